@@ -1,0 +1,153 @@
+#include "register_file.h"
+#include "divider.h"
+#include "nds/registers.h"
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+template <typename T>
+RegisterRow row(const char* name, Register<T> reg, Behaviour behaviour, u32 writeMask = ~0u) {
+    return {name, reg.address, int(sizeof(T)), behaviour, writeMask};
+}
+
+std::string hex(u32 v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", v);
+    return text;
+}
+
+} // namespace
+
+const std::vector<RegisterRow>& registerTable() {
+    using B = Behaviour;
+    static const std::vector<RegisterRow> table = {
+        row("DISPCNT", DISPCNT, B::storage),
+        row("DISPSTAT", DISPSTAT, B::displayStatus, 0xFFB8),
+        row("DISPCNT_SUB", DISPCNT_SUB, B::storage),
+        row("POWCNT1", POWCNT1, B::storage, 0x820F),
+        row("VRAMCNT_A", VRAMCNT_A, B::storage, 0x9F),
+        row("KEYINPUT", KEYINPUT, B::keyInput, 0),
+        row("IME", IME, B::storage, 0x1),
+        row("IE", IE, B::storage),
+        row("IF", IF, B::writeOneToClear),
+        row("DIVCNT", DIVCNT, B::dividerControl, 0x3),
+        row("DIV_NUMER_L", DIV_NUMER_L, B::dividerOperand),
+        row("DIV_NUMER_H", DIV_NUMER_H, B::dividerOperand),
+        row("DIV_DENOM_L", DIV_DENOM_L, B::dividerOperand),
+        row("DIV_DENOM_H", DIV_DENOM_H, B::dividerOperand),
+        row("DIV_RESULT_L", DIV_RESULT_L, B::dividerResult, 0),
+        row("DIV_RESULT_H", DIV_RESULT_H, B::dividerResult, 0),
+        row("DIVREM_RESULT_L", DIVREM_RESULT_L, B::dividerResult, 0),
+        row("DIVREM_RESULT_H", DIVREM_RESULT_H, B::dividerResult, 0),
+        row("BIOS_IRQ_FLAGS", BIOS_IRQ_FLAGS, B::storage),
+    };
+    return table;
+}
+
+RegisterFile::RegisterFile() {
+    for (const RegisterRow& r : registerTable())
+        slots_.push_back({&r, 0});
+}
+
+void RegisterFile::reset() {
+    for (Slot& s : slots_)
+        s.value = 0;
+    keysHeld_ = 0;
+    inVBlank_ = false;
+    dividerBusy_ = pendingByZero_ = false;
+    pendingQuotient_ = pendingRemainder_ = 0;
+}
+
+const RegisterFile::Slot* RegisterFile::find(uint32 address) const {
+    for (const Slot& s : slots_)
+        if (s.row->address == address)
+            return &s;
+    return nullptr;
+}
+
+RegisterFile::Slot& RegisterFile::slot(uint32 address, int width) {
+    const Slot* s = find(address);
+    if (!s)
+        throw Fault("no register at " + hex(address) + " (" + std::to_string(width * 8) +
+                    "-bit access)");
+    if (s->row->width != width)
+        throw Fault(std::string(s->row->name) + " is " + std::to_string(s->row->width * 8) +
+                    " bits wide but was accessed with " + std::to_string(width * 8) + " bits");
+    return const_cast<Slot&>(*s);
+}
+
+u32 RegisterFile::peek(uint32 address) const {
+    const Slot* s = find(address);
+    return s ? s->value : 0;
+}
+
+void RegisterFile::poke(uint32 address, u32 value) {
+    const Slot* s = find(address);
+    if (s)
+        const_cast<Slot*>(s)->value = value;
+}
+
+void RegisterFile::raiseInterrupt(u32 bits) {
+    poke(IF.address, peek(IF.address) | bits);
+}
+
+u32 RegisterFile::read(uint32 address, int width) {
+    Slot& s = slot(address, width);
+    u32 value = s.value;
+    switch (s.row->behaviour) {
+    case Behaviour::keyInput:
+        value = u16(~keysHeld_ & 0x03FF);
+        break;
+    case Behaviour::displayStatus:
+        value = (s.value & ~u32(DISP_IN_VBLANK)) | (inVBlank_ ? DISP_IN_VBLANK : 0);
+        break;
+    case Behaviour::dividerControl:
+        value = s.value | (pendingByZero_ ? DIV_BY_ZERO : 0) | (dividerBusy_ ? DIV_BUSY : 0);
+        if (dividerBusy_) {
+            // The poll that sees busy is the last: the results are in place for the next access.
+            dividerBusy_ = false;
+            poke(DIV_RESULT_L.address, u32(pendingQuotient_));
+            poke(DIV_RESULT_H.address, u32(pendingQuotient_ >> 32));
+            poke(DIVREM_RESULT_L.address, u32(pendingRemainder_));
+            poke(DIVREM_RESULT_H.address, u32(pendingRemainder_ >> 32));
+        }
+        break;
+    default:
+        break;
+    }
+    log_.push_back({address, width, false, value});
+    return value;
+}
+
+void RegisterFile::write(uint32 address, int width, u32 value) {
+    Slot& s = slot(address, width);
+    log_.push_back({address, width, true, value});
+    switch (s.row->behaviour) {
+    case Behaviour::writeOneToClear:
+        s.value &= ~value;
+        break;
+    case Behaviour::dividerControl:
+    case Behaviour::dividerOperand:
+        s.value = (s.value & ~s.row->writeMask) | (value & s.row->writeMask);
+        startDivision();
+        break;
+    default:
+        s.value = (s.value & ~s.row->writeMask) | (value & s.row->writeMask);
+        break;
+    }
+}
+
+void RegisterFile::startDivision() {
+    const u16 mode = u16(peek(DIVCNT.address) & 0x3);
+    const s64 num = s64(u64(peek(DIV_NUMER_H.address)) << 32 | peek(DIV_NUMER_L.address));
+    const s64 den = s64(u64(peek(DIV_DENOM_H.address)) << 32 | peek(DIV_DENOM_L.address));
+    const DivisionResult r = divide(mode, num, den);
+    pendingQuotient_ = u64(r.quotient);
+    pendingRemainder_ = u64(r.remainder);
+    pendingByZero_ = den == 0;
+    dividerBusy_ = true;
+}
+
+} // namespace sim

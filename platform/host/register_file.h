@@ -1,0 +1,84 @@
+#pragma once
+// The simulated console's I/O registers: one table says what each register does, and every access
+// goes through it and into a log that tests can read.
+#include "nds/types.h"
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// A fault the real console would not report but would show as a hang or a wrong picture.
+struct Fault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class Behaviour {
+    storage,         // reads what was written, through a mask of writable bits
+    keyInput,        // read-only, active low, from the key source
+    writeOneToClear, // a 1 written acknowledges that bit
+    dividerControl,  // mode bits writable; bit 14 zero denominator and bit 15 busy read-only
+    dividerOperand,  // a write starts a division
+    dividerResult,   // read-only
+    displayStatus,   // bit 0 reads whether the console is in vertical blank
+};
+
+struct RegisterRow {
+    const char* name;
+    uint32 address;
+    int width; // bytes
+    Behaviour behaviour;
+    u32 writeMask;
+};
+
+// Every register the platform layer may touch on the host.
+const std::vector<RegisterRow>& registerTable();
+
+struct Access {
+    uint32 address;
+    int width;
+    bool write;
+    u32 value;
+    bool operator==(const Access&) const = default;
+};
+
+class RegisterFile {
+  public:
+    RegisterFile();
+    // Every register zero, as at power-on; the log is kept.
+    void reset();
+
+    u32 read(uint32 address, int width);
+    void write(uint32 address, int width, u32 value);
+
+    // What the console itself does, bypassing the log: raise an interrupt, sample the keys.
+    void raiseInterrupt(u32 bits);
+    void setKeysHeld(u16 keys) { keysHeld_ = keys; }
+    void setInVBlank(bool in) { inVBlank_ = in; }
+    u32 peek(uint32 address) const;
+    void poke(uint32 address, u32 value);
+
+    std::vector<Access>& log() { return log_; }
+
+  private:
+    struct Slot {
+        const RegisterRow* row;
+        u32 value;
+    };
+    Slot& slot(uint32 address, int width);
+    const Slot* find(uint32 address) const;
+    void startDivision();
+
+    std::vector<Slot> slots_;
+    std::vector<Access> log_;
+    u16 keysHeld_ = 0;
+    bool inVBlank_ = false;
+    // A division's results appear once DIVCNT has been seen busy, as after the hardware's 18
+    // cycles.
+    bool dividerBusy_ = false;
+    u64 pendingQuotient_ = 0, pendingRemainder_ = 0;
+    bool pendingByZero_ = false;
+};
+
+} // namespace sim

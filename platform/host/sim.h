@@ -1,0 +1,81 @@
+#pragma once
+// A simulated console for the host: the register file, bank A, the two screens, and the demo's
+// program run on a thread of its own that hands control back at every vertical-blank wait. Whoever
+// drives it (a test, the viewer) advances it one displayed frame at a time.
+#include "../common/trace.h"
+#include "nds/registers.h"
+#include "nds/video.h"
+#include "register_file.h"
+#include <array>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace sim {
+
+inline constexpr int kScreenWidth = 256;
+inline constexpr int kScreenHeight = 192;
+// Both screens, upper first, as 15-bit console pixels.
+typedef std::array<u16, kScreenWidth * kScreenHeight * 2> Screens;
+
+inline constexpr u16 kWhite = 0x7FFF;
+// What bank A holds before anybody clears it, so that a missing clear shows.
+u16 uninitialisedVramPixel(int index);
+
+struct CallCounts {
+    int waits = 0;
+    int scans = 0;
+    int keysDownQueries = 0;
+    int keysHeldQueries = 0;
+    int bankASettings = 0;
+};
+
+typedef int (*Program)();
+
+class Console {
+  public:
+    static Console& instance();
+    ~Console();
+
+    // Resets the console to the state its start-up leaves, then runs program until its first
+    // vertical-blank wait. Throws Fault if the program faults first.
+    void boot(Program program);
+    // One displayed frame, with keys (KEYPAD_BITS) held through it: the vertical blank is raised
+    // and the program's pass runs until it waits again. Throws Fault if the program faults.
+    void runFrame(u16 keys);
+    // Stops the program cleanly at its wait. Safe to call at any time.
+    void shutdown();
+
+    Screens screens() const;
+    const u16* bankA() const { return bankA_.data(); }
+    RegisterFile& registers() { return registers_; }
+    CallCounts& calls() { return calls_; }
+    // True once the program has returned from main; the console then idles for ever.
+    bool programReturned() const { return returned_; }
+
+    // Back-end entry points, called by the platform layer.
+    void waitForVBlank();
+    void* memory(uint32 address, uint32 bytes);
+    void trace(PlatformCall call);
+
+  private:
+    Console() = default;
+    void runProgram(Program program);
+    void checkFault() const;
+
+    RegisterFile registers_;
+    std::array<u16, VRAM_A_BYTES / 2> bankA_{};
+    CallCounts calls_;
+
+    enum class Turn { driver, program };
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    Turn turn_ = Turn::driver;
+    bool programAlive_ = false;
+    bool stopRequested_ = false;
+    bool returned_ = false;
+    std::string fault_;
+    std::thread thread_;
+};
+
+} // namespace sim

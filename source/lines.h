@@ -1,0 +1,243 @@
+#pragma once
+// The demo's two rasterisers. Both take any int coordinates: a segment is clipped once, before its
+// loop, to the 256x192 framebuffer, and draws exactly the pixels the same segment would draw on an
+// unbounded canvas that fall inside. The per-pixel loops carry no bounds test and no division.
+//
+// Both walk from the start point along the major axis (x when |dx| >= |dy|, else y), one step per
+// pixel or column, and move across the minor axis as the demo's octant does, mirrored and swapped
+// for the other seven. Set-up arithmetic is 64-bit, so no coordinate can overflow it.
+#include <nds.h>
+
+inline void swapInt(int* x, int* y) {
+    int t = *x;
+    *x = *y;
+    *y = t;
+}
+
+namespace lineClip {
+
+typedef long long Wide;
+
+inline constexpr int kWidth = 256;
+inline constexpr int kHeight = 192;
+
+inline Wide magnitude(Wide v) {
+    return v < 0 ? -v : v;
+}
+
+// Division rounding toward minus and plus infinity, for b > 0.
+inline Wide floorDiv(Wide a, Wide b) {
+    Wide q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+inline Wide ceilDiv(Wide a, Wide b) {
+    return -floorDiv(-a, b);
+}
+
+// A closed interval of step indices; empty when first > last.
+struct Steps {
+    Wide first;
+    Wide last;
+};
+
+inline Steps meet(Steps a, Steps b) {
+    return {a.first > b.first ? a.first : b.first, a.last < b.last ? a.last : b.last};
+}
+
+// The steps k in [0, count] whose coordinate start + sign * k lies in [0, extent).
+inline Steps within(Wide start, int sign, Wide count, int extent) {
+    Steps inside = sign > 0 ? Steps{-start, extent - 1 - start} : Steps{start - extent + 1, start};
+    return meet(inside, {0, count});
+}
+
+// One segment seen along its major axis u and minor axis v. Element (u, v) of the framebuffer is
+// u * uStride + v * vStride.
+struct Axes {
+    Wide u0, v0; // start point
+    Wide du, dv; // end minus start
+    int uExtent, vExtent;
+    int uStride, vStride;
+    bool steep;
+};
+
+inline Axes axesOf(int x0, int x1, int y0, int y1) {
+    Axes a{x0, y0, Wide(x1) - x0, Wide(y1) - y0, kWidth, kHeight, 1, kWidth, false};
+    if (magnitude(a.dv) > magnitude(a.du)) {
+        a = {y0, x0, a.dv, a.du, kHeight, kWidth, kWidth, 1, true};
+    }
+    return a;
+}
+
+inline int signOf(Wide v) {
+    return v < 0 ? -1 : 1;
+}
+
+} // namespace lineClip
+
+// Bresenham's line in its accumulator form: one pixel of colour c per step along the major axis,
+// the minor coordinate advancing when the accumulator, started at half the major length, passes
+// the major length. Writes only pixels of the segment, each once, in order from (xi, yi).
+inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) {
+    using namespace lineClip;
+    const Axes a = axesOf(xi, xf, yi, yf);
+    const int uSign = signOf(a.du), vSign = signOf(a.dv);
+    // n and m are below 2^32, so n * m and everything derived from it fit in 64 unsigned bits.
+    const unsigned long long n = magnitude(a.du), m = magnitude(a.dv), half = n / 2;
+
+    Steps steps = within(a.u0, uSign, n, a.uExtent);
+    // The minor offset after step i is k(i) = (half + i * m) / n, which never decreases; the
+    // visible minor offsets [ka, kb] bound i from both sides.
+    const Steps minor = within(a.v0, vSign, m, a.vExtent);
+    if (steps.first > steps.last || minor.first > minor.last)
+        return;
+    if (minor.first > 0) {
+        const unsigned long long ka = minor.first;
+        steps = meet(steps, {Wide((ka * n - half + m - 1) / m), Wide(n)});
+    }
+    if (minor.last < Wide(m)) {
+        const unsigned long long kb = minor.last;
+        steps = meet(steps, {0, Wide(((kb + 1) * n - half - 1) / m)});
+    }
+    if (steps.first > steps.last)
+        return;
+
+    // A segment that starts inside takes no division here.
+    unsigned long long k = 0, cumul = half;
+    if (steps.first > 0) {
+        const unsigned long long acc = half + static_cast<unsigned long long>(steps.first) * m;
+        k = acc / n;
+        cumul = acc % n;
+    }
+    const Wide u = a.u0 + uSign * steps.first;
+    const Wide v = a.v0 + vSign * Wide(k);
+    int at = int(u) * a.uStride + int(v) * a.vStride;
+    const int majorStep = uSign * a.uStride, minorStep = vSign * a.vStride;
+
+    // cumul + m >= n is tested as cumul >= n - m, so that 32 bits hold every value of the walk.
+    uint32 acc = uint32(cumul);
+    const uint32 rise = uint32(m), overflow = uint32(n - m);
+    const uint16 colour = uint16(c);
+    vram[at] = colour;
+    for (Wide i = steps.last - steps.first; i > 0; --i) {
+        at += majorStep;
+        if (acc >= overflow) {
+            acc -= overflow;
+            at += minorStep;
+        } else {
+            acc += rise;
+        }
+        vram[at] = colour;
+    }
+}
+
+namespace lineClip {
+
+// The grey pairs of the columns in one band. yf is the 8.8 minor coordinate of the first column:
+// the upper pixel sits at its integer part and takes level 31 - c2, the lower pixel one row (or,
+// for a steep segment, one column) further takes c2 = fraction * 31 / 256. In a band at an edge
+// only the half inside the framebuffer is written.
+template <bool steep, bool upper, bool lower>
+inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, Wide count) {
+    constexpr int uStride = steep ? kWidth : 1;
+    constexpr int vStride = steep ? 1 : kWidth;
+    int column = u * uStride;
+    const int columnStep = uSign * uStride;
+    for (; count > 0; --count) {
+        const int y = yf >> 8;
+        const u8 c = u8(yf & 0xFF);
+        const u8 c2 = u8((c * 31) >> 8);
+        const u8 c1 = u8(31 - c2);
+        if constexpr (upper)
+            vram[column + y * vStride] = uint16(c1 * 1057);
+        if constexpr (lower)
+            vram[column + (y + 1) * vStride] = uint16(c2 * 1057);
+        yf += grad;
+        column += columnStep;
+    }
+}
+
+// The columns i of steps whose upper row yf(i) >> 8, with yf(i) = base + i * grad, lies in
+// [ra, rb].
+inline Steps rowsWithin(Steps steps, Wide base, Wide grad, Wide ra, Wide rb) {
+    if (grad > 0)
+        return meet(steps,
+                    {ceilDiv(ra * 256 - base, grad), floorDiv((rb + 1) * 256 - 1 - base, grad)});
+    if (grad < 0)
+        return meet(steps,
+                    {ceilDiv(base - (rb + 1) * 256 + 1, -grad), floorDiv(base - ra * 256, -grad)});
+    const Wide row = base >> 8;
+    return (row >= ra && row <= rb) ? steps : Steps{1, 0};
+}
+
+template <bool steep, bool upper, bool lower>
+inline void drawBand(uint16* vram, const Axes& a, Steps steps, Wide base, int grad) {
+    if (steps.first > steps.last)
+        return;
+    const int uSign = signOf(a.du);
+    drawPairs<steep, upper, lower>(vram, int(a.u0 + uSign * steps.first), uSign,
+                                   int(base + steps.first * grad), grad,
+                                   steps.last - steps.first + 1);
+}
+
+template <bool steep>
+inline void drawClippedPairs(uint16* vram, const Axes& a, Steps steps, Wide base, int grad) {
+    // Upper row -1 shows only the lower pixel, the last row only the upper one.
+    const Wide lastRow = a.vExtent - 1;
+    const Steps lowerOnly = rowsWithin(steps, base, grad, -1, -1);
+    const Steps both = rowsWithin(steps, base, grad, 0, lastRow - 1);
+    const Steps upperOnly = rowsWithin(steps, base, grad, lastRow, lastRow);
+    // In order of increasing column: the rows rise with grad or fall against it.
+    if (grad >= 0)
+        drawBand<steep, false, true>(vram, a, lowerOnly, base, grad);
+    else
+        drawBand<steep, true, false>(vram, a, upperOnly, base, grad);
+    drawBand<steep, true, true>(vram, a, both, base, grad);
+    if (grad >= 0)
+        drawBand<steep, true, false>(vram, a, upperOnly, base, grad);
+    else
+        drawBand<steep, false, true>(vram, a, lowerOnly, base, grad);
+}
+
+// Rows (minor units) per column in 8.8 fixed point, rounded toward zero, |result| <= 256. The
+// hardware divider takes it whenever both operands fit in 32 bits.
+inline int gradientOf(Wide rise, Wide run) {
+    if (run == 0)
+        return 0;
+    const Wide num = rise * 256;
+    if (num >= INT32_MIN && num <= INT32_MAX && run <= INT32_MAX)
+        return int(div32(int32(num), int32(run)));
+    return int(num / run);
+}
+
+} // namespace lineClip
+
+// Wu's two-pixel column scheme with every column alike: for each column from x1 to x2 (each row,
+// for a steep segment) two adjacent grey pixels whose levels sum to 31, split by the fraction of
+// an 8.8 coordinate that starts half a step in and advances by the slope from the divider.
+inline void drawAALine(int x1, int x2, int y1, int y2, uint16* vram) {
+    using namespace lineClip;
+    const Axes a = axesOf(x1, x2, y1, y2);
+    const Wide n = magnitude(a.du);
+    const int grad = gradientOf(a.dv, n);
+    const Wide base = a.v0 * 256 + (grad >> 1);
+    const Steps steps = within(a.u0, signOf(a.du), n, a.uExtent);
+    if (steps.first > steps.last)
+        return;
+
+    // Wholly inside: one band of full pairs, and the set-up takes no division but the slope's.
+    const Wide firstRow = (base + steps.first * grad) >> 8;
+    const Wide lastRow = (base + steps.last * grad) >> 8;
+    const bool pairsInside =
+        firstRow >= 0 && lastRow >= 0 && firstRow <= a.vExtent - 2 && lastRow <= a.vExtent - 2;
+    if (a.steep) {
+        if (pairsInside)
+            drawBand<true, true, true>(vram, a, steps, base, grad);
+        else
+            drawClippedPairs<true>(vram, a, steps, base, grad);
+    } else {
+        if (pairsInside)
+            drawBand<false, true, true>(vram, a, steps, base, grad);
+        else
+            drawClippedPairs<false>(vram, a, steps, base, grad);
+    }
+}

@@ -1,0 +1,215 @@
+// Every other segment: all octants, points, clipping at every edge, and coordinates over the
+// whole int range. The reference is the unbounded canvas of reference_lines, cropped.
+#include "canvas.h"
+#include "lines.h"
+#include "reference_lines.h"
+#include <climits>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+constexpr uint16_t kColour = 0x2A95;
+constexpr uint16_t kBackground = 0x8000; // never stored by a drawing
+
+struct Segment {
+    int x0, x1, y0, y1;
+};
+
+std::ostream& operator<<(std::ostream& os, Segment s) {
+    return os << "(" << s.x0 << ", " << s.y0 << ") to (" << s.x1 << ", " << s.y1 << ")";
+}
+
+// Draws s and compares it with the reference: every predicted pixel, and nothing else changed.
+::testing::AssertionResult matchesReference(Segment s, bool aa) {
+    static GuardedFramebuffer fb(kBackground);
+    if (aa)
+        drawAALine(s.x0, s.x1, s.y0, s.y1, fb.pixels());
+    else
+        drawNormalLine(s.x0, s.x1, s.y0, s.y1, kColour, fb.pixels());
+    const char* kind = aa ? "anti-aliased " : "plain ";
+    if (!fb.guardsIntact())
+        return ::testing::AssertionFailure() << kind << s << " wrote outside the framebuffer";
+    const std::vector<reference::Write> want =
+        aa ? reference::aaLine(s.x0, s.x1, s.y0, s.y1)
+           : reference::normalLine(s.x0, s.x1, s.y0, s.y1, kColour);
+    for (const reference::Write& w : want) {
+        uint16_t& p = fb.pixels()[w.y * 256 + w.x];
+        if (p != w.value)
+            return ::testing::AssertionFailure() << kind << s << ": pixel (" << w.x << ", " << w.y
+                                                 << ") is " << p << ", want " << w.value;
+        p = kBackground;
+    }
+    for (int i = 0; i < 256 * 192; ++i)
+        if (fb.pixels()[i] != kBackground)
+            return ::testing::AssertionFailure() << kind << s << ": pixel (" << i % 256 << ", "
+                                                 << i / 256 << ") written off the segment";
+    return ::testing::AssertionSuccess();
+}
+
+// Coordinates at and around every edge, and far beyond.
+const std::vector<int> kEdgeValues = {INT_MIN, -70000, -300, -2,  -1,  0,   1,   96,    190,    191,
+                                      192,     193,    254,  255, 256, 257, 600, 70000, INT_MAX};
+
+TEST(ClippedLines, MatchTheUnboundedCanvasAtEveryEdge) {
+    for (int x0 : kEdgeValues)
+        for (int y0 : kEdgeValues)
+            for (int x1 : {-1, 0, 128, 255, 256, INT_MAX})
+                for (int y1 : {-1, 0, 100, 191, 192, INT_MIN}) {
+                    const Segment s{x0, x1, y0, y1};
+                    ASSERT_TRUE(matchesReference(s, false));
+                    ASSERT_TRUE(matchesReference(s, true));
+                    const Segment back{x1, x0, y1, y0};
+                    ASSERT_TRUE(matchesReference(back, false));
+                    ASSERT_TRUE(matchesReference(back, true));
+                }
+}
+
+TEST(ClippedLines, MatchTheUnboundedCanvasForSeededRandomSegments) {
+    std::mt19937 rng(20261218);
+    // Half near the screen, a quarter a little way out, a quarter anywhere in int.
+    auto coordinate = [&](int extent) {
+        switch (rng() % 4) {
+        case 0:
+        case 1:
+            return int(rng() % (extent + 40)) - 20;
+        case 2:
+            return int(rng() % 4000) - 2000;
+        default:
+            return int(rng());
+        }
+    };
+    for (int n = 0; n < 4000; ++n) {
+        const Segment s{coordinate(256), coordinate(256), coordinate(192), coordinate(192)};
+        ASSERT_TRUE(matchesReference(s, false));
+        ASSERT_TRUE(matchesReference(s, true));
+    }
+}
+
+// A segment wholly inside, drawn shifted by (dx, dy) so that the framebuffer shows a window of it,
+// must show exactly that window of the unshifted drawing: clipping cuts the line.
+TEST(ClippedLines, ShowAWindowOfTheUnclippedDrawing) {
+    std::mt19937 rng(7);
+    const std::vector<std::pair<int, int>> shifts = {
+        {-100, 0}, {100, 0}, {0, -80}, {0, 80}, {-250, -190}, {250, 190}, {-37, 51}, {129, -3}};
+    for (int n = 0; n < 300; ++n) {
+        const Segment s{int(rng() % 256), int(rng() % 256), int(rng() % 191), int(rng() % 191)};
+        GuardedFramebuffer whole(kBackground), wholeAA(kBackground);
+        drawNormalLine(s.x0, s.x1, s.y0, s.y1, kColour, whole.pixels());
+        drawAALine(s.x0, s.x1, s.y0, s.y1, wholeAA.pixels());
+        for (auto [dx, dy] : shifts) {
+            GuardedFramebuffer part(kBackground), partAA(kBackground);
+            drawNormalLine(s.x0 - dx, s.x1 - dx, s.y0 - dy, s.y1 - dy, kColour, part.pixels());
+            drawAALine(s.x0 - dx, s.x1 - dx, s.y0 - dy, s.y1 - dy, partAA.pixels());
+            for (int y = 0; y < 192; ++y)
+                for (int x = 0; x < 256; ++x) {
+                    const int sx = x + dx, sy = y + dy;
+                    const bool inside = sx >= 0 && sx < 256 && sy >= 0 && sy < 192;
+                    ASSERT_EQ(part.at(x, y), inside ? whole.at(sx, sy) : kBackground)
+                        << s << " shifted by " << dx << "," << dy << " at " << x << "," << y;
+                    // The lowest row of the unshifted pairs may reach row 192, which the window
+                    // of a shift upward shows.
+                    if (inside) {
+                        ASSERT_EQ(partAA.at(x, y), wholeAA.at(sx, sy))
+                            << s << " anti-aliased, shifted by " << dx << "," << dy;
+                    }
+                }
+        }
+    }
+}
+
+// Properties that hold for every segment inside the framebuffer, over all segments of a grid.
+TEST(InsideLines, PlainLinesStepOncePerMajorUnitAndHitBothEnds) {
+    for (int x0 = 0; x0 < 9; ++x0)
+        for (int y0 = 0; y0 < 9; ++y0)
+            for (int x1 = 0; x1 < 9; ++x1)
+                for (int y1 = 0; y1 < 9; ++y1) {
+                    GuardedFramebuffer fb(kBackground);
+                    drawNormalLine(x0 + 100, x1 + 100, y0 + 90, y1 + 90, kColour, fb.pixels());
+                    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+                    const bool steep = dy > dx;
+                    int count = 0;
+                    for (int i = 0; i < 256 * 192; ++i)
+                        count += fb.pixels()[i] == kColour;
+                    const Segment s{x0, x1, y0, y1};
+                    ASSERT_EQ(count, std::max(dx, dy) + 1) << s;
+                    ASSERT_EQ(fb.at(x0 + 100, y0 + 90), kColour) << s;
+                    ASSERT_EQ(fb.at(x1 + 100, y1 + 90), kColour) << s;
+                    // One pixel in each line across the major axis, each within one of the last.
+                    int last = -1;
+                    for (int u = std::min(steep ? y0 : x0, steep ? y1 : x1);
+                         u <= std::max(steep ? y0 : x0, steep ? y1 : x1); ++u) {
+                        int found = -1, inLine = 0;
+                        for (int v = 0; v < 9; ++v) {
+                            const uint16_t p =
+                                steep ? fb.at(v + 100, u + 90) : fb.at(u + 100, v + 90);
+                            if (p == kColour) {
+                                found = v;
+                                ++inLine;
+                            }
+                        }
+                        ASSERT_EQ(inLine, 1) << s << " at " << u;
+                        if (last >= 0) {
+                            ASSERT_LE(std::abs(found - last), 1) << s << " gap at " << u;
+                        }
+                        last = found;
+                    }
+                }
+}
+
+TEST(InsideLines, AntiAliasedPairsSumTo31InEveryOctant) {
+    for (int x0 = 0; x0 < 9; ++x0)
+        for (int y0 = 0; y0 < 9; ++y0)
+            for (int x1 = 0; x1 < 9; ++x1)
+                for (int y1 = 0; y1 < 9; ++y1) {
+                    GuardedFramebuffer fb(kBackground);
+                    drawAALine(x0 + 100, x1 + 100, y0 + 90, y1 + 90, fb.pixels());
+                    const Segment s{x0, x1, y0, y1};
+                    const bool steep = std::abs(y1 - y0) > std::abs(x1 - x0);
+                    int columns = 0;
+                    for (int u = 0; u < 20; ++u) {
+                        std::vector<int> levels, places;
+                        for (int v = 0; v < 20; ++v) {
+                            const uint16_t p =
+                                steep ? fb.at(v + 95, u + 85) : fb.at(u + 95, v + 85);
+                            if (p != kBackground) {
+                                ASSERT_EQ(p % 1057, 0) << s << ": not a grey";
+                                levels.push_back(p / 1057);
+                                places.push_back(v);
+                            }
+                        }
+                        if (levels.empty())
+                            continue;
+                        ++columns;
+                        ASSERT_EQ(levels.size(), 2u) << s << " at " << u;
+                        ASSERT_EQ(places[1], places[0] + 1) << s << ": pair not adjacent";
+                        ASSERT_EQ(levels[0] + levels[1], 31) << s;
+                        ASSERT_GE(levels[0], 1) << s << ": upper level below 1";
+                    }
+                    ASSERT_EQ(columns, std::max(std::abs(x1 - x0), std::abs(y1 - y0)) + 1) << s;
+                }
+}
+
+TEST(FarLines, CostOnlyTheirVisiblePartAndStayInside) {
+    // Each of these walks billions of steps unless it is clipped before its loop.
+    const std::vector<Segment> far = {
+        {-2000000000, 2000000000, 5, 160},    {INT_MIN, INT_MAX, INT_MIN, INT_MAX},
+        {INT_MAX, INT_MIN, 100, 100},         {5, 5, INT_MIN, INT_MAX},
+        {INT_MIN, INT_MAX, INT_MAX, INT_MIN}, {-1000000000, 1000000256, -999999999, 1000000191},
+        {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}};
+    // An unclipped walk of any of them takes minutes; the test's time-out catches it.
+    for (const Segment& s : far) {
+        ASSERT_TRUE(matchesReference(s, false));
+        ASSERT_TRUE(matchesReference(s, true));
+    }
+}
+
+TEST(SwapInt, ExchangesTheValues) {
+    int a = INT_MIN, b = 42;
+    swapInt(&a, &b);
+    EXPECT_EQ(a, 42);
+    EXPECT_EQ(b, INT_MIN);
+}
+
+} // namespace
