@@ -1,0 +1,172 @@
+// The demo's main on the simulated console: its set-up, and the toggle rules as tables of key
+// scripts with the picture each frame must show.
+#include "demo_entry.h"
+#include "key_script.h"
+#include "pictures.h"
+#include "sim.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using sim::Access;
+using sim::Console;
+
+constexpr int kPixels = 256 * 192;
+
+// Which picture bank A holds: 'p' the plain one, 'w' the anti-aliased one, '?' anything else.
+char pictureIn(const uint16_t* bank) {
+    static const expected::Picture plain = expected::aliasedPicture();
+    static const expected::Picture aa = expected::antialiasedPicture();
+    if (std::equal(bank, bank + kPixels, plain.begin()))
+        return 'p';
+    if (std::equal(bank, bank + kPixels, aa.begin()))
+        return 'w';
+    return '?';
+}
+
+struct Frame {
+    char picture;
+    bool bankWritten;
+    sim::CallCounts calls; // in this frame alone
+    std::vector<Access> log;
+};
+
+// Boots the demo and runs frames with the script, observing each.
+std::vector<Frame> run(const std::string& script, int frames) {
+    const keyscript::KeyScript keys = keyscript::KeyScript::parse(script);
+    Console& console = Console::instance();
+    console.boot(vexloMain);
+    std::vector<Frame> out;
+    for (int f = 0; f < frames; ++f) {
+        const std::vector<uint16_t> before(console.bankA(), console.bankA() + kPixels);
+        const sim::CallCounts callsBefore = console.calls();
+        console.registers().log().clear();
+        console.runFrame(keys.keysAt(f));
+        const sim::CallCounts after = console.calls();
+        out.push_back({pictureIn(console.bankA()),
+                       !std::equal(before.begin(), before.end(), console.bankA()),
+                       {after.waits - callsBefore.waits, after.scans - callsBefore.scans,
+                        after.keysDownQueries - callsBefore.keysDownQueries,
+                        after.keysHeldQueries - callsBefore.keysHeldQueries,
+                        after.bankASettings - callsBefore.bankASettings},
+                       console.registers().log()});
+    }
+    console.shutdown();
+    return out;
+}
+
+std::string pictures(const std::vector<Frame>& frames) {
+    std::string s;
+    for (const Frame& f : frames)
+        s += f.picture;
+    return s;
+}
+
+TEST(DemoSetUp, LeavesTheDisplayRegistersAndThePlainPicture) {
+    Console& console = Console::instance();
+    console.boot(vexloMain);
+    sim::RegisterFile& regs = console.registers();
+    EXPECT_EQ(regs.peek(POWCNT1.address), 0x0203u);
+    EXPECT_EQ(regs.peek(DISPCNT.address), 0x00020000u);
+    EXPECT_EQ(regs.peek(VRAMCNT_A.address), 0x80u);
+    EXPECT_EQ(regs.peek(DISPCNT_SUB.address), 0u) << "main never writes the sub engine";
+    // lcdSwap is one 16-bit read and one 16-bit write; nothing else is touched before the wait.
+    EXPECT_EQ(regs.log(), (std::vector<Access>{{POWCNT1.address, 2, false, 0x8203},
+                                               {POWCNT1.address, 2, true, 0x0203},
+                                               {DISPCNT.address, 4, true, 0x20000},
+                                               {VRAMCNT_A.address, 1, true, 0x80}}));
+    EXPECT_EQ(pictureIn(console.bankA()), 'p') << "drawn before the first wait";
+    EXPECT_EQ(console.calls().waits, 1);
+    EXPECT_EQ(console.calls().scans, 0);
+
+    const sim::Screens screens = console.screens();
+    EXPECT_TRUE(std::all_of(screens.begin(), screens.begin() + kPixels, [](uint16_t p) {
+        return p == sim::kWhite;
+    })) << "the upper screen shows the idle sub engine";
+    EXPECT_EQ(pictureIn(screens.data() + kPixels), 'p') << "the lower screen shows bank A";
+    console.shutdown();
+}
+
+struct ToggleCase {
+    const char* name;
+    const char* script;
+    const char* pictures; // after each frame
+};
+
+class Toggles : public ::testing::TestWithParam<ToggleCase> {};
+
+TEST_P(Toggles, ShowThePictureOfEachFrame) {
+    const ToggleCase& c = GetParam();
+    const std::vector<Frame> frames = run(c.script, int(std::string(c.pictures).size()));
+    EXPECT_EQ(pictures(frames), c.pictures) << c.script;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const bool toggled = frames[f].picture != (f ? frames[f - 1].picture : 'p');
+        EXPECT_EQ(frames[f].bankWritten, toggled) << "frame " << f;
+        EXPECT_EQ(frames[f].calls.waits, 1) << "frame " << f;
+        EXPECT_EQ(frames[f].calls.scans, 1) << "frame " << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyScripts, Toggles,
+    ::testing::Values(
+        ToggleCase{"NoKeys", "", "pppppp"}, ToggleCase{"PressR", "R@2", "ppwwww"},
+        ToggleCase{"PressL", "L@2", "ppwwww"},
+        ToggleCase{"HoldingTogglesOnce", "R@1-6", "pwwwwwwww"},
+        ToggleCase{"ReleaseChangesNothing", "L@1-2", "pwwwww"},
+        ToggleCase{"LAndRTogetherToggleOnce", "L+R@2", "ppwwww"},
+        ToggleCase{"RWhileLHeld", "L@1-6,R@4", "pwwwpppp"},
+        ToggleCase{"LWhileRHeld", "R@1-6,L@3-4", "pwwpppp"},
+        ToggleCase{"AlternatingPresses", "L@1,R@2,L@3,R@4", "pwpwpp"},
+        ToggleCase{"SameButtonNeedsARelease", "R@1-2,R@4", "pwwwpp"},
+        ToggleCase{"HeldAtStart", "L@0-3", "wwwww"},
+        ToggleCase{"ManyPresses", "R@1,R@3,R@5,R@7,R@9,R@11,R@13", "pwwppwwppwwppwww"},
+        ToggleCase{"OtherKeysNever", "A@1,B@2,SELECT@3,START@4,RIGHT@5,LEFT@6,UP@7,DOWN@8,X@9,Y@10",
+                   "pppppppppppp"},
+        ToggleCase{"OtherKeysTogether", "A+B+SELECT+START+RIGHT+LEFT+UP+DOWN+X+Y@1-3", "ppppp"},
+        ToggleCase{"OtherKeysBesideR", "A+B+UP@1-4,R@3", "pppwww"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemoFrames, AskKeysDownOnceWhenLIsNewAndTwiceOtherwise) {
+    // Frame 0 nothing, 1 L (one query), 2 nothing, 3 R (two queries), 4 L new beside R held.
+    const std::vector<Frame> frames = run("L@1,R@3,L+R@4", 6);
+    std::vector<int> queries;
+    for (const Frame& f : frames)
+        queries.push_back(f.calls.keysDownQueries);
+    EXPECT_EQ(queries, (std::vector<int>{2, 1, 2, 2, 1, 2}));
+    EXPECT_EQ(pictures(frames), "pwwpww");
+}
+
+TEST(DemoFrames, AnIdleFrameTouchesOnlyKeyInput) {
+    const std::vector<Frame> frames = run("", 3);
+    for (const Frame& f : frames)
+        EXPECT_EQ(f.log, (std::vector<Access>{{KEYINPUT.address, 2, false, 0x03FF}}));
+}
+
+TEST(DemoFrames, DivideOncePerAntiAliasedDrawingAndNeverForThePlainOne) {
+    const std::vector<Frame> frames = run("R@1,R@3", 5);
+    for (size_t f = 0; f < frames.size(); ++f) {
+        std::vector<Access> divider;
+        for (const Access& a : frames[f].log)
+            if (a.address >= DIVCNT.address && a.address < DIVCNT.address + 0x30 &&
+                (a.write || a.address == DIV_RESULT_L.address))
+                divider.push_back(a);
+        if (f == 1)
+            EXPECT_EQ(divider, (std::vector<Access>{{DIVCNT.address, 2, true, 0},
+                                                    {DIV_NUMER_L.address, 4, true, 39680},
+                                                    {DIV_DENOM_L.address, 4, true, 195},
+                                                    {DIV_RESULT_L.address, 4, false, 203}}));
+        else
+            EXPECT_TRUE(divider.empty()) << "frame " << f;
+    }
+}
+
+TEST(DemoFrames, ClearTheUninitialisedBankBeforeTheFirstPicture) {
+    Console& console = Console::instance();
+    console.boot(vexloMain);
+    // Nothing of the start-up pattern survives: the picture is exact, black included.
+    EXPECT_EQ(pictureIn(console.bankA()), 'p');
+    console.shutdown();
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "key_script.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using keyscript::KeyScript;
+
+TEST(KeyScripts, GiveTheKeysHeldInEachFrame) {
+    const KeyScript s = KeyScript::parse("R@3,L+R@10-12,SELECT+START+X+Y@0");
+    struct At {
+        uint64_t frame;
+        uint16_t keys;
+    };
+    for (At at :
+         std::vector<At>{{0, keyscript::SELECT | keyscript::START | keyscript::X | keyscript::Y},
+                         {2, 0},
+                         {3, keyscript::R},
+                         {4, 0},
+                         {10, keyscript::L | keyscript::R},
+                         {12, keyscript::L | keyscript::R},
+                         {13, 0}})
+        EXPECT_EQ(s.keysAt(at.frame), at.keys) << "frame " << at.frame;
+    EXPECT_EQ(KeyScript::parse("").keysAt(0), 0);
+}
+
+TEST(KeyScripts, NameEveryKeyAsTheConsoleDoes) {
+    uint16_t all = 0;
+    for (const keyscript::KeyName& k : keyscript::kKeyNames)
+        all |= KeyScript::parse(std::string(k.name) + "@1").keysAt(1);
+    EXPECT_EQ(all, 0x0FFF);
+    EXPECT_EQ(KeyScript::parse("L@0").keysAt(0), 1 << 9);
+    EXPECT_EQ(KeyScript::parse("R@0").keysAt(0), 1 << 8);
+}
+
+struct Malformed {
+    const char* script;
+    const char* message;
+};
+
+class MalformedScripts : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(MalformedScripts, AreRefusedWithAMessageNamingTheItem) {
+    try {
+        KeyScript::parse(GetParam().script);
+        FAIL() << "accepted " << GetParam().script;
+    } catch (const keyscript::ParseError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedScripts,
+    ::testing::Values(
+        Malformed{"Q@1", "unknown key 'Q'"}, Malformed{"r@1", "unknown key 'r'"},
+        Malformed{"R@5-3", "runs backwards"}, Malformed{"R", "no '@FRAME'"},
+        Malformed{"R@", "is not a frame number"}, Malformed{"R@x", "'x' is not a frame number"},
+        Malformed{"R@-1", "is not a frame number"}, Malformed{"R@1-", "is not a frame number"},
+        Malformed{"R@1-2-3", "is not a frame number"},
+        Malformed{"R@99999999999999999999999", "is not a frame number"},
+        Malformed{"R@1,", "no '@FRAME'"}, Malformed{"+R@1", "unknown key ''"},
+        Malformed{"@1", "unknown key ''"}, Malformed{"R@ 1", "is not a frame number"}));
+
+} // namespace

@@ -1,0 +1,143 @@
+// The simulated register file, row by row: what a write leaves and what a read returns.
+#include "divider.h"
+#include "nds.h"
+#include "register_file.h"
+#include "sim.h"
+#include <climits>
+#include <gtest/gtest.h>
+
+namespace {
+
+using sim::Behaviour;
+using sim::RegisterFile;
+
+struct RowCase {
+    const char* name;
+    u32 written;
+    u32 readBack;
+};
+
+class RegisterRows : public ::testing::TestWithParam<RowCase> {};
+
+const sim::RegisterRow& rowNamed(const std::string& name) {
+    for (const sim::RegisterRow& r : sim::registerTable())
+        if (name == r.name)
+            return r;
+    throw std::logic_error("no row " + name);
+}
+
+TEST_P(RegisterRows, KeepWhatTheirWritableBitsAllow) {
+    const RowCase& c = GetParam();
+    const sim::RegisterRow& row = rowNamed(c.name);
+    RegisterFile regs;
+    regs.write(row.address, row.width, c.written);
+    EXPECT_EQ(regs.read(row.address, row.width), c.readBack);
+}
+
+const std::vector<RowCase> kRowCases = {
+    RowCase{"DISPCNT", 0x12345678, 0x12345678},
+    RowCase{"DISPSTAT", 0xFFFF, 0xFFB8}, // status bits 0-2 are read-only
+    RowCase{"DISPCNT_SUB", 0x00010000, 0x00010000},
+    RowCase{"POWCNT1", 0xFFFF, 0x820F},
+    RowCase{"VRAMCNT_A", 0xFF, 0x9F},
+    RowCase{"KEYINPUT", 0x0000, 0x03FF}, // read-only: no key down
+    RowCase{"IME", 0xFFFF, 0x0001},
+    RowCase{"IE", 0xFFFFFFFF, 0xFFFFFFFF},
+    RowCase{"IF", 0xFFFFFFFF, 0x00000000}, // nothing pending to clear
+    RowCase{"DIVCNT", 0xFFFF, 0x0003 | DIV_BY_ZERO | DIV_BUSY},
+    RowCase{"DIV_NUMER_L", 0x89ABCDEF, 0x89ABCDEF},
+    RowCase{"DIV_NUMER_H", 0x01234567, 0x01234567},
+    RowCase{"DIV_DENOM_L", 0x89ABCDEF, 0x89ABCDEF},
+    RowCase{"DIV_DENOM_H", 0x01234567, 0x01234567},
+    RowCase{"DIV_RESULT_L", 0xFFFFFFFF, 0}, // read-only
+    RowCase{"DIV_RESULT_H", 0xFFFFFFFF, 0},
+    RowCase{"DIVREM_RESULT_L", 0xFFFFFFFF, 0},
+    RowCase{"DIVREM_RESULT_H", 0xFFFFFFFF, 0},
+    RowCase{"BIOS_IRQ_FLAGS", 0x00000001, 0x00000001}};
+
+INSTANTIATE_TEST_SUITE_P(Table, RegisterRows, ::testing::ValuesIn(kRowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegisterTable, HasACaseForEveryRow) {
+    for (const sim::RegisterRow& r : sim::registerTable())
+        EXPECT_TRUE(std::any_of(kRowCases.begin(), kRowCases.end(), [&](const RowCase& c) {
+            return std::string(c.name) == r.name;
+        })) << r.name;
+}
+
+TEST(RegisterFileBehaviour, KeysReadActiveLow) {
+    RegisterFile regs;
+    regs.setKeysHeld(KEY_R | KEY_A);
+    EXPECT_EQ(regs.read(KEYINPUT.address, 2), 0x03FFu & ~u32(KEY_R | KEY_A));
+}
+
+TEST(RegisterFileBehaviour, InterruptFlagsClearOnlyWhereOnesAreWritten) {
+    RegisterFile regs;
+    regs.raiseInterrupt(0x5);
+    regs.write(IF.address, 4, 0x1);
+    EXPECT_EQ(regs.read(IF.address, 4), 0x4u);
+}
+
+TEST(RegisterFileBehaviour, StatusShowsTheVerticalBlank) {
+    RegisterFile regs;
+    regs.setInVBlank(true);
+    EXPECT_EQ(regs.read(DISPSTAT.address, 2) & DISP_IN_VBLANK, DISP_IN_VBLANK);
+}
+
+TEST(RegisterFileBehaviour, WrongWidthsAndUnmappedAddressesFault) {
+    RegisterFile regs;
+    EXPECT_THROW(regs.read(POWCNT1.address, 4), sim::Fault);
+    EXPECT_THROW(regs.write(DISPCNT.address, 2, 0), sim::Fault);
+    EXPECT_THROW(regs.write(VRAMCNT_A.address, 2, 0x80), sim::Fault);
+    EXPECT_THROW(regs.read(0x04000136, 2), sim::Fault);
+}
+
+// The divider's results stay as they were until DIVCNT has been read busy once.
+TEST(RegisterFileDivider, ResultsAppearAfterTheBusyPoll) {
+    RegisterFile regs;
+    regs.write(DIVCNT.address, 2, 0);
+    regs.write(DIV_NUMER_L.address, 4, 100);
+    regs.write(DIV_DENOM_L.address, 4, 7);
+    EXPECT_EQ(regs.read(DIV_RESULT_L.address, 4), 0u) << "still busy";
+    EXPECT_TRUE(regs.read(DIVCNT.address, 2) & DIV_BUSY);
+    EXPECT_FALSE(regs.read(DIVCNT.address, 2) & DIV_BUSY);
+    EXPECT_EQ(regs.read(DIV_RESULT_L.address, 4), 14u);
+    EXPECT_EQ(regs.read(DIVREM_RESULT_L.address, 4), 2u);
+}
+
+struct DivisionCase {
+    u16 mode;
+    s64 num, den, quotient, remainder;
+};
+
+class Divisions : public ::testing::TestWithParam<DivisionCase> {};
+
+TEST_P(Divisions, GiveTheHardwaresAnswers) {
+    const DivisionCase& c = GetParam();
+    const sim::DivisionResult r = sim::divide(c.mode, c.num, c.den);
+    EXPECT_EQ(r.quotient, c.quotient);
+    EXPECT_EQ(r.remainder, c.remainder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Divisions,
+    ::testing::Values(DivisionCase{0, 39680, 195, 203, 95}, DivisionCase{0, -7, 2, -3, -1},
+                      DivisionCase{0, 7, -2, -3, 1}, DivisionCase{0, 5, 0, -1, 5},
+                      DivisionCase{0, 0, 0, -1, 0}, DivisionCase{0, -5, 0, 1, -5},
+                      DivisionCase{0, INT_MIN, -1, s64(INT_MAX) + 1, 0},
+                      // 32/32 takes the low words only
+                      DivisionCase{0, 0x100000010, 0x100000004, 4, 0},
+                      DivisionCase{1, 0x100000000, 2, 0x80000000, 0},
+                      DivisionCase{2, LLONG_MIN, -1, LLONG_MIN, 0}));
+
+TEST(Div32, RunsTheRegisterSequenceOnTheSimulatedDivider) {
+    sim::RegisterFile& regs = sim::Console::instance().registers();
+    regs.reset();
+    EXPECT_EQ(div32(39680, 195), 203);
+    EXPECT_EQ(div32(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(div32(12, 0), -1);
+    EXPECT_EQ(div32(-12, 0), 1);
+    EXPECT_EQ(div32(-9, 4), -2) << "rounds toward zero";
+}
+
+} // namespace

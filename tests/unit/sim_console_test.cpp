@@ -1,0 +1,104 @@
+// The simulated console itself: the state its start-up hands to main, the screens it shows, and
+// the faults it reports instead of hanging.
+#include "nds.h"
+#include "sim.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using sim::Console;
+
+constexpr int kPixels = 256 * 192;
+
+struct EntryState {
+    u16 powcnt1, dispstat, ime;
+    u32 dispcnt, dispcntSub, ie;
+    u8 vramcntA;
+    uint32 keys;
+    u16 firstBankPixel;
+};
+EntryState seen;
+
+int probeEntryState() {
+    seen = {readReg(POWCNT1),   readReg(DISPSTAT),    readReg(IME),
+            readReg(DISPCNT),   readReg(DISPCNT_SUB), readReg(IE),
+            readReg(VRAMCNT_A), keysDown(),           0};
+    vramSetBankA(VRAM_A_LCD);
+    seen.firstBankPixel = VRAM_A[1];
+    return 0;
+}
+
+TEST(SimStartUp, HandsMainTheStateTheConsoleStartUpLeaves) {
+    Console& console = Console::instance();
+    console.boot(probeEntryState);
+    EXPECT_EQ(seen.powcnt1, 0x8203);
+    EXPECT_EQ(seen.dispcnt, 0u);
+    EXPECT_EQ(seen.dispcntSub, 0u);
+    EXPECT_EQ(seen.vramcntA, 0);
+    EXPECT_EQ(seen.dispstat & DISP_VBLANK_IRQ, DISP_VBLANK_IRQ);
+    EXPECT_EQ(seen.ie & IRQ_VBLANK, IRQ_VBLANK);
+    EXPECT_EQ(seen.ime, 1);
+    EXPECT_EQ(seen.keys, 0u);
+    EXPECT_EQ(seen.firstBankPixel, sim::uninitialisedVramPixel(1)) << "VRAM is not cleared";
+    EXPECT_TRUE(console.programReturned());
+    // After main returns the console idles and frames change nothing.
+    console.runFrame(KEY_R);
+    console.shutdown();
+}
+
+int waitWithoutInterrupts() {
+    writeReg(IME, 0);
+    swiWaitForVBlank();
+    return 0;
+}
+
+int touchUnmappedBank() {
+    VRAM_A[0] = 1;
+    return 0;
+}
+
+int readWrongWidth() {
+    return int(readReg(Register<u32>{POWCNT1.address}));
+}
+
+TEST(SimFaults, AreReportedInsteadOfHanging) {
+    Console& console = Console::instance();
+    EXPECT_THROW(console.boot(waitWithoutInterrupts), sim::Fault);
+    EXPECT_THROW(console.boot(touchUnmappedBank), sim::Fault);
+    EXPECT_THROW(console.boot(readWrongWidth), sim::Fault);
+    EXPECT_THROW(console.runFrame(0), sim::Fault) << "a fault persists";
+    console.shutdown();
+}
+
+int swapAndShow() {
+    lcdSwap();
+    videoSetMode(MODE_FB0);
+    vramSetBankA(VRAM_A_LCD);
+    for (;;)
+        swiWaitForVBlank();
+}
+
+TEST(SimScreens, FollowTheSwapBitTheModeAndTheBankMapping) {
+    Console& console = Console::instance();
+    console.boot(swapAndShow);
+    sim::Screens s = console.screens();
+    EXPECT_EQ(s[0], sim::kWhite) << "upper: the idle sub engine";
+    EXPECT_EQ(s[kPixels], sim::uninitialisedVramPixel(0) & 0x7FFF) << "lower: bank A";
+
+    console.registers().poke(VRAMCNT_A.address, 0x81); // bank A moved away from LCDC
+    s = console.screens();
+    EXPECT_EQ(s[kPixels], 0) << "an unmapped bank shows black";
+
+    console.registers().poke(POWCNT1.address, 0x8203); // swap back: main engine on top
+    console.registers().poke(VRAMCNT_A.address, 0x80);
+    s = console.screens();
+    EXPECT_EQ(s[0], sim::uninitialisedVramPixel(0) & 0x7FFF);
+    EXPECT_EQ(s[kPixels], sim::kWhite);
+
+    console.registers().poke(DISPCNT.address, 0); // display mode 0
+    s = console.screens();
+    EXPECT_EQ(s[0], sim::kWhite);
+    console.shutdown();
+}
+
+} // namespace

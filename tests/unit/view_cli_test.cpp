@@ -1,0 +1,120 @@
+// vexlo-view as a user runs it: headless runs on the simulated console, and every malformed
+// argument refused with one clear line, exit status 2 and no file left behind.
+#include "pictures.h"
+#include "process.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kView = VEXLO_VIEW;
+
+struct Dump {
+    std::vector<uint16_t> pixels;
+    const uint16_t* upper() const { return pixels.data(); }
+    const uint16_t* lower() const { return pixels.data() + 256 * 192; }
+};
+
+Dump readDump(const std::string& path) {
+    const std::string bytes = readFile(path);
+    Dump d;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        d.pixels.push_back(uint16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+    return d;
+}
+
+struct RunCase {
+    const char* keys;
+    const char* frames;
+    bool antialiased;
+};
+
+class HeadlessRuns : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(HeadlessRuns, DumpBothScreensAfterTheLastFrame) {
+    TempDir dir;
+    const std::string out = dir.file("screens with space.bin");
+    const ProcessResult r = runProcess({kView, "--sim", "--headless", "--frames", GetParam().frames,
+                                        "--keys", GetParam().keys, "--dump", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Dump d = readDump(out);
+    ASSERT_EQ(d.pixels.size(), 256u * 384u);
+    EXPECT_TRUE(
+        std::all_of(d.upper(), d.upper() + 256 * 192, [](uint16_t p) { return p == 0x7FFF; }));
+    const expected::Picture want =
+        GetParam().antialiased ? expected::antialiasedPicture() : expected::aliasedPicture();
+    EXPECT_EQ(expected::describeDifference(d.lower(), want.data(), 256 * 192), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, HeadlessRuns,
+                         ::testing::Values(RunCase{"", "0", false}, RunCase{"R@3", "5", true},
+                                           RunCase{"R@3", "3", false},
+                                           RunCase{"R@1,L@2", "4", false},
+                                           RunCase{"L+R@0-9", "10", true},
+                                           RunCase{"A+B+UP@0-50", "60", false}));
+
+TEST(HeadlessRuns, RunOneHundredAndTwentyFramesByDefault) {
+    TempDir dir;
+    // A press at frame 119 shows, one at 120 does not.
+    ProcessResult r =
+        runProcess({kView, "--sim", "--headless", "--keys", "R@119", "--dump", dir.file("a")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    expected::Picture aa = expected::antialiasedPicture();
+    EXPECT_TRUE(std::equal(aa.begin(), aa.end(), readDump(dir.file("a")).lower()));
+    r = runProcess({kView, "--sim", "--headless", "--keys", "R@120", "--dump", dir.file("b")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    expected::Picture plain = expected::aliasedPicture();
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), readDump(dir.file("b")).lower()));
+}
+
+struct BadArguments {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class BadViewArguments : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(BadViewArguments, AreRefusedWithStatus2AndNoOutput) {
+    TempDir dir;
+    std::vector<std::string> argv = {kView};
+    for (std::string a : GetParam().args) {
+        if (a.rfind("DIR", 0) == 0)
+            a = dir.path() + a.substr(3);
+        argv.push_back(a);
+    }
+    const ProcessResult r = runProcess(argv);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+    std::vector<std::string> left = dir.entries();
+    left.erase(std::remove(left.begin(), left.end(), "sub"), left.end());
+    EXPECT_TRUE(left.empty()) << "left " << left.front();
+}
+
+const std::vector<std::string> kSim = {"--sim", "--headless"};
+
+std::vector<std::string> sim(std::vector<std::string> more) {
+    std::vector<std::string> a = kSim;
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadViewArguments,
+    ::testing::Values(
+        BadArguments{"UnknownKey", sim({"--keys", "Q@1", "--dump", "DIR/d"}), "unknown key 'Q'"},
+        BadArguments{"BackwardsRange", sim({"--keys", "R@9-2", "--dump", "DIR/d"}), "backwards"},
+        BadArguments{"FramesNotANumber", sim({"--frames", "ten", "--dump", "DIR/d"}), "--frames"},
+        BadArguments{"FramesNegative", sim({"--frames", "-1", "--dump", "DIR/d"}), "--frames"},
+        BadArguments{"FramesHuge", sim({"--frames", "99999999999999999999", "--dump", "DIR/d"}),
+                     "--frames"},
+        BadArguments{"FramesMissing", sim({"--dump", "DIR/d", "--frames"}), "--frames"},
+        BadArguments{"ScaleZero", sim({"--scale", "0", "--dump", "DIR/d"}), "--scale"},
+        BadArguments{"UnknownOption", sim({"--bogus", "--dump", "DIR/d"}), "--bogus"},
+        BadArguments{"DumpIntoMissingFolder", sim({"--dump", "DIR/none/d"}), "cannot write"},
+        BadArguments{"DumpOntoAFolder", sim({"--dump", "DIR"}), "is a directory"},
+        BadArguments{"EmptyDumpPath", sim({"--dump", ""}), "--dump: empty path"},
+        BadArguments{"SimWithARom", sim({"x.nds", "--dump", "DIR/d"}), "takes no ROM"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "key_script.h"
+#include <charconv>
+
+namespace keyscript {
+
+const KeyName kKeyNames[12] = {{"A", A},         {"B", B},         {"SELECT", SELECT},
+                               {"START", START}, {"RIGHT", RIGHT}, {"LEFT", LEFT},
+                               {"UP", UP},       {"DOWN", DOWN},   {"R", R},
+                               {"L", L},         {"X", X},         {"Y", Y}};
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+uint64_t frameNumber(const std::string& text, const std::string& item) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        throw ParseError("key script item '" + item + "': '" + text + "' is not a frame number");
+    return value;
+}
+
+uint16_t keyOf(const std::string& name, const std::string& item) {
+    for (const KeyName& k : kKeyNames)
+        if (name == k.name)
+            return k.key;
+    throw ParseError("key script item '" + item + "': unknown key '" + name +
+                     "' (keys: A B SELECT START RIGHT LEFT UP DOWN R L X Y)");
+}
+
+} // namespace
+
+KeyScript KeyScript::parse(const std::string& text) {
+    KeyScript script;
+    if (text.empty())
+        return script;
+    for (const std::string& item : split(text, ',')) {
+        const std::string::size_type at = item.find('@');
+        if (at == std::string::npos)
+            throw ParseError("key script item '" + item + "' has no '@FRAME'");
+        Hold hold{0, 0, 0};
+        for (const std::string& name : split(item.substr(0, at), '+'))
+            hold.keys |= keyOf(name, item);
+        const std::string frames = item.substr(at + 1);
+        const std::string::size_type dash = frames.find('-');
+        hold.first = frameNumber(frames.substr(0, dash), item);
+        hold.last =
+            dash == std::string::npos ? hold.first : frameNumber(frames.substr(dash + 1), item);
+        if (hold.last < hold.first)
+            throw ParseError("key script item '" + item + "': the frame range runs backwards");
+        script.holds_.push_back(hold);
+    }
+    return script;
+}
+
+uint16_t KeyScript::keysAt(uint64_t frame) const {
+    uint16_t keys = 0;
+    for (const Hold& h : holds_)
+        if (frame >= h.first && frame <= h.last)
+            keys |= h.keys;
+    return keys;
+}
+
+} // namespace keyscript

@@ -1,0 +1,58 @@
+// vexlo-view: the demo on the simulated console (--sim) or its ROM in an emulator core, in a
+// window or headless, with a key script, a raw dump of both screens and PNG screenshots.
+#include "headless.h"
+#include "key_script.h"
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"vexlo-view: show the vexlo demo, on the simulated console or from its ROM"};
+    ViewOptions options;
+    std::string keys;
+    app.add_option("rom", options.rom,
+                   "ROM to boot in the emulator core (default: build/vexlo.nds)");
+    app.add_flag("--sim", options.sim, "run the demo on the simulated console instead of a ROM");
+    app.add_flag("--headless", options.headless, "run without a window");
+    app.add_option("--frames", options.frames, "frames to run headless (default 120)")
+        ->check(CLI::Range(0, 100000000));
+    app.add_option("--keys", keys, "key script, e.g. R@3,L+R@10-12 (frames from 0)");
+    app.add_option("--dump", options.dump,
+                   "after the last frame, write both screens as 256x384 16-bit pixels");
+    app.add_option("--screenshot", options.screenshot,
+                   "after the last frame, write both screens as a PNG at --scale");
+    app.add_option("--scale", options.scale, "integer scale of window and screenshots (default 3)")
+        ->check(CLI::Range(1, 16));
+    try {
+        app.parse(argc, argv);
+        options.keys = keyscript::KeyScript::parse(keys);
+        for (const char* output : {"--dump", "--screenshot"})
+            if (app.count(output) && app[output]->as<std::string>().empty())
+                throw CLI::ValidationError(std::string(output) + ": empty path");
+        if (options.sim && !options.rom.empty())
+            throw CLI::ValidationError("--sim runs the simulated console and takes no ROM");
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "vexlo-view: %s\n", e.what());
+        return kUsageError;
+    } catch (const keyscript::ParseError& e) {
+        std::fprintf(stderr, "vexlo-view: %s\n", e.what());
+        return kUsageError;
+    }
+    try {
+        return options.headless ? runHeadless(options, argv[0]) : runWindow(options, argv[0]);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "vexlo-view: %s\n", e.what());
+        return kUsageError;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vexlo-view: %s\n", e.what());
+        return 1;
+    }
+}

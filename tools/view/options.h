@@ -1,0 +1,22 @@
+#pragma once
+#include "key_script.h"
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+struct ViewOptions {
+    std::string rom;
+    bool sim = false;
+    bool headless = false;
+    int64_t frames = 120;
+    keyscript::KeyScript keys;
+    std::string dump;
+    std::string screenshot;
+    int scale = 3;
+};
+
+// A problem with what the user asked for, found after parsing (an unwritable output file): exit
+// status 2, like a malformed argument.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};

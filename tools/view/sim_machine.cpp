@@ -1,0 +1,30 @@
+#include "sim_machine.h"
+#include "demo_entry.h"
+#include "sim.h"
+#include <stdexcept>
+
+namespace {
+
+class SimMachine : public Machine {
+  public:
+    SimMachine() {
+        sim::Console::instance().boot(vexloMain);
+        screens_ = sim::Console::instance().screens();
+    }
+    ~SimMachine() override { sim::Console::instance().shutdown(); }
+
+    void runFrame(uint16_t keys) override {
+        sim::Console::instance().runFrame(keys);
+        screens_ = sim::Console::instance().screens();
+    }
+    const Screens& screens() const override { return screens_; }
+
+  private:
+    Screens screens_{};
+};
+
+} // namespace
+
+std::unique_ptr<Machine> makeSimMachine() {
+    return std::make_unique<SimMachine>();
+}
