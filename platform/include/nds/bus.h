@@ -13,7 +13,7 @@ struct Register {
     uint32 address;
 };
 
-#if defined(ARM9)
+#if defined(ARM9) || defined(ARM7)
 
 template <typename T>
 inline T readReg(Register<T> reg) {

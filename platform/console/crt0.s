@@ -1,0 +1,151 @@
+@ ARM9 entry point. Assumes nothing of the loader's state: CPU mode, protection unit, caches, TCMs
+@ and interrupts are all set here, then the data is placed and systemStartUp and main run.
+    .syntax unified
+    .arm
+    .section .crt0, "ax"
+    .global _start
+    .type _start, %function
+
+    .equ IME_ADDRESS,     0x04000208
+    .equ POWCNT1_ADDRESS, 0x04000304
+    .equ POWCNT1_START,   0x8203      @ both LCDs and both 2D engines on, engine A on top
+
+    @ CP15 control (c1,c0,0) bits
+    .equ CR_PROTECT,   1 << 0
+    .equ CR_DCACHE,    1 << 2
+    .equ CR_ICACHE,    1 << 12
+    .equ CR_HIGHVEC,   1 << 13      @ the BIOS vectors are at 0xFFFF0000
+    .equ CR_DTCM,      1 << 16
+    .equ CR_DTCM_LOAD, 1 << 17
+    .equ CR_ITCM,      1 << 18
+    .equ CR_ITCM_LOAD, 1 << 19
+
+    @ Protection regions: base | size field (size 2 << X, X in bits 1-5) | enable
+    .equ REGION_IO,   0x04000033    @ 0x04000000, 64 MB: I/O, palette, VRAM, OAM
+    .equ REGION_RAM,  0x0200002B    @ 0x02000000, 4 MB: main RAM
+    .equ REGION_DTCM, 0x0B00001B    @ 0x0B000000, 16 KB
+    .equ REGION_BIOS, 0xFFFF001D    @ 0xFFFF0000, 32 KB
+    .equ REGION_ITCM, 0x0100002F    @ 0x01000000, 16 MB: the ITCM mirror code is linked at
+    .equ DTCM_SETTING, 0x0B00000A   @ DTCM at 0x0B000000, 512 << 5 = 16 KB
+    .equ ITCM_SETTING, 0x00000020   @ ITCM at 0, 512 << 16 = 32 MB of mirrors
+
+_start:
+    @ No interrupt until the dispatcher is in place.
+    msr cpsr_c, #0xD3               @ SVC, IRQ and FIQ masked
+    ldr r0, =IME_ADDRESS
+    mov r1, #0
+    strh r1, [r0]
+
+    @ Protection unit and caches off while they are set up.
+    mrc p15, 0, r0, c1, c0, 0
+    bic r0, r0, #(CR_PROTECT | CR_DCACHE)
+    bic r0, r0, #(CR_ICACHE)
+    bic r0, r0, #(CR_DTCM_LOAD | CR_ITCM_LOAD)
+    orr r0, r0, #(CR_HIGHVEC)
+    mcr p15, 0, r0, c1, c0, 0
+    mov r0, #0
+    mcr p15, 0, r0, c7, c5, 0       @ invalidate the instruction cache
+    mcr p15, 0, r0, c7, c6, 0       @ invalidate the data cache
+    mcr p15, 0, r0, c7, c10, 4      @ drain the write buffer
+
+    @ Tightly coupled memories: the stacks live in DTCM.
+    ldr r0, =DTCM_SETTING
+    mcr p15, 0, r0, c9, c1, 0
+    ldr r0, =ITCM_SETTING
+    mcr p15, 0, r0, c9, c1, 1
+    mrc p15, 0, r0, c1, c0, 0
+    orr r0, r0, #(CR_DTCM | CR_ITCM)
+    mcr p15, 0, r0, c1, c0, 0
+
+    @ Every mode's stack, interrupts masked throughout.
+    msr cpsr_c, #0xD2               @ IRQ
+    ldr sp, =__sp_irq
+    msr cpsr_c, #0xD1               @ FIQ
+    ldr sp, =__sp_fiq
+    msr cpsr_c, #0xD7               @ abort
+    ldr sp, =__sp_abort
+    msr cpsr_c, #0xDB               @ undefined
+    ldr sp, =__sp_undefined
+    msr cpsr_c, #0xD3               @ supervisor: the BIOS calls run here
+    ldr sp, =__sp_svc
+    msr cpsr_c, #0xDF               @ system: main runs here
+    ldr sp, =__sp_sys
+
+    @ Code and data for the TCMs are loaded in main RAM; copy them into place.
+    ldr r0, =__itcm_load
+    ldr r1, =__itcm_start
+    ldr r2, =__itcm_end
+    bl copyWords
+    ldr r0, =__dtcm_load
+    ldr r1, =__dtcm_start
+    ldr r2, =__dtcm_end
+    bl copyWords
+    ldr r0, =__bss_start
+    ldr r1, =__bss_end
+    bl clearWords
+    ldr r0, =__dtcm_bss_start
+    ldr r1, =__dtcm_bss_end
+    bl clearWords
+
+    @ Protection regions: I/O never cached or buffered; main RAM cached and write-buffered.
+    ldr r0, =REGION_IO
+    mcr p15, 0, r0, c6, c0, 0
+    ldr r0, =REGION_RAM
+    mcr p15, 0, r0, c6, c1, 0
+    ldr r0, =REGION_DTCM
+    mcr p15, 0, r0, c6, c2, 0
+    ldr r0, =REGION_BIOS
+    mcr p15, 0, r0, c6, c3, 0
+    ldr r0, =REGION_ITCM
+    mcr p15, 0, r0, c6, c4, 0
+    mov r0, #0
+    mcr p15, 0, r0, c6, c5, 0
+    mcr p15, 0, r0, c6, c6, 0
+    mcr p15, 0, r0, c6, c7, 0
+    ldr r0, =0x33333333             @ full access in every region, data and instructions
+    mcr p15, 0, r0, c5, c0, 2
+    mcr p15, 0, r0, c5, c0, 3
+    mov r0, #0b00010                @ data cache: main RAM
+    mcr p15, 0, r0, c2, c0, 0
+    mov r0, #0b01010                @ instruction cache: main RAM and BIOS
+    mcr p15, 0, r0, c2, c0, 1
+    mov r0, #0b00010                @ write buffer: main RAM
+    mcr p15, 0, r0, c3, c0, 0
+    mov r0, #0
+    mcr p15, 0, r0, c7, c5, 0
+    mcr p15, 0, r0, c7, c6, 0
+    mrc p15, 0, r0, c1, c0, 0
+    orr r0, r0, #(CR_PROTECT | CR_DCACHE)
+    orr r0, r0, #(CR_ICACHE)
+    mcr p15, 0, r0, c1, c0, 0
+
+    ldr r0, =POWCNT1_ADDRESS
+    ldr r1, =POWCNT1_START
+    strh r1, [r0]
+
+    bl systemStartUp
+    msr cpsr_c, #0x1F               @ system mode, interrupts taken from here on
+    mov r0, #0                      @ argc
+    mov r1, #0                      @ argv
+    bl main
+    @ The exit routine: main never returns, and if it did the picture stays as it was.
+idle:
+    b idle
+
+@ copyWords(from r0, to r1, end r2): word copy, ends rounded up to words by the linker script.
+copyWords:
+    cmp r1, r2
+    ldrlo r3, [r0], #4
+    strlo r3, [r1], #4
+    blo copyWords
+    bx lr
+
+@ clearWords(start r0, end r1)
+clearWords:
+    mov r2, #0
+1:  cmp r0, r1
+    strlo r2, [r0], #4
+    blo 1b
+    bx lr
+
+    .pool

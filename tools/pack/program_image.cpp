@@ -1,0 +1,82 @@
+#include "program_image.h"
+#include <cerrno>
+#include <cstring>
+#include <elf.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace {
+
+// Nothing of ours is larger; a bigger file is refused before it is read whole.
+constexpr size_t kLargestFile = 64u << 20;
+
+template <typename T>
+T readAt(const std::vector<uint8_t>& file, size_t offset, const std::string& label) {
+    if (offset > file.size() || file.size() - offset < sizeof(T))
+        throw PackError(label + ": ELF file is truncated");
+    T value;
+    std::memcpy(&value, file.data() + offset, sizeof(T));
+    return value;
+}
+
+ProgramImage parseElf(const std::vector<uint8_t>& file, const std::string& label) {
+    const auto header = readAt<Elf32_Ehdr>(file, 0, label);
+    if (header.e_ident[EI_CLASS] != ELFCLASS32 || header.e_ident[EI_DATA] != ELFDATA2LSB)
+        throw PackError(label + ": not a 32-bit little-endian ELF file");
+    if (header.e_machine != EM_ARM || header.e_type != ET_EXEC)
+        throw PackError(label + ": not an ARM executable");
+    if (header.e_phentsize != sizeof(Elf32_Phdr))
+        throw PackError(label + ": unexpected ELF program header size");
+
+    uint64_t low = UINT64_MAX, high = 0;
+    std::vector<Elf32_Phdr> loads;
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        const auto ph =
+            readAt<Elf32_Phdr>(file, size_t(header.e_phoff) + i * sizeof(Elf32_Phdr), label);
+        if (ph.p_type != PT_LOAD || ph.p_filesz == 0)
+            continue;
+        if (uint64_t(ph.p_offset) + ph.p_filesz > file.size())
+            throw PackError(label + ": an ELF segment lies outside the file");
+        low = std::min<uint64_t>(low, ph.p_paddr);
+        high = std::max<uint64_t>(high, uint64_t(ph.p_paddr) + ph.p_filesz);
+        loads.push_back(ph);
+    }
+    if (loads.empty())
+        throw PackError(label + ": the ELF file has nothing to load");
+    if (high - low > kLargestFile)
+        throw PackError(label + ": the ELF segments span more than 64 MB");
+    ProgramImage image{std::vector<uint8_t>(size_t(high - low), 0), uint32_t(low), header.e_entry};
+    for (const Elf32_Phdr& ph : loads)
+        std::memcpy(image.bytes.data() + (ph.p_paddr - low), file.data() + ph.p_offset,
+                    ph.p_filesz);
+    return image;
+}
+
+} // namespace
+
+ProgramImage parseProgram(const std::vector<uint8_t>& file, const std::string& label,
+                          uint32_t defaultLoad) {
+    if (file.empty())
+        throw PackError(label + " is empty");
+    if (file.size() >= 4 && std::memcmp(file.data(), ELFMAG, SELFMAG) == 0)
+        return parseElf(file, label);
+    return {file, defaultLoad, defaultLoad};
+}
+
+ProgramImage readProgram(const std::string& path, const std::string& label, uint32_t defaultLoad) {
+    const std::string named = label + " " + path;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        throw PackError("cannot read " + named + ": " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        throw PackError("cannot read " + named + ": not a regular file");
+    if (size_t(st.st_size) > kLargestFile)
+        throw PackError(named + " is larger than 64 MB");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw PackError("cannot read " + named + ": " + std::strerror(errno));
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    return parseProgram(file, named, defaultLoad);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A processor's program as the ROM carries it: the bytes to load, where, and where to start.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct ProgramImage {
+    std::vector<uint8_t> bytes;
+    uint32_t load;
+    uint32_t entry;
+};
+
+// A refusal the packer reports as it stands, with no output written.
+struct PackError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// An ELF executable for ARM is laid out from its loadable segments' load addresses (so data meant
+// for the TCMs travels at its load address in main RAM), starting at its entry point. Any other
+// file is a raw binary loaded at defaultLoad and entered there. label names it in messages.
+ProgramImage readProgram(const std::string& path, const std::string& label, uint32_t defaultLoad);
+ProgramImage parseProgram(const std::vector<uint8_t>& file, const std::string& label,
+                          uint32_t defaultLoad);

@@ -1,0 +1,135 @@
+#include "rom.h"
+#include "crc16.h"
+#include <algorithm>
+#include <cstdio>
+#include <tuple>
+
+namespace rom {
+
+namespace {
+
+std::string hex(uint64_t v) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(v));
+    return text;
+}
+
+bool fits(const ProgramImage& p, LoadArea a) {
+    return p.load >= a.start && uint64_t(p.load) + p.bytes.size() <= a.end;
+}
+
+std::string span(LoadArea a) {
+    return hex(a.start) + "-" + hex(a.end);
+}
+
+void checkPlacement(const ProgramImage& p, const std::string& label,
+                    const std::vector<LoadArea>& areas) {
+    const uint64_t end = uint64_t(p.load) + p.bytes.size();
+    bool inside = false;
+    std::string allowed;
+    for (LoadArea a : areas) {
+        inside |= fits(p, a);
+        allowed += (allowed.empty() ? "" : " or ") + span(a);
+    }
+    if (!inside)
+        throw PackError(label + " (" + std::to_string(p.bytes.size()) + " bytes at " + hex(p.load) +
+                        "-" + hex(end) + ") does not fit its load area " + allowed);
+    if (p.entry < p.load || p.entry >= end)
+        throw PackError(label + ": entry " + hex(p.entry) + " lies outside the loaded binary " +
+                        hex(p.load) + "-" + hex(end));
+}
+
+uint32_t alignUp(uint64_t v) {
+    return uint32_t((v + kBinaryAlignment - 1) / kBinaryAlignment * kBinaryAlignment);
+}
+
+void put32(std::vector<uint8_t>& rom, size_t offset, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        rom[offset + i] = uint8_t(v >> (8 * i));
+}
+
+void put16(std::vector<uint8_t>& rom, size_t offset, uint16_t v) {
+    rom[offset] = uint8_t(v);
+    rom[offset + 1] = uint8_t(v >> 8);
+}
+
+std::string headerTitle(const std::string& title) {
+    if (title.size() > kTitleLength)
+        throw PackError("title '" + title + "' is longer than 12 characters");
+    std::string upper;
+    for (char c : title) {
+        if (c < 0x20 || c > 0x7E)
+            throw PackError("title may hold printable ASCII only");
+        upper += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    }
+    return upper;
+}
+
+} // namespace
+
+uint32_t read32(const std::vector<uint8_t>& rom, size_t offset) {
+    return uint32_t(rom[offset]) | uint32_t(rom[offset + 1]) << 8 |
+           uint32_t(rom[offset + 2]) << 16 | uint32_t(rom[offset + 3]) << 24;
+}
+
+uint16_t read16(const std::vector<uint8_t>& rom, size_t offset) {
+    return uint16_t(rom[offset] | rom[offset + 1] << 8);
+}
+
+void validate(const std::vector<uint8_t>& file) {
+    if (file.size() < kHeaderCrc + 2)
+        throw PackError("not a ROM: " + std::to_string(file.size()) +
+                        " bytes is shorter than a header");
+    if (read16(file, kHeaderCrc) != crc16Modbus(file.data(), kHeaderCrc))
+        throw PackError("not a ROM: the header checksum does not match");
+    for (auto [offset, size, label] : {std::tuple{kArm9RomOffset, kArm9Size, "ARM9"},
+                                       std::tuple{kArm7RomOffset, kArm7Size, "ARM7"}}) {
+        const uint64_t start = read32(file, offset), length = read32(file, size);
+        if (length == 0 || start < kHeaderSize || start + length > file.size())
+            throw PackError(std::string("not a whole ROM: its ") + label +
+                            " binary lies outside the file");
+    }
+}
+
+std::vector<uint8_t> build(const ProgramImage& arm9, const ProgramImage& arm7,
+                           const std::string& title) {
+    const std::string name = headerTitle(title);
+    if (arm9.bytes.empty())
+        throw PackError("the ARM9 binary is empty");
+    if (arm7.bytes.empty())
+        throw PackError("the ARM7 binary is empty");
+    checkPlacement(arm9, "ARM9 binary", {kArm9Area});
+    checkPlacement(arm7, "ARM7 binary", {kArm7MainRam, kArm7Wram});
+
+    const uint32_t arm9Offset = kFirstBinaryOffset;
+    const uint32_t arm7Offset = alignUp(uint64_t(arm9Offset) + arm9.bytes.size());
+    const uint32_t used = arm7Offset + uint32_t(arm7.bytes.size());
+    std::vector<uint8_t> out(used, 0);
+
+    std::copy(name.begin(), name.end(), out.begin() + kTitle);
+    std::copy_n(kHomebrewGameCode, 4, out.begin() + kGameCode);
+    std::copy_n(kMakerCodeValue, 2, out.begin() + kMakerCode);
+    out[kUnitCode] = 0;
+    uint8_t capacity = 0;
+    while ((uint64_t(128 * 1024) << capacity) < used)
+        ++capacity;
+    out[kCapacity] = capacity;
+    put32(out, kArm9RomOffset, arm9Offset);
+    put32(out, kArm9Entry, arm9.entry);
+    put32(out, kArm9RamAddress, arm9.load);
+    put32(out, kArm9Size, uint32_t(arm9.bytes.size()));
+    put32(out, kArm7RomOffset, arm7Offset);
+    put32(out, kArm7Entry, arm7.entry);
+    put32(out, kArm7RamAddress, arm7.load);
+    put32(out, kArm7Size, uint32_t(arm7.bytes.size()));
+    put32(out, kTotalUsedSize, used);
+    put32(out, kHeaderSizeField, kHeaderSize);
+    put16(out, kLogoCrc, kLogoCrcValue);
+    put16(out, kHeaderCrc, crc16Modbus(out.data(), kHeaderCrc));
+
+    std::copy(arm9.bytes.begin(), arm9.bytes.end(), out.begin() + arm9Offset);
+    std::copy(arm7.bytes.begin(), arm7.bytes.end(), out.begin() + arm7Offset);
+    return out;
+}
+
+} // namespace rom

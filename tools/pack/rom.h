@@ -1,0 +1,59 @@
+#pragma once
+// The ROM file: a 0x4000-byte header, then the ARM9 and ARM7 binaries at offsets of 0x8000 or
+// more aligned to 0x1000 (below 0x8000 the console takes an ARM9 binary for an encrypted secure
+// area). The console maker's logo is not ours to ship: its 156 bytes stay zero.
+#include "program_image.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rom {
+
+inline constexpr uint32_t kHeaderSize = 0x4000;
+inline constexpr uint32_t kFirstBinaryOffset = 0x8000;
+inline constexpr uint32_t kBinaryAlignment = 0x1000;
+
+// Header fields
+inline constexpr size_t kTitle = 0x000; // 12 bytes, upper-case ASCII
+inline constexpr size_t kTitleLength = 12;
+inline constexpr size_t kGameCode = 0x00C;  // 4 bytes
+inline constexpr size_t kMakerCode = 0x010; // 2 bytes
+inline constexpr size_t kUnitCode = 0x012;
+inline constexpr size_t kCapacity = 0x014; // ROM size = 128 KB << n
+inline constexpr size_t kArm9RomOffset = 0x020;
+inline constexpr size_t kArm9Entry = 0x024;
+inline constexpr size_t kArm9RamAddress = 0x028;
+inline constexpr size_t kArm9Size = 0x02C;
+inline constexpr size_t kArm7RomOffset = 0x030;
+inline constexpr size_t kArm7Entry = 0x034;
+inline constexpr size_t kArm7RamAddress = 0x038;
+inline constexpr size_t kArm7Size = 0x03C;
+inline constexpr size_t kTotalUsedSize = 0x080;
+inline constexpr size_t kHeaderSizeField = 0x084;
+inline constexpr size_t kLogoCrc = 0x15C;
+inline constexpr size_t kHeaderCrc = 0x15E; // over 0x000-0x15D
+
+inline constexpr uint16_t kLogoCrcValue = 0xCF56;
+inline constexpr char kHomebrewGameCode[] = "####";
+inline constexpr char kMakerCodeValue[] = "00";
+
+struct LoadArea {
+    uint32_t start, end; // end exclusive
+};
+inline constexpr LoadArea kArm9Area{0x02000000, 0x023BFE00};
+inline constexpr LoadArea kArm7MainRam{0x02000000, 0x023BFE00};
+inline constexpr LoadArea kArm7Wram{0x037F8000, 0x03807E00};
+
+// Throws PackError for a binary that does not fit its area, an entry outside the binary or a
+// title that is not printable ASCII of at most 12 characters (lower case is raised).
+std::vector<uint8_t> build(const ProgramImage& arm9, const ProgramImage& arm7,
+                           const std::string& title);
+
+// Checks that file is a ROM as build() writes them: a whole header with its CRC, and both binaries
+// inside the file. Throws PackError saying what is wrong.
+void validate(const std::vector<uint8_t>& file);
+
+uint32_t read32(const std::vector<uint8_t>& rom, size_t offset);
+uint16_t read16(const std::vector<uint8_t>& rom, size_t offset);
+
+} // namespace rom

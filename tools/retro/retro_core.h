@@ -1,0 +1,44 @@
+#pragma once
+// A libretro core (Debian's DeSmuME) loaded with dlopen and driven a frame at a time: it boots a
+// ROM from a temporary copy (the core writes a save file beside the ROM), holds the keys given for
+// each frame, and hands back both screens as the console's 15-bit pixels.
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace retro {
+
+inline constexpr int kWidth = 256;
+inline constexpr int kHeight = 384; // upper screen rows 0-191, lower 192-383
+typedef std::array<uint16_t, kWidth * kHeight> Frame;
+
+struct Error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// VEXLO_DESMUME_CORE if set, else where Debian's libretro-desmume puts the core.
+std::string defaultCorePath();
+
+class Core {
+  public:
+    // Throws Error if the core cannot be loaded or refuses the ROM. One Core at a time.
+    Core(const std::string& corePath, const std::string& romPath);
+    ~Core();
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+
+    // One retro_run with keys (KEYPAD_BITS) held. Throws Error if the core returned no picture.
+    void runFrame(uint16_t keys);
+    const Frame& frame() const { return frame_; }
+    uint64_t framesRun() const { return frames_; }
+
+  private:
+    struct Library;
+    Library* library_;
+    std::string tempDir_;
+    Frame frame_{};
+    uint64_t frames_ = 0;
+};
+
+} // namespace retro
