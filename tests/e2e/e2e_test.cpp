@@ -2,8 +2,10 @@
 // frame's lower screen must be exactly the expected picture, the upper screen white.
 #include "key_script.h"
 #include "pictures.h"
+#include "process.h"
 #include "retro_machine.h"
 #include "sim_machine.h"
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -55,7 +57,7 @@ char pictureOn(const uint16_t* lower) {
     return '?';
 }
 
-enum class Target { sim, desmume };
+enum class Target { sim, desmume, melonds };
 
 struct Param {
     Target target;
@@ -65,12 +67,53 @@ struct Param {
 // How many frames after the simulation an emulator shows a frame's result: the console's own
 // scan sees a key after the vertical blank of the frame it was held in, and the redraw is in the
 // next frame's output.
+// melonDS's harness sees each picture one frame later again, through the frontend's screenshot.
 int lagOf(Target t) {
-    return t == Target::sim ? 0 : 1;
+    return t == Target::sim ? 0 : t == Target::desmume ? 1 : 2;
 }
 
-std::unique_ptr<Machine> machineFor(Target t) {
-    return t == Target::sim ? makeSimMachine() : makeRetroMachine(VEXLO_ROM_PATH);
+const char* nameOf(Target t) {
+    return t == Target::sim ? "sim" : t == Target::desmume ? "desmume" : "melonds";
+}
+
+// melonDS runs in Node.js as a whole recorded run: it plays the keys of every frame and hands back
+// every frame's screens, which then stand in for a machine's frames.
+class RecordedMelonDS : public Machine {
+  public:
+    explicit RecordedMelonDS(const std::vector<uint16_t>& keys) {
+        TempDir dir;
+        std::string list;
+        for (uint16_t k : keys)
+            list += (list.empty() ? "" : ",") + std::to_string(k);
+        const ProcessResult r = runProcess({VEXLO_NODE, VEXLO_MELONDS_HARNESS, VEXLO_MELONDS_DIR,
+                                            VEXLO_ROM_PATH, list, dir.file("frames")});
+        if (r.exitCode != 0)
+            throw std::runtime_error("melonDS harness failed: " + r.err);
+        const std::string bytes = readFile(dir.file("frames"));
+        if (bytes.size() != keys.size() * sizeof(Screens))
+            throw std::runtime_error("melonDS harness returned " + std::to_string(bytes.size()) +
+                                     " bytes");
+        frames_.resize(keys.size());
+        for (size_t f = 0; f < keys.size(); ++f)
+            std::memcpy(frames_[f].data(), bytes.data() + f * sizeof(Screens), sizeof(Screens));
+    }
+    void runFrame(uint16_t) override { ++next_; }
+    const Screens& screens() const override { return frames_.at(next_ - 1); }
+
+  private:
+    std::vector<Screens> frames_;
+    size_t next_ = 0;
+};
+
+std::unique_ptr<Machine> machineFor(Target t, const keyscript::KeyScript& keys, int frames) {
+    if (t == Target::sim)
+        return makeSimMachine();
+    if (t == Target::desmume)
+        return makeRetroMachine(VEXLO_ROM_PATH);
+    std::vector<uint16_t> perFrame;
+    for (int f = 0; f < frames; ++f)
+        perFrame.push_back(keys.keysAt(uint64_t(f)));
+    return std::make_unique<RecordedMelonDS>(perFrame);
 }
 
 class EndToEnd : public ::testing::TestWithParam<Param> {};
@@ -78,8 +121,8 @@ class EndToEnd : public ::testing::TestWithParam<Param> {};
 TEST_P(EndToEnd, ShowsTheExpectedPictureInEveryFrame) {
     const Param& p = GetParam();
     const keyscript::KeyScript keys = keyscript::KeyScript::parse(p.c.keys);
-    std::unique_ptr<Machine> machine = machineFor(p.target);
     const int lag = lagOf(p.target);
+    std::unique_ptr<Machine> machine = machineFor(p.target, keys, int(p.c.pictures.size()) + lag);
     std::string seen, want(p.c.pictures.begin(), p.c.pictures.end());
     for (int f = 0; f < int(p.c.pictures.size()) + lag; ++f) {
         machine->runFrame(keys.keysAt(uint64_t(f)));
@@ -106,17 +149,26 @@ TEST_P(EndToEnd, ShowsTheExpectedPictureInEveryFrame) {
 std::vector<Param> params() {
     std::vector<Param> out;
     for (const Case& c : readCases())
-        for (Target t : {Target::sim, Target::desmume})
+        for (Target t : {Target::sim, Target::desmume, Target::melonds})
             out.push_back({t, c});
     return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(params()), [](const auto& info) {
-    std::string name =
-        std::string(info.param.target == Target::sim ? "sim_" : "desmume_") + info.param.c.name;
+    std::string name = std::string(nameOf(info.param.target)) + "_" + info.param.c.name;
     std::replace(name.begin(), name.end(), '-', '_');
     return name;
 });
+
+// Time to the first picture: complete in the second frame DeSmuME returns, and in the third that
+// melonDS's frontend returns (its first is an empty picture, which the harness skips).
+TEST(MelonDSStartUp, ShowsTheFirstPictureInTheThirdFrame) {
+    RecordedMelonDS m({0, 0});
+    m.runFrame(0);
+    EXPECT_NE(pictureOn(m.screens().data() + 256 * 192), 'p') << "not already in the second";
+    m.runFrame(0);
+    EXPECT_EQ(pictureOn(m.screens().data() + 256 * 192), 'p');
+}
 
 // Time to the first picture: complete in the second frame the core returns.
 TEST(DeSmuMEStartUp, ShowsTheFirstPictureInTheSecondFrame) {

@@ -1,0 +1,218 @@
+// The ROM packer: known inputs with the header bytes they must give, and every refusal with its
+// own message, exit status and no output file.
+#include "crc16.h"
+#include "process.h"
+#include "rom.h"
+#include <cstring>
+#include <elf.h>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kPack = VEXLO_PACK;
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<uint8_t> bytesOf(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// A minimal ARM executable with one loadable segment per (address, bytes) pair.
+std::vector<uint8_t> elf(uint32_t entry,
+                         const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& segments,
+                         uint16_t machine = EM_ARM) {
+    Elf32_Ehdr h{};
+    std::memcpy(h.e_ident, ELFMAG, SELFMAG);
+    h.e_ident[EI_CLASS] = ELFCLASS32;
+    h.e_ident[EI_DATA] = ELFDATA2LSB;
+    h.e_ident[EI_VERSION] = EV_CURRENT;
+    h.e_type = ET_EXEC;
+    h.e_machine = machine;
+    h.e_version = EV_CURRENT;
+    h.e_entry = entry;
+    h.e_phoff = sizeof h;
+    h.e_ehsize = sizeof h;
+    h.e_phentsize = sizeof(Elf32_Phdr);
+    h.e_phnum = uint16_t(segments.size());
+    std::vector<uint8_t> out(sizeof h + segments.size() * sizeof(Elf32_Phdr));
+    std::memcpy(out.data(), &h, sizeof h);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        Elf32_Phdr ph{};
+        ph.p_type = PT_LOAD;
+        ph.p_offset = uint32_t(out.size());
+        ph.p_vaddr = ph.p_paddr = segments[i].first;
+        ph.p_filesz = ph.p_memsz = uint32_t(segments[i].second.size());
+        std::memcpy(out.data() + sizeof h + i * sizeof ph, &ph, sizeof ph);
+        out.insert(out.end(), segments[i].second.begin(), segments[i].second.end());
+    }
+    return out;
+}
+
+TEST(Crc16, HasTheModbusCheckValue) {
+    const std::string check = "123456789";
+    EXPECT_EQ(crc16Modbus(reinterpret_cast<const uint8_t*>(check.data()), check.size()), 0x4B37);
+}
+
+TEST(PackedRom, HasTheHeaderOfItsInputs) {
+    TempDir dir;
+    writeFile(dir.file("arm9.bin"), std::vector<uint8_t>(16, 0x99));
+    writeFile(dir.file("arm7.bin"), std::vector<uint8_t>(8, 0x77));
+    const ProcessResult r =
+        runProcess({kPack, "--arm9", dir.file("arm9.bin"), "--arm7", dir.file("arm7.bin"), "-o",
+                    dir.file("out.nds"), "--title", "Vexlo demo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<uint8_t> rom = bytesOf(readFile(dir.file("out.nds")));
+    ASSERT_EQ(rom.size(), 0x9008u);
+
+    std::vector<uint8_t> header(0x160, 0);
+    auto put = [&](size_t at, std::vector<uint8_t> v) {
+        std::copy(v.begin(), v.end(), header.begin() + at);
+    };
+    put(0x000, bytesOf("VEXLO DEMO"));
+    put(0x00C, bytesOf("####00"));
+    put(0x020, {0x00, 0x80, 0, 0, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 16, 0, 0, 0});
+    put(0x030, {0x00, 0x90, 0, 0, 0x00, 0x80, 0x7F, 0x03, 0x00, 0x80, 0x7F, 0x03, 8, 0, 0, 0});
+    put(0x080, {0x08, 0x90, 0, 0, 0x00, 0x40, 0, 0});
+    put(0x15C, {0x56, 0xCF});
+    const uint16_t crc = crc16Modbus(header.data(), 0x15E);
+    put(0x15E, {uint8_t(crc), uint8_t(crc >> 8)});
+    EXPECT_EQ(std::vector<uint8_t>(rom.begin(), rom.begin() + 0x160), header);
+    EXPECT_TRUE(std::all_of(rom.begin() + 0x160, rom.begin() + 0x8000, [](uint8_t b) {
+        return b == 0;
+    })) << "logo, secure area and padding stay zero";
+    EXPECT_EQ(std::vector<uint8_t>(rom.begin() + 0x8000, rom.begin() + 0x8010),
+              std::vector<uint8_t>(16, 0x99));
+    EXPECT_EQ(std::vector<uint8_t>(rom.begin() + 0x9000, rom.end()), std::vector<uint8_t>(8, 0x77));
+    EXPECT_NO_THROW(rom::validate(rom));
+}
+
+TEST(PackedRom, LaysAnElfOutFromItsLoadAddresses) {
+    // Two segments with a gap, the second loaded in main RAM for a TCM (its own address differs).
+    const std::vector<uint8_t> file =
+        elf(0x02000004, {{0x02000000, {1, 2, 3, 4, 5, 6, 7, 8}}, {0x02000010, {9, 10}}});
+    const ProgramImage image = parseProgram(file, "ARM9 binary", 0);
+    EXPECT_EQ(image.load, 0x02000000u);
+    EXPECT_EQ(image.entry, 0x02000004u);
+    EXPECT_EQ(image.bytes,
+              (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10}));
+}
+
+TEST(PackedRom, CapacityCoversTheFile) {
+    ProgramImage arm9{std::vector<uint8_t>(200 * 1024, 1), 0x02000000, 0x02000000};
+    ProgramImage arm7{{1, 2, 3, 4}, 0x037F8000, 0x037F8000};
+    const std::vector<uint8_t> rom = rom::build(arm9, arm7, "X");
+    EXPECT_EQ(rom[rom::kCapacity], 1) << "256 KB holds 0x8000 + 200 KB + the ARM7";
+    EXPECT_EQ(rom::read32(rom, rom::kTotalUsedSize), rom.size());
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<uint8_t> arm9, arm7; // empty vector with missing = true: no file at all
+    bool arm9Missing;
+    std::string title;
+    const char* message;
+};
+
+class PackRefusals : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(PackRefusals, ExplainAndLeaveNoOutput) {
+    const Refusal& c = GetParam();
+    TempDir dir;
+    if (!c.arm9Missing)
+        writeFile(dir.file("arm9"), c.arm9);
+    writeFile(dir.file("arm7"), c.arm7);
+    const ProcessResult r =
+        runProcess({kPack, "--arm9", dir.file("arm9"), "--arm7", dir.file("arm7"), "-o",
+                    dir.file("out.nds"), "--title", c.title});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    std::vector<std::string> left = dir.entries();
+    std::sort(left.begin(), left.end());
+    const std::vector<std::string> inputs =
+        c.arm9Missing ? std::vector<std::string>{"arm7"} : std::vector<std::string>{"arm7", "arm9"};
+    EXPECT_EQ(left, inputs);
+}
+
+const std::vector<uint8_t> kCode(64, 0xE1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackRefusals,
+    ::testing::Values(
+        Refusal{"MissingBinary", {}, kCode, true, "T", "cannot read ARM9 binary"},
+        Refusal{"EmptyArm9", {}, kCode, false, "T", "is empty"},
+        Refusal{"EmptyArm7", kCode, {}, false, "T", "ARM7 binary"},
+        Refusal{"Arm9TooLarge", std::vector<uint8_t>(0x3BFE01, 0), kCode, false, "T",
+                "does not fit its load area"},
+        Refusal{"Arm7TooLargeForWram", kCode, std::vector<uint8_t>(0xFE01, 0), false, "T",
+                "does not fit its load area"},
+        Refusal{"Arm9LoadedOutsideMainRam", elf(0x01FF8000, {{0x01FF8000, kCode}}), kCode, false,
+                "T", "does not fit"},
+        Refusal{"Arm7LoadedInVram", kCode, elf(0x06000000, {{0x06000000, kCode}}), false, "T",
+                "does not fit"},
+        Refusal{"EntryOutsideTheBinary", elf(0x02100000, {{0x02000000, kCode}}), kCode, false, "T",
+                "entry 0x02100000 lies outside"},
+        Refusal{"ElfForAnotherMachine", elf(0x02000000, {{0x02000000, kCode}}, EM_386), kCode,
+                false, "T", "not an ARM executable"},
+        Refusal{"TruncatedElf", std::vector<uint8_t>{0x7F, 'E', 'L', 'F', 1, 1}, kCode, false, "T",
+                "truncated"},
+        Refusal{"ElfWithNothingToLoad", elf(0x02000000, {}), kCode, false, "T", "nothing to load"},
+        Refusal{"TitleTooLong", kCode, kCode, false, "THIRTEEN CHRS", "longer than 12"},
+        Refusal{"TitleNotAscii", kCode, kCode, false, "caf\xc3\xa9", "printable ASCII"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PackOutput, RefusesAnUnwritablePathBeforeReadingAnything) {
+    TempDir dir;
+    writeFile(dir.file("a9"), kCode);
+    writeFile(dir.file("a7"), kCode);
+    for (const std::string& out : {dir.file("missing/out.nds"), dir.path()}) {
+        const ProcessResult r =
+            runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o", out});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    }
+    const ProcessResult r = runProcess({kPack, "--arm9", dir.file("a9"), "-o", dir.file("x")});
+    EXPECT_EQ(r.exitCode, 2) << "a missing option is a usage error";
+    EXPECT_NE(r.err.find("--arm7"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.entries().size(), 2u);
+}
+
+struct BadRom {
+    const char* name;
+    size_t truncateTo;
+    size_t corruptAt; // flips a byte there, or SIZE_MAX
+    const char* message;
+};
+
+class RomValidation : public ::testing::TestWithParam<BadRom> {};
+
+TEST_P(RomValidation, RefusesWhatIsNotAWholeRom) {
+    std::vector<uint8_t> good =
+        rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
+    std::vector<uint8_t> bad(good.begin(),
+                             good.begin() + std::min(good.size(), GetParam().truncateTo));
+    if (GetParam().corruptAt < bad.size())
+        bad[GetParam().corruptAt] ^= 0xFF;
+    try {
+        rom::validate(bad);
+        FAIL() << "accepted";
+    } catch (const PackError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RomValidation,
+    ::testing::Values(BadRom{"Empty", 0, SIZE_MAX, "shorter than a header"},
+                      BadRom{"HalfAHeader", 0x100, SIZE_MAX, "shorter than a header"},
+                      BadRom{"TitleChanged", SIZE_MAX, 0x000, "checksum"},
+                      BadRom{"Arm9SizeChanged", SIZE_MAX, 0x02C, "checksum"},
+                      BadRom{"CrcChanged", SIZE_MAX, 0x15E, "checksum"},
+                      BadRom{"HeaderOnly", 0x4000, SIZE_MAX, "ARM9 binary lies outside"},
+                      BadRom{"Arm7Cut", 0x9010, SIZE_MAX, "ARM7 binary lies outside"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,134 @@
+// Runs a ROM in melonDS (the WebAssembly build of its libretro core) under plain Node.js, holds
+// the given keys in each frame, and writes every frame's two screens, upper first, as 256x384
+// little-endian 15-bit console pixels, one frame after another.
+//
+//   node run-melonds.mjs CORE_DIR ROM KEYS OUT
+//
+// CORE_DIR holds core/ and pngjs/ as fetch.sh installs them; KEYS is one number per frame, the
+// console's key bits (KEYPAD_BITS), comma-separated. Exit status 1 with a message on any failure.
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+
+const [coreDir, romPath, keyList, outPath] = process.argv.slice(2);
+const fail = (message) => {
+  process.stderr.write(`run-melonds: ${message}\n`);
+  process.exit(1);
+};
+if (!outPath) fail('usage: node run-melonds.mjs CORE_DIR ROM KEYS OUT');
+const keys = keyList === '' ? [] : keyList.split(',').map(Number);
+if (keys.some((k) => !Number.isInteger(k) || k < 0 || k > 0xfff)) fail(`bad key list '${keyList}'`);
+
+// libretro joypad ids of KEYPAD_BITS in order: A B SELECT START RIGHT LEFT UP DOWN R L X Y.
+const joypadIds = [8, 0, 2, 3, 7, 6, 4, 5, 11, 10, 9, 1];
+// Passes after start that produce no picture yet, before the harness gives up.
+const startupPasses = 30;
+
+// The browser the frontend expects, as far as it looks: no canvas context, no network.
+const queued = [];
+const noop = () => {};
+const element = () => ({ getContext: () => null, style: {}, addEventListener: noop, removeEventListener: noop });
+Object.assign(globalThis, {
+  window: globalThis,
+  addEventListener: noop,
+  removeEventListener: noop,
+  devicePixelRatio: 1,
+  resizeTo: noop,
+  document: { createElement: element, getElementById: () => null, querySelector: () => null,
+              addEventListener: noop, removeEventListener: noop, body: { appendChild: noop } },
+  navigator: { userAgent: 'node' },
+  ResizeObserver: class { observe() {} unobserve() {} disconnect() {} },
+  screen: { width: 256, height: 384 },
+  requestAnimationFrame: (cb) => queued.push(cb),
+  cancelAnimationFrame: noop,
+  fetch: () => { throw new Error('no network for the emulator'); },
+  WebSocket: class { constructor() { throw new Error('no network for the emulator'); } },
+});
+
+const require = createRequire(import.meta.url);
+const { PNG } = require(`${coreDir}/pngjs/lib/png.js`);
+const factory = require(`${coreDir}/core/melonds_libretro.js`);
+const log = process.env.VEXLO_RETRO_LOG ? (t) => process.stderr.write(`${t}\n`) : noop;
+let rom;
+try {
+  rom = fs.readFileSync(romPath);
+} catch (e) {
+  fail(`cannot read ROM ${romPath}: ${e.message}`);
+}
+
+const Module = await factory({
+  noInitialRun: true,
+  wasmBinary: fs.readFileSync(`${coreDir}/core/melonds_libretro.wasm`),
+  canvas: element(),
+  print: log,
+  printErr: log,
+  locateFile: (p) => `${coreDir}/core/${p}`,
+  callbacks: {
+    // The default touch mode draws a cursor on the lower screen.
+    setupCoreSettingFile: (path) => {
+      Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      Module.FS.writeFile(path, 'melonds_touch_mode = "disabled"\n');
+    },
+  },
+});
+Module.FS.mkdirTree('/home/web_user/.config/retroarch');
+Module.FS.writeFile('/home/web_user/.config/retroarch/retroarch.cfg', [
+  'video_driver = "null"', 'audio_driver = "null"', 'input_driver = "emulatorjs"',
+  'menu_driver = "null"', 'video_gpu_screenshot = false', 'config_save_on_exit = false', ''].join('\n'));
+Module.FS.writeFile('/rom.nds', rom);
+Module.callMain(['/rom.nds']);
+
+// One pass of the frontend's loop; the screenshot it writes completes in the tasks it leaves.
+async function pass() {
+  const callbacks = queued.splice(0);
+  if (callbacks.length === 0) fail('the frontend stopped running');
+  for (const cb of callbacks) cb(performance.now());
+  await new Promise((resolve) => setImmediate(resolve));
+}
+
+function takeShot() {
+  let png;
+  try {
+    png = Module.FS.readFile('/screenshot.png');
+    Module.FS.unlink('/screenshot.png');
+  } catch {
+    return null;
+  }
+  // Before the first video frame the frontend writes a 0x0 picture.
+  const header = Buffer.from(png);
+  if (header.length < 24 || header.readUInt32BE(16) === 0 || header.readUInt32BE(20) === 0) return null;
+  const image = PNG.sync.read(header);
+  if (image.width !== 256 || image.height !== 384) fail(`screenshot is ${image.width}x${image.height}`);
+  const pixels = Buffer.alloc(256 * 384 * 2);
+  for (let i = 0; i < 256 * 384; i++) {
+    // melonDS widens channels to 6 bits; >> 3 gives the console's 5 back exactly.
+    const r = image.data[4 * i] >> 3, g = image.data[4 * i + 1] >> 3, b = image.data[4 * i + 2] >> 3;
+    pixels.writeUInt16LE(r | (g << 5) | (b << 10), 2 * i);
+  }
+  return pixels;
+}
+
+function hold(bits) {
+  joypadIds.forEach((id, bit) => Module._simulate_input(0, id, (bits >> bit) & 1));
+}
+
+// Until the first screenshot appears, the frontend is still starting: those passes are not frames.
+let warmup = 0;
+for (;;) {
+  Module._cmd_take_screenshot();
+  await pass();
+  if (takeShot()) break;
+  if (++warmup > startupPasses) fail(`no picture within ${startupPasses} passes`);
+}
+const start = Module._get_current_frame_count();
+const out = fs.openSync(outPath, 'w');
+for (let frame = 0; frame < keys.length; frame++) {
+  hold(keys[frame]);
+  Module._cmd_take_screenshot();
+  await pass();
+  const shot = takeShot();
+  if (!shot) fail(`no screenshot in frame ${frame}`);
+  if (Module._get_current_frame_count() - start !== frame + 1) fail(`frame ${frame} emulated no frame`);
+  fs.writeSync(out, shot);
+}
+fs.closeSync(out);
+process.exit(0);
