@@ -1,6 +1,6 @@
 # The two doors: `make run` and `make test`. Both install what is missing (as root) and build
 # through the CMake presets; everything else here is a thin wrapper too.
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test docs clean
 
 JOBS ?= $(shell nproc)
 
@@ -21,6 +21,11 @@ test: build
 
 run: build
 	tools/view/run.sh
+
+# The README's pictures, from the ROM in the emulator.
+docs: build
+	build/host/vexlo-view build/vexlo.nds --headless --frames 3 --screenshot docs/aliased.png
+	build/host/vexlo-view build/vexlo.nds --headless --frames 5 --keys R@1 --screenshot docs/antialiased.png
 
 clean:
 	rm -rf build

@@ -2,6 +2,7 @@
 // argument refused with one clear line, exit status 2 and no file left behind.
 #include "pictures.h"
 #include "process.h"
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +116,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"DumpOntoAFolder", sim({"--dump", "DIR"}), "is a directory"},
         BadArguments{"EmptyDumpPath", sim({"--dump", ""}), "--dump: empty path"},
         BadArguments{"SimWithARom", sim({"x.nds", "--dump", "DIR/d"}), "takes no ROM"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ViewFailure {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    int status;
+    const char* message;
+};
+
+class ViewFailures : public ::testing::TestWithParam<ViewFailure> {};
+
+// What a user can meet: each stops with a message and a non-zero status, and crashes nothing.
+TEST_P(ViewFailures, StopWithAMessage) {
+    TempDir dir;
+    const std::string junk = dir.file("junk.nds"), empty = dir.file("empty.nds");
+    std::ofstream(junk) << "this is not a ROM";
+    std::ofstream{empty};
+    std::vector<std::string> argv = {kView};
+    for (std::string a : GetParam().args) {
+        if (a == "JUNK")
+            a = junk;
+        else if (a == "EMPTY")
+            a = empty;
+        else if (a.rfind("DIR", 0) == 0)
+            a = dir.path() + a.substr(3);
+        argv.push_back(a);
+    }
+    const ProcessResult r = runProcess(argv, GetParam().environment);
+    EXPECT_EQ(r.exitCode, GetParam().status) << r.err;
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewFailures,
+    ::testing::Values(
+        ViewFailure{"NoRomBuilt", {"DIR/vexlo.nds", "--headless"}, {}, 1, "cannot read ROM"},
+        ViewFailure{"RomIsAFolder", {"DIR", "--headless"}, {}, 1, "not a regular file"},
+        ViewFailure{"NotARom", {"JUNK", "--headless"}, {}, 1, "not a ROM"},
+        ViewFailure{"EmptyRom", {"EMPTY", "--headless"}, {}, 1, "not a ROM"},
+        ViewFailure{"CoreMissing", {VEXLO_ROM_PATH, "--headless"},
+                    {"VEXLO_DESMUME_CORE=/nonexistent/desmume_libretro.so"}, 1, "is missing"},
+        ViewFailure{"NoDisplay", {"--sim"}, {"DISPLAY=", "WAYLAND_DISPLAY="}, 1, "no display"},
+        ViewFailure{"ScreenshotIntoMissingFolder",
+                    {"--sim", "--headless", "--screenshot", "DIR/no/shot.png"}, {}, 2,
+                    "cannot write"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

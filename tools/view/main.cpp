@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         options.keys = keyscript::KeyScript::parse(keys);
+        options.framesGiven = app.count("--frames") > 0;
         for (const char* output : {"--dump", "--screenshot"})
             if (app.count(output) && app[output]->as<std::string>().empty())
                 throw CLI::ValidationError(std::string(output) + ": empty path");

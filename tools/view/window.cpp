@@ -1,6 +1,184 @@
+// The window: both screens stacked as on the console, at an integer scale with nearest-neighbour
+// pixels, paced to the console's 59.83 Hz, driven from the keyboard or a game controller.
 #include "headless.h"
+#include "machine_factory.h"
+#include "output_file.h"
+#include "screenshot.h"
+#include <SDL.h>
+#include <cstdlib>
+#include <ctime>
 #include <stdexcept>
+#include <string>
 
-int runWindow(const ViewOptions&, const char*) {
-    throw std::runtime_error("no window yet: use --headless");
+namespace {
+
+// 33,513,982 Hz / (2,130 * 263) bus cycles per frame.
+constexpr double kFrameRate = 33513982.0 / (2130.0 * 263.0);
+constexpr const char* kTitle = "vexlo - L or R (keys L/Q and R/W, or the shoulder buttons) "
+                               "switches the rendering - F12 screenshot, Esc quits";
+
+struct KeyBinding {
+    SDL_Keycode key;
+    uint16_t bits;
+};
+
+// KEYPAD_BITS: A 0, B 1, SELECT 2, START 3, RIGHT 4, LEFT 5, UP 6, DOWN 7, R 8, L 9, X 10, Y 11.
+constexpr KeyBinding kKeys[] = {
+    {SDLK_l, 1 << 9},        {SDLK_q, 1 << 9},         {SDLK_r, 1 << 8},     {SDLK_w, 1 << 8},
+    {SDLK_x, 1 << 0},        {SDLK_z, 1 << 1},         {SDLK_s, 1 << 10},    {SDLK_a, 1 << 11},
+    {SDLK_RETURN, 1 << 3},   {SDLK_BACKSPACE, 1 << 2}, {SDLK_RIGHT, 1 << 4}, {SDLK_LEFT, 1 << 5},
+    {SDLK_UP, 1 << 6},       {SDLK_DOWN, 1 << 7}};
+
+struct ButtonBinding {
+    SDL_GameControllerButton button;
+    uint16_t bits;
+};
+
+constexpr ButtonBinding kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1 << 9}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1 << 8},
+    {SDL_CONTROLLER_BUTTON_B, 1 << 0},            {SDL_CONTROLLER_BUTTON_A, 1 << 1},
+    {SDL_CONTROLLER_BUTTON_X, 1 << 10},           {SDL_CONTROLLER_BUTTON_Y, 1 << 11},
+    {SDL_CONTROLLER_BUTTON_START, 1 << 3},        {SDL_CONTROLLER_BUTTON_BACK, 1 << 2},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1 << 4},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1 << 5},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, 1 << 6},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1 << 7}};
+
+std::runtime_error sdlError(const std::string& what) {
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+std::string screenshotName() {
+    char name[64];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(name, sizeof name, "vexlo-%Y%m%d-%H%M%S.png", std::localtime(&now));
+    return name;
+}
+
+class Window {
+  public:
+    explicit Window(int scale) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+            throw sdlError("cannot open a window");
+        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kScreenWidth * scale, 2 * kScreenHeight * scale,
+                                   SDL_WINDOW_RESIZABLE);
+        if (!window_)
+            throw sdlError("cannot open a window");
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_)
+            throw sdlError("cannot draw in the window");
+        // Any window size shows whole console pixels, the two screens' aspect kept.
+        SDL_RenderSetLogicalSize(renderer_, kScreenWidth, 2 * kScreenHeight);
+        SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR555,
+                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, 2 * kScreenHeight);
+        if (!texture_)
+            throw sdlError("cannot draw in the window");
+    }
+    ~Window() {
+        for (SDL_GameController* c : controllers_)
+            SDL_GameControllerClose(c);
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    void show(const Screens& screens) {
+        SDL_UpdateTexture(texture_, nullptr, screens.data(), kScreenWidth * 2);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void addController(int index) {
+        if (SDL_GameController* c = SDL_GameControllerOpen(index))
+            controllers_.push_back(c);
+    }
+
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_GameController*> controllers_;
+};
+
+uint16_t keyBits(SDL_Keycode key) {
+    for (const KeyBinding& b : kKeys)
+        if (b.key == key)
+            return b.bits;
+    return 0;
+}
+
+uint16_t buttonBits(uint8_t button) {
+    for (const ButtonBinding& b : kButtons)
+        if (b.button == button)
+            return b.bits;
+    return 0;
+}
+
+} // namespace
+
+int runWindow(const ViewOptions& options, const char* argv0) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x11 && *x11) && !(wayland && *wayland))
+        throw std::runtime_error("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): "
+                                 "use --headless with --screenshot or --dump");
+    std::unique_ptr<Machine> machine = makeMachine(options, argv0);
+    Window window(options.scale);
+
+    uint16_t keyboard = 0, pad = 0;
+    const uint64_t ticksPerFrame = uint64_t(double(SDL_GetPerformanceFrequency()) / kFrameRate);
+    uint64_t deadline = SDL_GetPerformanceCounter();
+    for (int64_t frame = 0; !options.framesGiven || frame < options.frames; ++frame) {
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            switch (e.type) {
+            case SDL_QUIT:
+                return 0;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE)
+                    return 0;
+                if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+                    const std::string path = screenshotName();
+                    OutputFile out(path);
+                    writePng(out, machine->screens(), options.scale);
+                    out.commit();
+                    std::printf("%s\n", path.c_str());
+                    std::fflush(stdout);
+                }
+                keyboard |= keyBits(e.key.keysym.sym);
+                break;
+            case SDL_KEYUP:
+                keyboard &= uint16_t(~keyBits(e.key.keysym.sym));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                window.addController(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                pad |= buttonBits(e.cbutton.button);
+                break;
+            case SDL_CONTROLLERBUTTONUP:
+                pad &= uint16_t(~buttonBits(e.cbutton.button));
+                break;
+            default:
+                break;
+            }
+        }
+        machine->runFrame(uint16_t(keyboard | pad | options.keys.keysAt(uint64_t(frame))));
+        window.show(machine->screens());
+        // Never faster than the console: wait for this frame's slot, and do not try to catch up
+        // after a stall.
+        deadline += ticksPerFrame;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (deadline > now)
+            SDL_Delay(uint32_t((deadline - now) * 1000 / SDL_GetPerformanceFrequency()));
+        else
+            deadline = now;
+    }
+    return 0;
 }

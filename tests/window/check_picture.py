@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Checks a PNG of both screens (as the window or a screenshot shows them) against the expected
+picture: upper screen white, lower screen the aliased or anti-aliased picture of the fixtures.
+
+    check_picture.py IMAGE.png SCALE aliased|antialiased FIXTURES_DIR
+
+Decodes with ImageMagick's convert; every console pixel must be a uniform SCALE x SCALE square,
+and each 8-bit channel >> 3 must give the console's 5-bit level (exact for any widening that
+keeps the top five bits)."""
+import pathlib
+import subprocess
+import sys
+
+image, scale, which, fixtures = sys.argv[1], int(sys.argv[2]), sys.argv[3], pathlib.Path(sys.argv[4])
+width, height = 256 * scale, 384 * scale
+size = subprocess.run(["identify", "-format", "%w %h", image], check=True, capture_output=True,
+                      text=True).stdout.split()
+if [int(v) for v in size] != [width, height]:
+    sys.exit(f"{image}: {size[0]}x{size[1]}, want {width}x{height}")
+rgb = subprocess.run(["convert", image, "-depth", "8", "rgb:-"], check=True,
+                     capture_output=True).stdout
+
+want = [0x7FFF] * (256 * 192) + [0] * (256 * 192)
+lower = 256 * 192
+if which == "aliased":
+    for line in (fixtures / "aliased.txt").read_text().split("\n"):
+        if line:
+            x, y = map(int, line.split())
+            want[lower + y * 256 + x] = 0x7FFF
+else:
+    for line in (fixtures / "antialiased.txt").read_text().split("\n"):
+        if line:
+            x, y, a, b = map(int, line.split())
+            want[lower + y * 256 + x] = a * 1057
+            want[lower + (y + 1) * 256 + x] = b * 1057
+
+wrong = []
+for py in range(height):
+    for px in range(width):
+        i = 3 * (py * width + px)
+        r, g, b = rgb[i] >> 3, rgb[i + 1] >> 3, rgb[i + 2] >> 3
+        if r | g << 5 | b << 10 != want[(py // scale) * 256 + px // scale]:
+            wrong.append((px // scale, py // scale))
+if wrong:
+    sys.exit(f"{image}: {len(wrong)} image pixels differ from the {which} picture, "
+             f"first at console pixel {wrong[0]}")
+print(f"{image}: the {which} picture at scale {scale}")
