@@ -110,8 +110,8 @@ inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) 
     }
     const Wide u = a.u0 + uSign * steps.first;
     const Wide v = a.v0 + vSign * Wide(k);
-    int at = int(u) * a.uStride + int(v) * a.vStride;
-    const int majorStep = uSign * a.uStride, minorStep = vSign * a.vStride;
+    long at = long(u) * a.uStride + long(v) * a.vStride;
+    const long majorStep = uSign * a.uStride, minorStep = vSign * a.vStride;
 
     // cumul + m >= n is tested as cumul >= n - m, so that 32 bits hold every value of the walk.
     uint32 acc = uint32(cumul);
@@ -138,20 +138,23 @@ namespace lineClip {
 // only the half inside the framebuffer is written.
 template <bool steep, bool upper, bool lower>
 inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, Wide count) {
-    constexpr int uStride = steep ? kWidth : 1;
-    constexpr int vStride = steep ? 1 : kWidth;
-    int column = u * uStride;
-    const int columnStep = uSign * uStride;
+    constexpr long uStride = steep ? kWidth : 1;
+    constexpr long vStride = steep ? 1 : kWidth;
+    long column = long(u) * uStride;
+    const long columnStep = uSign * uStride;
+    long v = yf;
     for (; count > 0; --count) {
-        const int y = yf >> 8;
-        const u8 c = u8(yf & 0xFF);
-        const u8 c2 = u8((c * 31) >> 8);
-        const u8 c1 = u8(31 - c2);
+        // The upper pixel's row times vStride: for rows of 256 pixels, the 8.8 value with its
+        // fraction cleared.
+        const long row = steep ? (v >> 8) : (v & ~0xFFL);
+        const u8 c2 = u8(((v & 0xFF) * 31) >> 8);
+        const uint16 lowerGrey = uint16(c2 * 1057);
+        // (31 - c2) * 1057 is white less the lower grey.
         if constexpr (upper)
-            vram[column + y * vStride] = uint16(c1 * 1057);
+            vram[column + row] = uint16(0x7FFF - lowerGrey);
         if constexpr (lower)
-            vram[column + (y + 1) * vStride] = uint16(c2 * 1057);
-        yf += grad;
+            vram[column + row + vStride] = lowerGrey;
+        v += grad;
         column += columnStep;
     }
 }

@@ -1,0 +1,226 @@
+// vexlo-bench: our two rasterisers beside the libraries a user would pick instead, each drawing
+// the same segments into a 256x192 16-bit framebuffer, and beside the limit: a loop that makes
+// only the same stores at the same addresses, with no line arithmetic.
+#include "lines.h"
+#include <SDL.h>
+#include <SDL2_gfxPrimitives.h>
+#include <agg_pixfmt_rgb_packed.h>
+#include <agg_rasterizer_outline_aa.h>
+#include <agg_renderer_base.h>
+#include <agg_renderer_outline_aa.h>
+#include <agg_renderer_primitives.h>
+#include <agg_rendering_buffer.h>
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 256, kHeight = 192;
+
+struct Segment {
+    const char* name;
+    int x0, x1, y0, y1;
+};
+
+// The demo segment first; then the other shapes; the last one crosses 60,000 columns, 256 of
+// them on screen.
+const Segment kSegments[] = {{"demo", 5, 200, 5, 160},       {"shallow", 0, 255, 3, 40},
+                             {"steep", 10, 60, 0, 191},      {"reversed", 200, 5, 160, 5},
+                             {"long_clipped", -30000, 30000, -40, 230}};
+
+alignas(64) uint16_t framebuffer[kWidth * kHeight];
+
+const Segment& segmentOf(const benchmark::State& state) {
+    return kSegments[state.range(0)];
+}
+
+void nameCases(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < int(std::size(kSegments)); ++i)
+        b->Arg(i);
+}
+
+void label(benchmark::State& state) {
+    state.SetLabel(segmentOf(state).name);
+}
+
+void BM_ours_plain(benchmark::State& state) {
+    const Segment s = segmentOf(state);
+    for (auto _ : state) {
+        drawNormalLine(s.x0, s.x1, s.y0, s.y1, 0x7FFF, framebuffer);
+        benchmark::ClobberMemory();
+    }
+    label(state);
+}
+
+void BM_ours_aa(benchmark::State& state) {
+    const Segment s = segmentOf(state);
+    for (auto _ : state) {
+        drawAALine(s.x0, s.x1, s.y0, s.y1, framebuffer);
+        benchmark::ClobberMemory();
+    }
+    label(state);
+}
+
+// The stores a drawing makes, found by drawing it onto a marked framebuffer, put in the order the
+// rasterisers make them: along the major axis from the start point, the upper pixel of a pair
+// first.
+std::vector<uint32_t> storesOf(void (*draw)(const Segment&), const Segment& s) {
+    static uint16_t marked[kWidth * kHeight];
+    std::memcpy(marked, framebuffer, sizeof marked);
+    std::fill(std::begin(framebuffer), std::end(framebuffer), 0x8000);
+    draw(s);
+    std::vector<uint32_t> offsets;
+    for (uint32_t i = 0; i < uint32_t(kWidth * kHeight); ++i)
+        if (framebuffer[i] != 0x8000)
+            offsets.push_back(i);
+    std::memcpy(framebuffer, marked, sizeof marked);
+    const bool steep = std::abs(long(s.y1) - s.y0) > std::abs(long(s.x1) - s.x0);
+    const long u0 = steep ? s.y0 : s.x0;
+    const long uSign = (steep ? s.y1 - s.y0 : s.x1 - s.x0) < 0 ? -1 : 1;
+    auto walkOrder = [&](uint32_t at) {
+        const long x = at % kWidth, y = at / kWidth;
+        return std::pair{((steep ? y : x) - u0) * uSign, steep ? x : y};
+    };
+    std::sort(offsets.begin(), offsets.end(),
+              [&](uint32_t a, uint32_t b) { return walkOrder(a) < walkOrder(b); });
+    return offsets;
+}
+
+void limit(benchmark::State& state, void (*draw)(const Segment&)) {
+    const std::vector<uint32_t> offsets = storesOf(draw, segmentOf(state));
+    for (auto _ : state) {
+        for (uint32_t at : offsets)
+            framebuffer[at] = 0x7FFF;
+        benchmark::ClobberMemory();
+    }
+    label(state);
+}
+
+void BM_limit_plain(benchmark::State& state) {
+    limit(state, [](const Segment& s) { drawNormalLine(s.x0, s.x1, s.y0, s.y1, 0x7FFF, framebuffer); });
+}
+
+void BM_limit_aa(benchmark::State& state) {
+    limit(state, [](const Segment& s) { drawAALine(s.x0, s.x1, s.y0, s.y1, framebuffer); });
+}
+
+void BM_clear(benchmark::State& state) {
+    for (auto _ : state) {
+        std::memset(framebuffer, 0, sizeof framebuffer);
+        benchmark::ClobberMemory();
+    }
+}
+
+// SDL2_gfx on SDL's software renderer over an RGB565 surface of the framebuffer.
+struct SdlTarget {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(framebuffer, kWidth, kHeight, 16, kWidth * 2,
+                                                             SDL_PIXELFORMAT_RGB565);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~SdlTarget() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+void BM_sdl2gfx_plain(benchmark::State& state) {
+    SdlTarget t;
+    const Segment s = segmentOf(state);
+    for (auto _ : state) {
+        lineRGBA(t.renderer, Sint16(std::clamp(s.x0, -32768, 32767)), Sint16(s.y0),
+                 Sint16(std::clamp(s.x1, -32768, 32767)), Sint16(s.y1), 255, 255, 255, 255);
+        benchmark::ClobberMemory();
+    }
+    label(state);
+}
+
+void BM_sdl2gfx_aa(benchmark::State& state) {
+    SdlTarget t;
+    const Segment s = segmentOf(state);
+    for (auto _ : state) {
+        aalineRGBA(t.renderer, Sint16(s.x0), Sint16(s.y0), Sint16(s.x1), Sint16(s.y1), 255, 255, 255, 255);
+        benchmark::ClobberMemory();
+    }
+    label(state);
+}
+
+void cairoLine(benchmark::State& state, cairo_antialias_t antialias) {
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(framebuffer), CAIRO_FORMAT_RGB16_565, kWidth, kHeight, kWidth * 2);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, antialias);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    const Segment s = segmentOf(state);
+    for (auto _ : state) {
+        // Pixel centres, as the rasterisers place them.
+        cairo_move_to(cr, s.x0 + 0.5, s.y0 + 0.5);
+        cairo_line_to(cr, s.x1 + 0.5, s.y1 + 0.5);
+        cairo_stroke(cr);
+        benchmark::ClobberMemory();
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    label(state);
+}
+
+void BM_cairo_plain(benchmark::State& state) {
+    cairoLine(state, CAIRO_ANTIALIAS_NONE);
+}
+
+void BM_cairo_aa(benchmark::State& state) {
+    cairoLine(state, CAIRO_ANTIALIAS_DEFAULT);
+}
+
+struct AggTarget {
+    agg::rendering_buffer buffer{reinterpret_cast<agg::int8u*>(framebuffer), kWidth, kHeight, kWidth * 2};
+    agg::pixfmt_rgb565 pixels{buffer};
+    agg::renderer_base<agg::pixfmt_rgb565> base{pixels};
+};
+
+void BM_agg_plain(benchmark::State& state) {
+    AggTarget t;
+    agg::renderer_primitives<agg::renderer_base<agg::pixfmt_rgb565>> primitives(t.base);
+    primitives.line_color(agg::rgba8(255, 255, 255));
+    const Segment s = segmentOf(state);
+    for (auto _ : state) {
+        primitives.line(primitives.coord(s.x0), primitives.coord(s.y0), primitives.coord(s.x1),
+                        primitives.coord(s.y1), true);
+        benchmark::ClobberMemory();
+    }
+    label(state);
+}
+
+void BM_agg_aa(benchmark::State& state) {
+    AggTarget t;
+    agg::line_profile_aa profile(1.0, agg::gamma_none());
+    agg::renderer_outline_aa<agg::renderer_base<agg::pixfmt_rgb565>> renderer(t.base, profile);
+    renderer.color(agg::rgba8(255, 255, 255));
+    agg::rasterizer_outline_aa<decltype(renderer)> rasterizer(renderer);
+    const Segment s = segmentOf(state);
+    for (auto _ : state) {
+        rasterizer.move_to_d(s.x0 + 0.5, s.y0 + 0.5);
+        rasterizer.line_to_d(s.x1 + 0.5, s.y1 + 0.5);
+        rasterizer.render(false);
+        benchmark::ClobberMemory();
+    }
+    label(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_ours_plain)->Apply(nameCases);
+BENCHMARK(BM_limit_plain)->Apply(nameCases);
+BENCHMARK(BM_sdl2gfx_plain)->Apply(nameCases);
+BENCHMARK(BM_cairo_plain)->Apply(nameCases);
+BENCHMARK(BM_agg_plain)->Apply(nameCases);
+BENCHMARK(BM_ours_aa)->Apply(nameCases);
+BENCHMARK(BM_limit_aa)->Apply(nameCases);
+BENCHMARK(BM_sdl2gfx_aa)->Apply(nameCases);
+BENCHMARK(BM_cairo_aa)->Apply(nameCases);
+BENCHMARK(BM_agg_aa)->Apply(nameCases);
+BENCHMARK(BM_clear);
+BENCHMARK_MAIN();
