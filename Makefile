@@ -1,6 +1,6 @@
 # The two doors: `make run` and `make test`. Both install what is missing (as root) and build
 # through the CMake presets; everything else here is a thin wrapper too.
-.PHONY: all deps build run test docs clean
+.PHONY: all deps build run test docs bench fuzz soak clean
 
 JOBS ?= $(shell nproc)
 
@@ -21,6 +21,20 @@ test: build
 
 run: build
 	tools/view/run.sh
+
+# Each libFuzzer target for FUZZ_SECONDS (default 60), under ASan and UBSan.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	tests/fuzz/run.sh build/fuzz
+
+# The host rasterisers against the libraries people use and against the store-only limit.
+bench: build
+	python3 tools/bench/report.py build/host/vexlo-bench
+
+# The long soak runs: 100,000 frames on the simulated console, 10,000 of the ROM in DeSmuME.
+soak: build
+	VEXLO_SOAK_FRAMES=100000 VEXLO_SOAK_ROM_FRAMES=10000 build/host/tests/soak_test
 
 # The README's pictures, from the ROM in the emulator.
 docs: build

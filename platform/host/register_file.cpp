@@ -117,13 +117,15 @@ u32 RegisterFile::read(uint32 address, int width) {
     default:
         break;
     }
-    log_.push_back({address, width, false, value});
+    if (logging_)
+        log_.push_back({address, width, false, value});
     return value;
 }
 
 void RegisterFile::write(uint32 address, int width, u32 value) {
     Slot& s = slot(address, width);
-    log_.push_back({address, width, true, value});
+    if (logging_)
+        log_.push_back({address, width, true, value});
     switch (s.row->behaviour) {
     case Behaviour::writeOneToClear:
         s.value &= ~value;

@@ -60,6 +60,8 @@ class RegisterFile {
     void poke(uint32 address, u32 value);
 
     std::vector<Access>& log() { return log_; }
+    // Long runs (soak, fuzzing) turn the log off; it is on after construction.
+    void setLogging(bool on) { logging_ = on; }
 
   private:
     struct Slot {
@@ -72,6 +74,7 @@ class RegisterFile {
 
     std::vector<Slot> slots_;
     std::vector<Access> log_;
+    bool logging_ = true;
     u16 keysHeld_ = 0;
     bool inVBlank_ = false;
     // A division's results appear once DIVCNT has been seen busy, as after the hardware's 18

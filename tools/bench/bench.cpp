@@ -10,9 +10,9 @@
 #include <agg_renderer_outline_aa.h>
 #include <agg_renderer_primitives.h>
 #include <agg_rendering_buffer.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -28,8 +28,10 @@ struct Segment {
 
 // The demo segment first; then the other shapes; the last one crosses 60,000 columns, 256 of
 // them on screen.
-const Segment kSegments[] = {{"demo", 5, 200, 5, 160},       {"shallow", 0, 255, 3, 40},
-                             {"steep", 10, 60, 0, 191},      {"reversed", 200, 5, 160, 5},
+const Segment kSegments[] = {{"demo", 5, 200, 5, 160},
+                             {"shallow", 0, 255, 3, 40},
+                             {"steep", 10, 60, 0, 191},
+                             {"reversed", 200, 5, 160, 5},
                              {"long_clipped", -30000, 30000, -40, 230}};
 
 alignas(64) uint16_t framebuffer[kWidth * kHeight];
@@ -101,7 +103,8 @@ void limit(benchmark::State& state, void (*draw)(const Segment&)) {
 }
 
 void BM_limit_plain(benchmark::State& state) {
-    limit(state, [](const Segment& s) { drawNormalLine(s.x0, s.x1, s.y0, s.y1, 0x7FFF, framebuffer); });
+    limit(state,
+          [](const Segment& s) { drawNormalLine(s.x0, s.x1, s.y0, s.y1, 0x7FFF, framebuffer); });
 }
 
 void BM_limit_aa(benchmark::State& state) {
@@ -117,8 +120,8 @@ void BM_clear(benchmark::State& state) {
 
 // SDL2_gfx on SDL's software renderer over an RGB565 surface of the framebuffer.
 struct SdlTarget {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(framebuffer, kWidth, kHeight, 16, kWidth * 2,
-                                                             SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(framebuffer, kWidth, kHeight, 16,
+                                                              kWidth * 2, SDL_PIXELFORMAT_RGB565);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ~SdlTarget() {
         SDL_DestroyRenderer(renderer);
@@ -141,15 +144,17 @@ void BM_sdl2gfx_aa(benchmark::State& state) {
     SdlTarget t;
     const Segment s = segmentOf(state);
     for (auto _ : state) {
-        aalineRGBA(t.renderer, Sint16(s.x0), Sint16(s.y0), Sint16(s.x1), Sint16(s.y1), 255, 255, 255, 255);
+        aalineRGBA(t.renderer, Sint16(s.x0), Sint16(s.y0), Sint16(s.x1), Sint16(s.y1), 255, 255,
+                   255, 255);
         benchmark::ClobberMemory();
     }
     label(state);
 }
 
 void cairoLine(benchmark::State& state, cairo_antialias_t antialias) {
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(framebuffer), CAIRO_FORMAT_RGB16_565, kWidth, kHeight, kWidth * 2);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(framebuffer),
+                                            CAIRO_FORMAT_RGB16_565, kWidth, kHeight, kWidth * 2);
     cairo_t* cr = cairo_create(surface);
     cairo_set_antialias(cr, antialias);
     cairo_set_line_width(cr, 1.0);
@@ -176,7 +181,8 @@ void BM_cairo_aa(benchmark::State& state) {
 }
 
 struct AggTarget {
-    agg::rendering_buffer buffer{reinterpret_cast<agg::int8u*>(framebuffer), kWidth, kHeight, kWidth * 2};
+    agg::rendering_buffer buffer{reinterpret_cast<agg::int8u*>(framebuffer), kWidth, kHeight,
+                                 kWidth * 2};
     agg::pixfmt_rgb565 pixels{buffer};
     agg::renderer_base<agg::pixfmt_rgb565> base{pixels};
 };

@@ -9,7 +9,7 @@ struct ViewOptions {
     bool sim = false;
     bool headless = false;
     int64_t frames = 120;
-    bool framesGiven = false;  // the window runs until closed unless --frames is given
+    bool framesGiven = false; // the window runs until closed unless --frames is given
     keyscript::KeyScript keys;
     std::string dump;
     std::string screenshot;

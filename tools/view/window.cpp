@@ -24,23 +24,28 @@ struct KeyBinding {
 
 // KEYPAD_BITS: A 0, B 1, SELECT 2, START 3, RIGHT 4, LEFT 5, UP 6, DOWN 7, R 8, L 9, X 10, Y 11.
 constexpr KeyBinding kKeys[] = {
-    {SDLK_l, 1 << 9},        {SDLK_q, 1 << 9},         {SDLK_r, 1 << 8},     {SDLK_w, 1 << 8},
-    {SDLK_x, 1 << 0},        {SDLK_z, 1 << 1},         {SDLK_s, 1 << 10},    {SDLK_a, 1 << 11},
-    {SDLK_RETURN, 1 << 3},   {SDLK_BACKSPACE, 1 << 2}, {SDLK_RIGHT, 1 << 4}, {SDLK_LEFT, 1 << 5},
-    {SDLK_UP, 1 << 6},       {SDLK_DOWN, 1 << 7}};
+    {SDLK_l, 1 << 9},      {SDLK_q, 1 << 9},         {SDLK_r, 1 << 8},     {SDLK_w, 1 << 8},
+    {SDLK_x, 1 << 0},      {SDLK_z, 1 << 1},         {SDLK_s, 1 << 10},    {SDLK_a, 1 << 11},
+    {SDLK_RETURN, 1 << 3}, {SDLK_BACKSPACE, 1 << 2}, {SDLK_RIGHT, 1 << 4}, {SDLK_LEFT, 1 << 5},
+    {SDLK_UP, 1 << 6},     {SDLK_DOWN, 1 << 7}};
 
 struct ButtonBinding {
     SDL_GameControllerButton button;
     uint16_t bits;
 };
 
-constexpr ButtonBinding kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1 << 9}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1 << 8},
-    {SDL_CONTROLLER_BUTTON_B, 1 << 0},            {SDL_CONTROLLER_BUTTON_A, 1 << 1},
-    {SDL_CONTROLLER_BUTTON_X, 1 << 10},           {SDL_CONTROLLER_BUTTON_Y, 1 << 11},
-    {SDL_CONTROLLER_BUTTON_START, 1 << 3},        {SDL_CONTROLLER_BUTTON_BACK, 1 << 2},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1 << 4},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1 << 5},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, 1 << 6},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1 << 7}};
+constexpr ButtonBinding kButtons[] = {{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1 << 9},
+                                      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1 << 8},
+                                      {SDL_CONTROLLER_BUTTON_B, 1 << 0},
+                                      {SDL_CONTROLLER_BUTTON_A, 1 << 1},
+                                      {SDL_CONTROLLER_BUTTON_X, 1 << 10},
+                                      {SDL_CONTROLLER_BUTTON_Y, 1 << 11},
+                                      {SDL_CONTROLLER_BUTTON_START, 1 << 3},
+                                      {SDL_CONTROLLER_BUTTON_BACK, 1 << 2},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1 << 4},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1 << 5},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_UP, 1 << 6},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1 << 7}};
 
 std::runtime_error sdlError(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
@@ -59,9 +64,9 @@ class Window {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
             throw sdlError("cannot open a window");
-        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kScreenWidth * scale, 2 * kScreenHeight * scale,
-                                   SDL_WINDOW_RESIZABLE);
+        window_ =
+            SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, 2 * kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
         if (!window_)
             throw sdlError("cannot open a window");
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -70,8 +75,8 @@ class Window {
         // Any window size shows whole console pixels, the two screens' aspect kept.
         SDL_RenderSetLogicalSize(renderer_, kScreenWidth, 2 * kScreenHeight);
         SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR555,
-                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, 2 * kScreenHeight);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR555, SDL_TEXTUREACCESS_STREAMING,
+                                     kScreenWidth, 2 * kScreenHeight);
         if (!texture_)
             throw sdlError("cannot draw in the window");
     }

@@ -1,0 +1,29 @@
+// Both rasterisers on any six ints: segment, colour and the framebuffer's fill. After every call
+// nothing outside the framebuffer has changed, and the drawing is exactly the unbounded canvas's
+// cropped, so the plain line is connected with its visible end points exact and every
+// anti-aliased pair sums to 31.
+#include "fuzz_checks.h"
+#include "lines.h"
+#include "sim.h"
+#include <algorithm>
+#include <cstring>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Millions of divisions: keep the simulated divider's access log from growing without end.
+    sim::Console::instance().registers().setLogging(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    int v[6] = {};
+    std::memcpy(v, data, std::min(size, sizeof v));
+    const uint16_t fill = uint16_t(0x8000 | (v[5] & 0x7FFF)); // bit 15: never drawn
+    const uint16_t colour = uint16_t(v[4] & 0x7FFF);
+    static GuardedFramebuffer fb;
+    std::fill(fb.pixels(), fb.pixels() + 256 * 192, fill);
+    drawNormalLine(v[0], v[1], v[2], v[3], colour, fb.pixels());
+    checkNormalLine(fb, v[0], v[1], v[2], v[3], colour, fill);
+    drawAALine(v[0], v[1], v[2], v[3], fb.pixels());
+    checkAALine(fb, v[0], v[1], v[2], v[3], fill);
+    return 0;
+}
