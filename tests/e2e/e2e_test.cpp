@@ -61,8 +61,14 @@ enum class Target { sim, desmume, melonds };
 
 struct Param {
     Target target;
+    std::string rom; // empty for the simulation
+    std::string romName;
     Case c;
 };
+
+const std::string kRom = VEXLO_ROM_PATH;
+// The same demo after a loader that left the console in a mess.
+const std::string kDirtyRom = VEXLO_TEST_ROMS "/dirty-loader.nds";
 
 // How many frames after the simulation an emulator shows a frame's result: the console's own
 // scan sees a key after the vertical blank of the frame it was held in, and the redraw is in the
@@ -80,13 +86,13 @@ const char* nameOf(Target t) {
 // every frame's screens, which then stand in for a machine's frames.
 class RecordedMelonDS : public Machine {
   public:
-    explicit RecordedMelonDS(const std::vector<uint16_t>& keys) {
+    RecordedMelonDS(const std::string& rom, const std::vector<uint16_t>& keys) {
         TempDir dir;
         std::string list;
         for (uint16_t k : keys)
             list += (list.empty() ? "" : ",") + std::to_string(k);
-        const ProcessResult r = runProcess({VEXLO_NODE, VEXLO_MELONDS_HARNESS, VEXLO_MELONDS_DIR,
-                                            VEXLO_ROM_PATH, list, dir.file("frames")});
+        const ProcessResult r = runProcess(
+            {VEXLO_NODE, VEXLO_MELONDS_HARNESS, VEXLO_MELONDS_DIR, rom, list, dir.file("frames")});
         if (r.exitCode != 0)
             throw std::runtime_error("melonDS harness failed: " + r.err);
         const std::string bytes = readFile(dir.file("frames"));
@@ -105,15 +111,16 @@ class RecordedMelonDS : public Machine {
     size_t next_ = 0;
 };
 
-std::unique_ptr<Machine> machineFor(Target t, const keyscript::KeyScript& keys, int frames) {
+std::unique_ptr<Machine> machineFor(Target t, const std::string& rom,
+                                    const keyscript::KeyScript& keys, int frames) {
     if (t == Target::sim)
         return makeSimMachine();
     if (t == Target::desmume)
-        return makeRetroMachine(VEXLO_ROM_PATH);
+        return makeRetroMachine(rom);
     std::vector<uint16_t> perFrame;
     for (int f = 0; f < frames; ++f)
         perFrame.push_back(keys.keysAt(uint64_t(f)));
-    return std::make_unique<RecordedMelonDS>(perFrame);
+    return std::make_unique<RecordedMelonDS>(rom, perFrame);
 }
 
 class EndToEnd : public ::testing::TestWithParam<Param> {};
@@ -122,7 +129,8 @@ TEST_P(EndToEnd, ShowsTheExpectedPictureInEveryFrame) {
     const Param& p = GetParam();
     const keyscript::KeyScript keys = keyscript::KeyScript::parse(p.c.keys);
     const int lag = lagOf(p.target);
-    std::unique_ptr<Machine> machine = machineFor(p.target, keys, int(p.c.pictures.size()) + lag);
+    std::unique_ptr<Machine> machine =
+        machineFor(p.target, p.rom, keys, int(p.c.pictures.size()) + lag);
     std::string seen, want(p.c.pictures.begin(), p.c.pictures.end());
     for (int f = 0; f < int(p.c.pictures.size()) + lag; ++f) {
         machine->runFrame(keys.keysAt(uint64_t(f)));
@@ -148,14 +156,20 @@ TEST_P(EndToEnd, ShowsTheExpectedPictureInEveryFrame) {
 
 std::vector<Param> params() {
     std::vector<Param> out;
-    for (const Case& c : readCases())
-        for (Target t : {Target::sim, Target::desmume, Target::melonds})
-            out.push_back({t, c});
+    for (const Case& c : readCases()) {
+        out.push_back({Target::sim, "", "", c});
+        for (Target t : {Target::desmume, Target::melonds}) {
+            out.push_back({t, kRom, "", c});
+            if (c.name == "initial" || c.name == "toggle-by-r" || c.name == "alternating")
+                out.push_back({t, kDirtyRom, "dirty_loader_", c});
+        }
+    }
     return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(params()), [](const auto& info) {
-    std::string name = std::string(nameOf(info.param.target)) + "_" + info.param.c.name;
+    std::string name =
+        std::string(nameOf(info.param.target)) + "_" + info.param.romName + info.param.c.name;
     std::replace(name.begin(), name.end(), '-', '_');
     return name;
 });
@@ -163,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(params()), [](cons
 // Time to the first picture: complete in the second frame DeSmuME returns, and in the third that
 // melonDS's frontend returns (its first is an empty picture, which the harness skips).
 TEST(MelonDSStartUp, ShowsTheFirstPictureInTheThirdFrame) {
-    RecordedMelonDS m({0, 0});
+    RecordedMelonDS m(kRom, {0, 0});
     m.runFrame(0);
     EXPECT_NE(pictureOn(m.screens().data() + 256 * 192), 'p') << "not already in the second";
     m.runFrame(0);
@@ -172,11 +186,27 @@ TEST(MelonDSStartUp, ShowsTheFirstPictureInTheThirdFrame) {
 
 // Time to the first picture: complete in the second frame the core returns.
 TEST(DeSmuMEStartUp, ShowsTheFirstPictureInTheSecondFrame) {
-    std::unique_ptr<Machine> m = makeRetroMachine(VEXLO_ROM_PATH);
+    std::unique_ptr<Machine> m = makeRetroMachine(kRom);
     m->runFrame(0);
     EXPECT_NE(pictureOn(m->screens().data() + 256 * 192), 'p') << "not already in the first";
     m->runFrame(0);
     EXPECT_EQ(pictureOn(m->screens().data() + 256 * 192), 'p');
+}
+
+// Beside an ARM7 that never answers, the start-up gives up on it after 120 frames and goes on.
+TEST(SilentCompanion, DelaysTheFirstPictureByTheHandshakeLimitOnly) {
+    std::unique_ptr<Machine> m = makeRetroMachine(VEXLO_TEST_ROMS "/silent-arm7.nds");
+    int first = -1;
+    for (int f = 0; f < 140 && first < 0; ++f) {
+        m->runFrame(0);
+        if (pictureOn(m->screens().data() + 256 * 192) == 'p')
+            first = f;
+    }
+    EXPECT_GE(first, 115) << "the start-up did not wait for the companion";
+    EXPECT_LE(first, 125) << "the start-up waited past its limit";
+    m->runFrame(1 << 8); // R
+    m->runFrame(0);
+    EXPECT_EQ(pictureOn(m->screens().data() + 256 * 192), 'w') << "the demo runs all the same";
 }
 
 } // namespace

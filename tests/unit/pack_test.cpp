@@ -215,4 +215,32 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRom{"Arm7Cut", 0x9010, SIZE_MAX, "ARM7 binary lies outside"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PackInput, TakesPathsWithSpacesAndRefusesFoldersAndHostileTitles) {
+    TempDir dir;
+    writeFile(dir.file("arm 9.bin"), kCode);
+    writeFile(dir.file("arm 7.bin"), kCode);
+    ProcessResult r = runProcess({kPack, "--arm9", dir.file("arm 9.bin"), "--arm7",
+                                  dir.file("arm 7.bin"), "-o", dir.file("my rom.nds")});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NO_THROW(rom::validate(bytesOf(readFile(dir.file("my rom.nds")))));
+
+    r = runProcess(
+        {kPack, "--arm9", dir.path(), "--arm7", dir.file("arm 7.bin"), "-o", dir.file("x")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    for (const std::string& title : {std::string(10000, 'A'), std::string("A\nB")}) {
+        r = runProcess({kPack, "--arm9", dir.file("arm 9.bin"), "--arm7", dir.file("arm 7.bin"),
+                        "-o", dir.file("t.nds"), "--title", title});
+        EXPECT_EQ(r.exitCode, 1) << title;
+    }
+    // Text that a shell would act on is only text here: it lands in the header as it stands.
+    r = runProcess({kPack, "--arm9", dir.file("arm 9.bin"), "--arm7", dir.file("arm 7.bin"), "-o",
+                    dir.file("t.nds"), "--title", "$(rm -rf /)"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readFile(dir.file("t.nds")).substr(0, 12), std::string("$(RM -RF /)\0", 12));
+    std::vector<std::string> left = dir.entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"arm 7.bin", "arm 9.bin", "my rom.nds", "t.nds"}));
+}
+
 } // namespace

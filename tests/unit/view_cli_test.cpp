@@ -169,4 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot write"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A ROM cut short at each header field, or inside either binary, is refused before the core
+// sees it, with a message and status 1.
+TEST(ViewFailures, RefuseAROMTruncatedAnywhere) {
+    const std::string rom = readFile(VEXLO_ROM_PATH);
+    ASSERT_GT(rom.size(), 0x9000u);
+    TempDir dir;
+    const std::string cut = dir.file("cut rom.nds");
+    for (size_t length :
+         {size_t(0), size_t(0x00C), size_t(0x014), size_t(0x020), size_t(0x02C), size_t(0x030),
+          size_t(0x03C), size_t(0x080), size_t(0x084), size_t(0x15C), size_t(0x15E), size_t(0x15F),
+          size_t(0x4000), size_t(0x8000), size_t(0x8400), rom.size() - 1}) {
+        std::ofstream(cut, std::ios::binary | std::ios::trunc)
+            .write(rom.data(), std::streamsize(length));
+        const ProcessResult r = runProcess({kView, cut, "--headless", "--frames", "1"});
+        EXPECT_EQ(r.exitCode, 1) << "cut at " << length;
+        EXPECT_NE(r.err.find("not a"), std::string::npos) << "cut at " << length << ": " << r.err;
+    }
+}
+
 } // namespace
