@@ -31,6 +31,7 @@ fuzz: deps
 # The host rasterisers against the libraries people use and against the store-only limit.
 bench: build
 	python3 tools/bench/report.py build/host/vexlo-bench
+	build/host/vexlo-console-bench build/host/console/bench-roms build/vexlo.nds
 
 # The long soak runs: 100,000 frames on the simulated console, 10,000 of the ROM in DeSmuME.
 soak: build

@@ -1,8 +1,9 @@
 #!/bin/sh
 # VRAM ignores 8-bit stores from the ARM9, so the demo's own code (main and the rasterisers, with
-# whatever the compiler inlined into them) must hold no strb at all. memset is newlib's: it stores
-# bytes only to reach a word boundary and for a tail, neither of which a word-aligned clear of
-# 98,304 bytes reaches; the emulator tests would show a clear that left pixels behind.
+# whatever the compiler inlined into them) must hold no strb at all, and main must clear through
+# memset, not stores of the compiler's own. memset (platform/console/memset.s) stores bytes only to
+# reach a word boundary and for a tail, neither of which a word-aligned clear of 98,304 bytes
+# reaches; the emulator tests would show a clear that left pixels behind.
 set -eu
 elf=$1
 objdump=${OBJDUMP:-arm-none-eabi-objdump}

@@ -1,11 +1,10 @@
 // The cases of cases.txt, run on the simulated console and on the ROM in the DeSmuME core: every
 // frame's lower screen must be exactly the expected picture, the upper screen white.
 #include "key_script.h"
+#include "melonds_run.h"
 #include "pictures.h"
-#include "process.h"
 #include "retro_machine.h"
 #include "sim_machine.h"
-#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -82,32 +81,16 @@ const char* nameOf(Target t) {
     return t == Target::sim ? "sim" : t == Target::desmume ? "desmume" : "melonds";
 }
 
-// melonDS runs in Node.js as a whole recorded run: it plays the keys of every frame and hands back
-// every frame's screens, which then stand in for a machine's frames.
+// melonDS runs in Node.js as a whole recorded run, whose frames then stand in for a machine's.
 class RecordedMelonDS : public Machine {
   public:
-    RecordedMelonDS(const std::string& rom, const std::vector<uint16_t>& keys) {
-        TempDir dir;
-        std::string list;
-        for (uint16_t k : keys)
-            list += (list.empty() ? "" : ",") + std::to_string(k);
-        const ProcessResult r = runProcess(
-            {VEXLO_NODE, VEXLO_MELONDS_HARNESS, VEXLO_MELONDS_DIR, rom, list, dir.file("frames")});
-        if (r.exitCode != 0)
-            throw std::runtime_error("melonDS harness failed: " + r.err);
-        const std::string bytes = readFile(dir.file("frames"));
-        if (bytes.size() != keys.size() * sizeof(Screens))
-            throw std::runtime_error("melonDS harness returned " + std::to_string(bytes.size()) +
-                                     " bytes");
-        frames_.resize(keys.size());
-        for (size_t f = 0; f < keys.size(); ++f)
-            std::memcpy(frames_[f].data(), bytes.data() + f * sizeof(Screens), sizeof(Screens));
-    }
+    RecordedMelonDS(const std::string& rom, const std::vector<uint16_t>& keys)
+        : frames_(melonds::run(rom, keys)) {}
     void runFrame(uint16_t) override { ++next_; }
     const Screens& screens() const override { return frames_.at(next_ - 1); }
 
   private:
-    std::vector<Screens> frames_;
+    std::vector<melonds::Frame> frames_;
     size_t next_ = 0;
 };
 

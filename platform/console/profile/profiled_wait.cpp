@@ -1,0 +1,43 @@
+// The profiling variant of the BIOS wait, linked in place of bios.cpp: the demo's main is
+// unchanged, and each of its frames is timed from the wait's return to the next wait. The
+// largest toggle frame and the largest idle frame so far, and the frame count, are written at
+// every wait into the last row of bank A, which the demo's segment never reaches.
+#include "nds/system.h"
+#include "nds/timing.h"
+
+namespace {
+
+// A toggle clears 98,304 bytes; an idle frame scans the keys. Anything between is a toggle.
+constexpr u32 kToggleAtLeast = 10000;
+constexpr u32 kFiguresRow = 191;
+
+bool counting = false;
+u32 lastReturn = 0;
+u32 frames = 0, toggles = 0, longestToggle = 0, longestIdle = 0;
+
+} // namespace
+
+void swiWaitForVBlank() {
+    const u32 now = readCycleCounter();
+    if (!counting) {
+        startCycleCounter();
+        counting = true;
+    } else {
+        const u32 work = now - lastReturn;
+        ++frames;
+        if (work >= kToggleAtLeast) {
+            ++toggles;
+            longestToggle = work > longestToggle ? work : longestToggle;
+        } else {
+            longestIdle = work > longestIdle ? work : longestIdle;
+        }
+    }
+    u16* row = memoryAt<u16>(VRAM_A_ADDRESS + kFiguresRow * 256 * 2);
+    row[0] = FIGURES_MARKER;
+    writeFigure(row + 1, longestToggle);
+    writeFigure(row + 3, longestIdle);
+    writeFigure(row + 5, frames);
+    writeFigure(row + 7, toggles);
+    asm volatile("swi 0x50000" ::: "r0", "r1", "r2", "r3", "r12", "memory");
+    lastReturn = readCycleCounter();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A 32-bit bus-cycle counter from two cascaded timers, for measuring on the console: TM0 counts
+// the bus clock (33.513982 MHz) and TM1 its overflows.
+#include "nds/registers.h"
+
+inline constexpr u16 TIMER_ENABLE = 1 << 7;
+inline constexpr u16 TIMER_CASCADE = 1 << 2;
+
+inline void startCycleCounter() {
+    writeReg(timerControl(0), 0);
+    writeReg(timerControl(1), 0);
+    writeReg(timerCounter(0), 0); // the reload values, taken when a timer starts
+    writeReg(timerCounter(1), 0);
+    writeReg(timerControl(1), static_cast<u16>(TIMER_ENABLE | TIMER_CASCADE));
+    writeReg(timerControl(0), TIMER_ENABLE);
+}
+
+// TM1, TM0, then TM1 again: if TM0 wrapped in between, the high half changed; read again.
+inline u32 readCycleCounter() {
+    for (;;) {
+        const u16 high = readReg(timerCounter(1));
+        const u16 low = readReg(timerCounter(0));
+        if (readReg(timerCounter(1)) == high)
+            return static_cast<u32>(high) << 16 | low;
+    }
+}
+
+// A measured figure as two 15-bit pixels, low bits first, for a harness that can only read the
+// screen.
+inline void writeFigure(u16* at, u32 value) {
+    at[0] = static_cast<u16>(value & 0x7FFF);
+    at[1] = static_cast<u16>((value >> 15) & 0x7FFF);
+}
+
+inline constexpr u16 FIGURES_MARKER = 0x2A5A;
