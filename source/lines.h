@@ -118,6 +118,8 @@ inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) 
     const uint32 rise = uint32(m), overflow = uint32(n - m);
     const uint16 colour = uint16(c);
     vram[at] = colour;
+    // Unrolled, the loop takes one taken branch fewer per pixel; the minor step's branch stays.
+#pragma GCC unroll 4
     for (Wide i = steps.last - steps.first; i > 0; --i) {
         at += majorStep;
         if (acc >= overflow) {
