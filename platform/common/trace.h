@@ -8,6 +8,3 @@ inline void tracePlatformCall(PlatformCall) {}
 #else
 void tracePlatformCall(PlatformCall call);
 #endif
-
-// Forgets every key: before the first scan no key counts as down.
-void resetKeyState();

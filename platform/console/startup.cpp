@@ -1,6 +1,6 @@
 // What runs between the assembly entry and main: the console's system set-up. The processor,
 // memories and caches are already set by crt0.s.
-#include "../common/trace.h"
+#include "../common/key_state.h"
 #include "handshake.h"
 #include "nds/registers.h"
 #include <initializer_list>

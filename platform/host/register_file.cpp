@@ -60,22 +60,26 @@ void RegisterFile::reset() {
     pendingQuotient_ = pendingRemainder_ = 0;
 }
 
-const RegisterFile::Slot* RegisterFile::find(uint32 address) const {
-    for (const Slot& s : slots_)
+RegisterFile::Slot* RegisterFile::find(uint32 address) {
+    for (Slot& s : slots_)
         if (s.row->address == address)
             return &s;
     return nullptr;
 }
 
+const RegisterFile::Slot* RegisterFile::find(uint32 address) const {
+    return const_cast<RegisterFile*>(this)->find(address);
+}
+
 RegisterFile::Slot& RegisterFile::slot(uint32 address, int width) {
-    const Slot* s = find(address);
+    Slot* s = find(address);
     if (!s)
         throw Fault("no register at " + hex(address) + " (" + std::to_string(width * 8) +
                     "-bit access)");
     if (s->row->width != width)
         throw Fault(std::string(s->row->name) + " is " + std::to_string(s->row->width * 8) +
                     " bits wide but was accessed with " + std::to_string(width * 8) + " bits");
-    return const_cast<Slot&>(*s);
+    return *s;
 }
 
 u32 RegisterFile::peek(uint32 address) const {
@@ -84,9 +88,8 @@ u32 RegisterFile::peek(uint32 address) const {
 }
 
 void RegisterFile::poke(uint32 address, u32 value) {
-    const Slot* s = find(address);
-    if (s)
-        const_cast<Slot*>(s)->value = value;
+    if (Slot* s = find(address))
+        s->value = value;
 }
 
 void RegisterFile::raiseInterrupt(u32 bits) {

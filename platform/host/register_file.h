@@ -69,6 +69,7 @@ class RegisterFile {
         u32 value;
     };
     Slot& slot(uint32 address, int width);
+    Slot* find(uint32 address);
     const Slot* find(uint32 address) const;
     void startDivision();
 

@@ -1,4 +1,5 @@
 #include "sim.h"
+#include "../common/key_state.h"
 #include "nds/registers.h"
 
 namespace sim {

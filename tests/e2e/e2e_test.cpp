@@ -47,13 +47,7 @@ std::vector<Case> readCases() {
 }
 
 char pictureOn(const uint16_t* lower) {
-    static const expected::Picture plain = expected::aliasedPicture();
-    static const expected::Picture aa = expected::antialiasedPicture();
-    if (std::equal(plain.begin(), plain.end(), lower))
-        return 'p';
-    if (std::equal(aa.begin(), aa.end(), lower))
-        return 'w';
-    return '?';
+    return expected::classify(lower);
 }
 
 enum class Target { sim, desmume, melonds };

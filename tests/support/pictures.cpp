@@ -1,4 +1,5 @@
 #include "pictures.h"
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -47,6 +48,15 @@ Picture antialiasedPicture() {
         p[(c.y + 1) * kWidth + c.x] = grey(c.lower);
     }
     return p;
+}
+
+char classify(const uint16_t* pixels) {
+    static const Picture plain = aliasedPicture(), aa = antialiasedPicture();
+    if (std::equal(plain.begin(), plain.end(), pixels))
+        return 'p';
+    if (std::equal(aa.begin(), aa.end(), pixels))
+        return 'w';
+    return '?';
 }
 
 std::string describeDifference(const uint16_t* actual, const uint16_t* wanted, int count) {

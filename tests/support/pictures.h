@@ -32,6 +32,9 @@ inline uint16_t grey(int level) {
 Picture aliasedPicture();
 Picture antialiasedPicture();
 
+// Which picture 256x192 pixels hold: 'p' the aliased one, 'w' the anti-aliased one, '?' neither.
+char classify(const uint16_t* pixels);
+
 // Where two pictures differ, for a failure message: the first few differing pixels.
 std::string describeDifference(const uint16_t* actual, const uint16_t* wanted, int count);
 

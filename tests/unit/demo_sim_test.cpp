@@ -13,15 +13,8 @@ using sim::Console;
 
 constexpr int kPixels = 256 * 192;
 
-// Which picture bank A holds: 'p' the plain one, 'w' the anti-aliased one, '?' anything else.
 char pictureIn(const uint16_t* bank) {
-    static const expected::Picture plain = expected::aliasedPicture();
-    static const expected::Picture aa = expected::antialiasedPicture();
-    if (std::equal(bank, bank + kPixels, plain.begin()))
-        return 'p';
-    if (std::equal(bank, bank + kPixels, aa.begin()))
-        return 'w';
-    return '?';
+    return expected::classify(bank);
 }
 
 struct Frame {
