@@ -9,8 +9,16 @@
 
 template <typename T>
 struct Register {
-    static_assert(std::is_unsigned_v<T> && sizeof(T) <= 4, "registers are 8, 16 or 32 bits wide");
+    static_assert(std::is_unsigned<T>::value && sizeof(T) <= 4,
+                  "registers are 8, 16 or 32 bits wide");
     uint32 address;
+};
+
+// Keeps a value argument from taking part in deducing T, so that writeReg(POWCNT1, 0x8203) stores
+// 16 bits whatever the literal's type (std::type_identity, before C++20).
+template <typename T>
+struct RegisterValue {
+    typedef T type;
 };
 
 #if defined(ARM9) || defined(ARM7)
@@ -21,7 +29,7 @@ inline T readReg(Register<T> reg) {
 }
 
 template <typename T>
-inline void writeReg(Register<T> reg, std::type_identity_t<T> value) {
+inline void writeReg(Register<T> reg, typename RegisterValue<T>::type value) {
     *reinterpret_cast<volatile T*>(reg.address) = value;
 }
 
@@ -53,7 +61,7 @@ inline T readReg(Register<T> reg) {
 }
 
 template <typename T>
-inline void writeReg(Register<T> reg, std::type_identity_t<T> value) {
+inline void writeReg(Register<T> reg, typename RegisterValue<T>::type value) {
     if constexpr (sizeof(T) == 1)
         hostWrite8(reg.address, value);
     else if constexpr (sizeof(T) == 2)
