@@ -101,20 +101,21 @@ inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) 
     if (steps.first > steps.last)
         return;
 
-    // A segment that starts inside takes no division here.
-    unsigned long long k = 0, cumul = half;
+    // A walk that starts at its first step takes no division here.
+    unsigned long long k = 0, first = half;
     if (steps.first > 0) {
         const unsigned long long acc = half + static_cast<unsigned long long>(steps.first) * m;
         k = acc / n;
-        cumul = acc % n;
+        first = acc % n;
     }
     const Wide u = a.u0 + uSign * steps.first;
     const Wide v = a.v0 + vSign * Wide(k);
     long at = long(u) * a.uStride + long(v) * a.vStride;
     const long majorStep = uSign * a.uStride, minorStep = vSign * a.vStride;
 
-    // cumul + m >= n is tested as cumul >= n - m, so that 32 bits hold every value of the walk.
-    uint32 acc = uint32(cumul);
+    // The error accumulator: cumul + m >= n is tested as cumul >= n - m, so that 32 bits hold
+    // every value of the walk.
+    uint32 cumul = uint32(first);
     const uint32 rise = uint32(m), overflow = uint32(n - m);
     const uint16 colour = uint16(c);
     vram[at] = colour;
@@ -122,11 +123,11 @@ inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) 
 #pragma GCC unroll 4
     for (Wide i = steps.last - steps.first; i > 0; --i) {
         at += majorStep;
-        if (acc >= overflow) {
-            acc -= overflow;
+        if (cumul >= overflow) {
+            cumul -= overflow;
             at += minorStep;
         } else {
-            acc += rise;
+            cumul += rise;
         }
         vram[at] = colour;
     }
