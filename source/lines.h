@@ -74,6 +74,31 @@ inline int signOf(Wide v) {
 
 } // namespace lineClip
 
+namespace lineClip {
+
+// The plain line's walk from its first visible pixel, count steps on. The minor step is taken in
+// most steps of a line steeper than half its major axis and in few of a flatter one; the branch
+// is laid out for the common case, so that it is seldom a taken jump.
+template <bool mostlyMinor>
+inline void walkNormal(uint16* vram, long at, uint32 cumul, uint32 rise, uint32 overflow,
+                       long majorStep, long minorStep, uint16 colour, Wide count) {
+    vram[at] = colour;
+    // Unrolled, the loop takes fewer taken branches per pixel.
+#pragma GCC unroll 4
+    for (; count > 0; --count) {
+        at += majorStep;
+        if (__builtin_expect(cumul >= overflow, mostlyMinor)) {
+            cumul -= overflow;
+            at += minorStep;
+        } else {
+            cumul += rise;
+        }
+        vram[at] = colour;
+    }
+}
+
+} // namespace lineClip
+
 // Bresenham's line in its accumulator form: one pixel of colour c per step along the major axis,
 // the minor coordinate advancing when the accumulator, started at half the major length, passes
 // the major length. Writes only pixels of the segment, each once, in order from (xi, yi).
@@ -115,22 +140,13 @@ inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) 
 
     // The error accumulator: cumul + m >= n is tested as cumul >= n - m, so that 32 bits hold
     // every value of the walk.
-    uint32 cumul = uint32(first);
     const uint32 rise = uint32(m), overflow = uint32(n - m);
-    const uint16 colour = uint16(c);
-    vram[at] = colour;
-    // Unrolled, the loop takes one taken branch fewer per pixel; the minor step's branch stays.
-#pragma GCC unroll 4
-    for (Wide i = steps.last - steps.first; i > 0; --i) {
-        at += majorStep;
-        if (cumul >= overflow) {
-            cumul -= overflow;
-            at += minorStep;
-        } else {
-            cumul += rise;
-        }
-        vram[at] = colour;
-    }
+    if (2 * m >= n)
+        walkNormal<true>(vram, at, uint32(first), rise, overflow, majorStep, minorStep, uint16(c),
+                         steps.last - steps.first);
+    else
+        walkNormal<false>(vram, at, uint32(first), rise, overflow, majorStep, minorStep, uint16(c),
+                          steps.last - steps.first);
 }
 
 namespace lineClip {

@@ -8,7 +8,7 @@ set -eu
 elf=$1
 objdump=${OBJDUMP:-arm-none-eabi-objdump}
 functions=$("${objdump}" -t "$elf" | awk '$3 == "F" || $4 == "F" { print $NF }' |
-            grep -E '^(main|.*draw(NormalLine|AALine|Pairs|Band|ClippedPairs).*)$' || true)
+            grep -E "^(main|.*(draw(NormalLine|AALine|Pairs|Band|ClippedPairs)|walkNormal).*)$" || true)
 [ -n "$functions" ] || { echo "no demo functions found in $elf"; exit 1; }
 status=0
 for f in $functions; do
