@@ -28,18 +28,25 @@ export DISPLAY
 view=$!
 window=$(timeout 20 xdotool search --sync --name '^vexlo' | head -n 1)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
-sleep 0.5
 
-import -window "$window" "$work/before.png"
-python3 "$here/check_picture.py" "$work/before.png" 3 aliased "$fixtures"
+# Captures the window until it shows the picture, for up to about ten seconds: on a loaded
+# machine the first frames come late.
+expect_picture() {
+    for _ in $(seq 40); do
+        import -window "$window" "$work/$1.png"
+        python3 "$here/check_picture.py" "$work/$1.png" 3 "$1" "$fixtures" >/dev/null 2>&1 && break
+        sleep 0.25
+    done
+    python3 "$here/check_picture.py" "$work/$1.png" 3 "$1" "$fixtures"
+}
+
+expect_picture aliased
 
 xdotool windowfocus --sync "$window"
 xdotool keydown r
 sleep 0.2
 xdotool keyup r
-sleep 0.5
-import -window "$window" "$work/after.png"
-python3 "$here/check_picture.py" "$work/after.png" 3 antialiased "$fixtures"
+expect_picture antialiased
 
 xdotool key Escape
 for _ in $(seq 50); do kill -0 "$view" 2>/dev/null || break; sleep 0.1; done
