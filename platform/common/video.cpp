@@ -1,8 +1,6 @@
 #include "nds/video.h"
-#include "trace.h"
 
 // Touches bank A's control only; the bank's contents stay as they were.
 void vramSetBankA(VRAM_A_TYPE a) {
-    tracePlatformCall(PlatformCall::vramSetBankA);
     writeReg(VRAMCNT_A, static_cast<u8>(VRAM_ENABLE | a));
 }

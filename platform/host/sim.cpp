@@ -166,11 +166,6 @@ void Console::trace(PlatformCall call) {
     case PlatformCall::keysHeld:
         ++calls_.keysHeldQueries;
         break;
-    case PlatformCall::vramSetBankA:
-        ++calls_.bankASettings;
-        break;
-    case PlatformCall::swiWaitForVBlank:
-        break;
     }
 }
 
@@ -190,7 +185,7 @@ Screens Console::screens() const {
         return s;
     u16* upper = s.data();
     u16* lower = s.data() + kScreenWidth * kScreenHeight;
-    const bool mainOnUpper = power & 0x8000;
+    const bool mainOnUpper = power & POWER_SWAP_LCDS;
     engine(registers_.peek(DISPCNT.address), true, mainOnUpper ? upper : lower);
     engine(registers_.peek(DISPCNT_SUB.address), false, mainOnUpper ? lower : upper);
     return s;

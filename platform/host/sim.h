@@ -27,7 +27,6 @@ struct CallCounts {
     int scans = 0;
     int keysDownQueries = 0;
     int keysHeldQueries = 0;
-    int bankASettings = 0;
 };
 
 typedef int (*Program)();

@@ -46,10 +46,6 @@ std::vector<Case> readCases() {
     return cases;
 }
 
-char pictureOn(const uint16_t* lower) {
-    return expected::classify(lower);
-}
-
 enum class Target { sim, desmume, melonds };
 
 struct Param {
@@ -115,7 +111,7 @@ TEST_P(EndToEnd, ShowsTheExpectedPictureInEveryFrame) {
             continue;
         const Screens& s = machine->screens();
         const uint16_t* lower = s.data() + 256 * 192;
-        seen += pictureOn(lower);
+        seen += expected::classify(lower);
         if (seen.back() == '?') {
             const expected::Picture w =
                 seen.size() - 1 < want.size() && want[seen.size() - 1] == 'w'
@@ -156,18 +152,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(params()), [](cons
 TEST(MelonDSStartUp, ShowsTheFirstPictureInTheThirdFrame) {
     RecordedMelonDS m(kRom, {0, 0});
     m.runFrame(0);
-    EXPECT_NE(pictureOn(m.screens().data() + 256 * 192), 'p') << "not already in the second";
+    EXPECT_NE(expected::classify(m.screens().data() + 256 * 192), 'p')
+        << "not already in the second";
     m.runFrame(0);
-    EXPECT_EQ(pictureOn(m.screens().data() + 256 * 192), 'p');
+    EXPECT_EQ(expected::classify(m.screens().data() + 256 * 192), 'p');
 }
 
 // Time to the first picture: complete in the second frame the core returns.
 TEST(DeSmuMEStartUp, ShowsTheFirstPictureInTheSecondFrame) {
     std::unique_ptr<Machine> m = makeRetroMachine(kRom);
     m->runFrame(0);
-    EXPECT_NE(pictureOn(m->screens().data() + 256 * 192), 'p') << "not already in the first";
+    EXPECT_NE(expected::classify(m->screens().data() + 256 * 192), 'p')
+        << "not already in the first";
     m->runFrame(0);
-    EXPECT_EQ(pictureOn(m->screens().data() + 256 * 192), 'p');
+    EXPECT_EQ(expected::classify(m->screens().data() + 256 * 192), 'p');
 }
 
 // Beside an ARM7 that never answers, the start-up gives up on it after 120 frames and goes on.
@@ -176,14 +174,15 @@ TEST(SilentCompanion, DelaysTheFirstPictureByTheHandshakeLimitOnly) {
     int first = -1;
     for (int f = 0; f < 140 && first < 0; ++f) {
         m->runFrame(0);
-        if (pictureOn(m->screens().data() + 256 * 192) == 'p')
+        if (expected::classify(m->screens().data() + 256 * 192) == 'p')
             first = f;
     }
     EXPECT_GE(first, 115) << "the start-up did not wait for the companion";
     EXPECT_LE(first, 125) << "the start-up waited past its limit";
-    m->runFrame(1 << 8); // R
+    m->runFrame(keyscript::R);
     m->runFrame(0);
-    EXPECT_EQ(pictureOn(m->screens().data() + 256 * 192), 'w') << "the demo runs all the same";
+    EXPECT_EQ(expected::classify(m->screens().data() + 256 * 192), 'w')
+        << "the demo runs all the same";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // what the key history implies. Lengths from VEXLO_SOAK_FRAMES and VEXLO_SOAK_ROM_FRAMES, the
 // seed from VEXLO_SOAK_SEED.
 #include "demo_entry.h"
+#include "key_script.h"
 #include "pictures.h"
 #include "retro_machine.h"
 #include "sim.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr uint16_t kL = 1 << 9, kR = 1 << 8;
+constexpr uint16_t kL = keyscript::L, kR = keyscript::R;
 constexpr int kPixels = 256 * 192;
 
 uint64_t setting(const char* name, uint64_t fallback) {

@@ -13,10 +13,6 @@ using sim::Console;
 
 constexpr int kPixels = 256 * 192;
 
-char pictureIn(const uint16_t* bank) {
-    return expected::classify(bank);
-}
-
 struct Frame {
     char picture;
     bool bankWritten;
@@ -36,12 +32,11 @@ std::vector<Frame> run(const std::string& script, int frames) {
         console.registers().log().clear();
         console.runFrame(keys.keysAt(f));
         const sim::CallCounts after = console.calls();
-        out.push_back({pictureIn(console.bankA()),
+        out.push_back({expected::classify(console.bankA()),
                        !std::equal(before.begin(), before.end(), console.bankA()),
                        {after.waits - callsBefore.waits, after.scans - callsBefore.scans,
                         after.keysDownQueries - callsBefore.keysDownQueries,
-                        after.keysHeldQueries - callsBefore.keysHeldQueries,
-                        after.bankASettings - callsBefore.bankASettings},
+                        after.keysHeldQueries - callsBefore.keysHeldQueries},
                        console.registers().log()});
     }
     console.shutdown();
@@ -68,7 +63,7 @@ TEST(DemoSetUp, LeavesTheDisplayRegistersAndThePlainPicture) {
                                                {POWCNT1.address, 2, true, 0x0203},
                                                {DISPCNT.address, 4, true, 0x20000},
                                                {VRAMCNT_A.address, 1, true, 0x80}}));
-    EXPECT_EQ(pictureIn(console.bankA()), 'p') << "drawn before the first wait";
+    EXPECT_EQ(expected::classify(console.bankA()), 'p') << "drawn before the first wait";
     EXPECT_EQ(console.calls().waits, 1);
     EXPECT_EQ(console.calls().scans, 0);
 
@@ -76,7 +71,7 @@ TEST(DemoSetUp, LeavesTheDisplayRegistersAndThePlainPicture) {
     EXPECT_TRUE(std::all_of(screens.begin(), screens.begin() + kPixels, [](uint16_t p) {
         return p == sim::kWhite;
     })) << "the upper screen shows the idle sub engine";
-    EXPECT_EQ(pictureIn(screens.data() + kPixels), 'p') << "the lower screen shows bank A";
+    EXPECT_EQ(expected::classify(screens.data() + kPixels), 'p') << "the lower screen shows bank A";
     console.shutdown();
 }
 
@@ -158,7 +153,7 @@ TEST(DemoFrames, ClearTheUninitialisedBankBeforeTheFirstPicture) {
     Console& console = Console::instance();
     console.boot(vexloMain);
     // Nothing of the start-up pattern survives: the picture is exact, black included.
-    EXPECT_EQ(pictureIn(console.bankA()), 'p');
+    EXPECT_EQ(expected::classify(console.bankA()), 'p');
     console.shutdown();
 }
 

@@ -1,6 +1,7 @@
 // vexlo-console-bench: the console figures, in bus cycles, read from the screens of ROMs that
 // time themselves with two cascaded hardware timers, in DeSmuME and in melonDS; and the time to
 // the first picture in frames. Run from make bench.
+#include "key_script.h"
 #include "melonds_run.h"
 #include "retro_core.h"
 #include "sim_machine.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int kPixels = 256 * 192;
 constexpr uint16_t kMarker = 0x2A5A;
-constexpr uint16_t kR = 1 << 8, kL = 1 << 9;
+constexpr uint16_t kR = keyscript::R, kL = keyscript::L;
 
 struct Figures {
     bool found = false;

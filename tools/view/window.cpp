@@ -1,6 +1,7 @@
 // The window: both screens stacked as on the console, at an integer scale with nearest-neighbour
 // pixels, paced to the console's 59.83 Hz, driven from the keyboard or a game controller.
 #include "headless.h"
+#include "key_script.h"
 #include "machine_factory.h"
 #include "output_file.h"
 #include "screenshot.h"
@@ -22,30 +23,34 @@ struct KeyBinding {
     uint16_t bits;
 };
 
-// KEYPAD_BITS: A 0, B 1, SELECT 2, START 3, RIGHT 4, LEFT 5, UP 6, DOWN 7, R 8, L 9, X 10, Y 11.
-constexpr KeyBinding kKeys[] = {
-    {SDLK_l, 1 << 9},      {SDLK_q, 1 << 9},         {SDLK_r, 1 << 8},     {SDLK_w, 1 << 8},
-    {SDLK_x, 1 << 0},      {SDLK_z, 1 << 1},         {SDLK_s, 1 << 10},    {SDLK_a, 1 << 11},
-    {SDLK_RETURN, 1 << 3}, {SDLK_BACKSPACE, 1 << 2}, {SDLK_RIGHT, 1 << 4}, {SDLK_LEFT, 1 << 5},
-    {SDLK_UP, 1 << 6},     {SDLK_DOWN, 1 << 7}};
+using namespace keyscript;
+
+constexpr KeyBinding kKeys[] = {{SDLK_l, L},          {SDLK_q, L},
+                                {SDLK_r, R},          {SDLK_w, R},
+                                {SDLK_x, A},          {SDLK_z, B},
+                                {SDLK_s, X},          {SDLK_a, Y},
+                                {SDLK_RETURN, START}, {SDLK_BACKSPACE, SELECT},
+                                {SDLK_RIGHT, RIGHT},  {SDLK_LEFT, LEFT},
+                                {SDLK_UP, UP},        {SDLK_DOWN, DOWN}};
 
 struct ButtonBinding {
     SDL_GameControllerButton button;
     uint16_t bits;
 };
 
-constexpr ButtonBinding kButtons[] = {{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 1 << 9},
-                                      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 1 << 8},
-                                      {SDL_CONTROLLER_BUTTON_B, 1 << 0},
-                                      {SDL_CONTROLLER_BUTTON_A, 1 << 1},
-                                      {SDL_CONTROLLER_BUTTON_X, 1 << 10},
-                                      {SDL_CONTROLLER_BUTTON_Y, 1 << 11},
-                                      {SDL_CONTROLLER_BUTTON_START, 1 << 3},
-                                      {SDL_CONTROLLER_BUTTON_BACK, 1 << 2},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1 << 4},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1 << 5},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_UP, 1 << 6},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1 << 7}};
+// By position: the south button is the console's B, the east one its A.
+constexpr ButtonBinding kButtons[] = {{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, L},
+                                      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, R},
+                                      {SDL_CONTROLLER_BUTTON_B, A},
+                                      {SDL_CONTROLLER_BUTTON_A, B},
+                                      {SDL_CONTROLLER_BUTTON_X, X},
+                                      {SDL_CONTROLLER_BUTTON_Y, Y},
+                                      {SDL_CONTROLLER_BUTTON_START, START},
+                                      {SDL_CONTROLLER_BUTTON_BACK, SELECT},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, RIGHT},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, LEFT},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_UP, UP},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, DOWN}};
 
 std::runtime_error sdlError(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());

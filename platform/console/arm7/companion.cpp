@@ -1,5 +1,6 @@
 // The ARM7 side: the least that lets the ARM9 go on at once. It answers the start-up handshake,
 // then halts in the BIOS for good. With IE zero no interrupt ever wakes it.
+#include "../bios_calls.h"
 #include "../handshake.h"
 #include "nds/registers.h"
 
@@ -10,5 +11,5 @@ extern "C" [[noreturn]] void companionMain() {
     writeReg(IPCSYNC, static_cast<u16>(kArm7Answer << kIpcSyncOwnShift));
     writeReg(IE, 0);
     for (;;)
-        asm volatile("swi 0x60000" ::: "r0", "r1", "r2", "r3", "r12", "memory"); // Halt
+        biosHalt();
 }

@@ -2,6 +2,7 @@
 // unchanged, and each of its frames is timed from the wait's return to the next wait. The
 // largest toggle frame and the largest idle frame so far, and the frame count, are written at
 // every wait into the last row of bank A, which the demo's segment never reaches.
+#include "../bios_calls.h"
 #include "nds/system.h"
 #include "nds/timing.h"
 
@@ -38,6 +39,6 @@ void swiWaitForVBlank() {
     writeFigure(row + 3, longestIdle);
     writeFigure(row + 5, frames);
     writeFigure(row + 7, toggles);
-    asm volatile("swi 0x50000" ::: "r0", "r1", "r2", "r3", "r12", "memory");
+    biosVBlankIntrWait();
     lastReturn = readCycleCounter();
 }
