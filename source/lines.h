@@ -8,13 +8,21 @@
 // for the other seven. Set-up arithmetic is 64-bit, so no coordinate can overflow it.
 #include <nds.h>
 
+// A grey level L of 0-31 in each of the three 5-bit channels: L * 0b000010000100001, which is
+// L * 1057. Level 31 is white.
+inline constexpr uint16 kGreyStep = 1057;
+inline constexpr uint16 kWhite = 0x7FFF;
+inline constexpr uint16 greyOf(int level) {
+    return uint16(level * kGreyStep);
+}
+
 inline void swapInt(int* x, int* y) {
     int t = *x;
     *x = *y;
     *y = t;
 }
 
-namespace lineClip {
+namespace lineDetail {
 
 typedef long long Wide;
 
@@ -72,10 +80,6 @@ inline int signOf(Wide v) {
     return v < 0 ? -1 : 1;
 }
 
-} // namespace lineClip
-
-namespace lineClip {
-
 // The plain line's walk from its first visible pixel, count steps on. The minor step is taken in
 // most steps of a line steeper than half its major axis and in few of a flatter one; the branch
 // is laid out for the common case, so that it is seldom a taken jump.
@@ -97,60 +101,6 @@ inline void walkNormal(uint16* vram, long at, uint32 cumul, uint32 rise, uint32 
     }
 }
 
-} // namespace lineClip
-
-// Bresenham's line in its accumulator form: one pixel of colour c per step along the major axis,
-// the minor coordinate advancing when the accumulator, started at half the major length, passes
-// the major length. Writes only pixels of the segment, each once, in order from (xi, yi).
-inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) {
-    using namespace lineClip;
-    const Axes a = axesOf(xi, xf, yi, yf);
-    const int uSign = signOf(a.du), vSign = signOf(a.dv);
-    // n and m are below 2^32, so n * m and everything derived from it fit in 64 unsigned bits.
-    const unsigned long long n = magnitude(a.du), m = magnitude(a.dv), half = n / 2;
-
-    Steps steps = within(a.u0, uSign, n, a.uExtent);
-    // The minor offset after step i is k(i) = (half + i * m) / n, which never decreases; the
-    // visible minor offsets [ka, kb] bound i from both sides.
-    const Steps minor = within(a.v0, vSign, m, a.vExtent);
-    if (steps.first > steps.last || minor.first > minor.last)
-        return;
-    if (minor.first > 0) {
-        const unsigned long long ka = minor.first;
-        steps = meet(steps, {Wide((ka * n - half + m - 1) / m), Wide(n)});
-    }
-    if (minor.last < Wide(m)) {
-        const unsigned long long kb = minor.last;
-        steps = meet(steps, {0, Wide(((kb + 1) * n - half - 1) / m)});
-    }
-    if (steps.first > steps.last)
-        return;
-
-    // A walk that starts at its first step takes no division here.
-    unsigned long long k = 0, first = half;
-    if (steps.first > 0) {
-        const unsigned long long acc = half + static_cast<unsigned long long>(steps.first) * m;
-        k = acc / n;
-        first = acc % n;
-    }
-    const Wide u = a.u0 + uSign * steps.first;
-    const Wide v = a.v0 + vSign * Wide(k);
-    long at = long(u) * a.uStride + long(v) * a.vStride;
-    const long majorStep = uSign * a.uStride, minorStep = vSign * a.vStride;
-
-    // The error accumulator: cumul + m >= n is tested as cumul >= n - m, so that 32 bits hold
-    // every value of the walk.
-    const uint32 rise = uint32(m), overflow = uint32(n - m);
-    if (2 * m >= n)
-        walkNormal<true>(vram, at, uint32(first), rise, overflow, majorStep, minorStep, uint16(c),
-                         steps.last - steps.first);
-    else
-        walkNormal<false>(vram, at, uint32(first), rise, overflow, majorStep, minorStep, uint16(c),
-                          steps.last - steps.first);
-}
-
-namespace lineClip {
-
 // The grey pairs of the columns in one band. yf is the 8.8 minor coordinate of the first column:
 // the upper pixel sits at its integer part and takes level 31 - c2, the lower pixel one row (or,
 // for a steep segment, one column) further takes c2 = fraction * 31 / 256. In a band at an edge
@@ -167,10 +117,10 @@ inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, Wide cou
         // fraction cleared.
         const long row = steep ? (v >> 8) : (v & ~0xFFL);
         const u8 c2 = u8(((v & 0xFF) * 31) >> 8);
-        const uint16 lowerGrey = uint16(c2 * 1057);
-        // (31 - c2) * 1057 is white less the lower grey.
+        const uint16 lowerGrey = greyOf(c2);
+        // The upper level is 31 - c2, and its grey white less the lower grey.
         if constexpr (upper)
-            vram[column + row] = uint16(0x7FFF - lowerGrey);
+            vram[column + row] = uint16(kWhite - lowerGrey);
         if constexpr (lower)
             vram[column + row + vStride] = lowerGrey;
         v += grad;
@@ -231,13 +181,63 @@ inline int gradientOf(Wide rise, Wide run) {
     return int(num / run);
 }
 
-} // namespace lineClip
+} // namespace lineDetail
+
+// Bresenham's line in its accumulator form: one pixel of colour c per step along the major axis,
+// the minor coordinate advancing when the accumulator, started at half the major length, passes
+// the major length. Writes only pixels of the segment, each once, in order from (xi, yi).
+inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) {
+    using namespace lineDetail;
+    const Axes a = axesOf(xi, xf, yi, yf);
+    const int uSign = signOf(a.du), vSign = signOf(a.dv);
+    // n and m are below 2^32, so n * m and everything derived from it fit in 64 unsigned bits.
+    const unsigned long long n = magnitude(a.du), m = magnitude(a.dv), half = n / 2;
+
+    Steps steps = within(a.u0, uSign, n, a.uExtent);
+    // The minor offset after step i is k(i) = (half + i * m) / n, which never decreases; the
+    // visible minor offsets [ka, kb] bound i from both sides.
+    const Steps minor = within(a.v0, vSign, m, a.vExtent);
+    if (steps.first > steps.last || minor.first > minor.last)
+        return;
+    if (minor.first > 0) {
+        const unsigned long long ka = minor.first;
+        steps = meet(steps, {Wide((ka * n - half + m - 1) / m), Wide(n)});
+    }
+    if (minor.last < Wide(m)) {
+        const unsigned long long kb = minor.last;
+        steps = meet(steps, {0, Wide(((kb + 1) * n - half - 1) / m)});
+    }
+    if (steps.first > steps.last)
+        return;
+
+    // A walk that starts at its first step takes no division here.
+    unsigned long long k = 0, first = half;
+    if (steps.first > 0) {
+        const unsigned long long acc = half + static_cast<unsigned long long>(steps.first) * m;
+        k = acc / n;
+        first = acc % n;
+    }
+    const Wide u = a.u0 + uSign * steps.first;
+    const Wide v = a.v0 + vSign * Wide(k);
+    long at = long(u) * a.uStride + long(v) * a.vStride;
+    const long majorStep = uSign * a.uStride, minorStep = vSign * a.vStride;
+
+    // The error accumulator: cumul + m >= n is tested as cumul >= n - m, so that 32 bits hold
+    // every value of the walk.
+    const uint32 rise = uint32(m), overflow = uint32(n - m);
+    if (2 * m >= n)
+        walkNormal<true>(vram, at, uint32(first), rise, overflow, majorStep, minorStep, uint16(c),
+                         steps.last - steps.first);
+    else
+        walkNormal<false>(vram, at, uint32(first), rise, overflow, majorStep, minorStep, uint16(c),
+                          steps.last - steps.first);
+}
 
 // Wu's two-pixel column scheme with every column alike: for each column from x1 to x2 (each row,
 // for a steep segment) two adjacent grey pixels whose levels sum to 31, split by the fraction of
 // an 8.8 coordinate that starts half a step in and advances by the slope from the divider.
 inline void drawAALine(int x1, int x2, int y1, int y2, uint16* vram) {
-    using namespace lineClip;
+    using namespace lineDetail;
     const Axes a = axesOf(x1, x2, y1, y2);
     const Wide n = magnitude(a.du);
     const int grad = gradientOf(a.dv, n);

@@ -2,10 +2,8 @@
 #include "nds/input.h"
 #include "key_state.h"
 #include "nds/registers.h"
-#include "trace.h"
 
 namespace {
-constexpr u16 kKeyInputMask = 0x03FF; // A..L; X, Y, touch and lid reach only the ARM7
 u16 current = 0;
 u16 previous = 0;
 } // namespace
@@ -18,7 +16,7 @@ void resetKeyState() {
 void scanKeys() {
     tracePlatformCall(PlatformCall::scanKeys);
     previous = current;
-    current = static_cast<u16>(~readReg(KEYINPUT) & kKeyInputMask);
+    current = static_cast<u16>(~readReg(KEYINPUT) & KEYINPUT_KEYS_MASK);
 }
 
 uint32 keysDown() {

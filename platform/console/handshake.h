@@ -6,5 +6,3 @@
 
 inline constexpr u16 kArm9Hello = 0x9;
 inline constexpr u16 kArm7Answer = 0x7;
-inline constexpr int kIpcSyncOwnShift = 8;
-inline constexpr u16 kIpcSyncOtherMask = 0xF;

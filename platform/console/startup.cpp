@@ -34,7 +34,7 @@ void enableVBlankInterrupt() {
     writeReg(IF, ~0u);
     writeReg(BIOS_IRQ_HANDLER, reinterpret_cast<uint32>(&irqDispatch));
     writeReg(BIOS_IRQ_FLAGS, 0);
-    writeReg(DISPSTAT, DISP_VBLANK_IRQ);
+    writeReg(DISPSTAT, DISPSTAT_VBLANK_IRQ);
     writeReg(IE, IRQ_VBLANK);
     writeReg(IME, 1);
 }
@@ -42,10 +42,10 @@ void enableVBlankInterrupt() {
 // Says hello to the ARM7 and waits for its answer, counting frames by VCOUNT entering the
 // vertical blank, so that a silent companion costs at most kCompanionFrames.
 void greetCompanion() {
-    writeReg(IPCSYNC, static_cast<u16>(kArm9Hello << kIpcSyncOwnShift));
+    writeReg(IPCSYNC, static_cast<u16>(kArm9Hello << IPCSYNC_OUT_SHIFT));
     int frames = 0;
     bool inBlank = readReg(VCOUNT) >= kFirstBlankLine;
-    while ((readReg(IPCSYNC) & kIpcSyncOtherMask) != kArm7Answer) {
+    while ((readReg(IPCSYNC) & IPCSYNC_IN_MASK) != kArm7Answer) {
         const bool blank = readReg(VCOUNT) >= kFirstBlankLine;
         if (blank && !inBlank && ++frames >= kCompanionFrames)
             break;

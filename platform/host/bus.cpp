@@ -27,7 +27,7 @@ void hostWrite32(uint32 address, u32 value) {
 void* hostMemory(uint32 address, uint32 bytes) {
     return Console::instance().memory(address, bytes);
 }
-void tracePlatformCall(PlatformCall call) {
+void hostTrace(PlatformCall call) {
     Console::instance().trace(call);
 }
 void swiWaitForVBlank() {

@@ -9,8 +9,11 @@ namespace {
 
 template <typename T>
 RegisterRow row(const char* name, Register<T> reg, Behaviour behaviour, u32 writeMask = ~0u) {
-    return {name, reg.address, int(sizeof(T)), behaviour, writeMask};
+    return {name, reg.address, int(sizeof(T)), behaviour, writeMask & T(~T(0))};
 }
+
+// Each row's name is its register's: ROW(DISPCNT, ...) for row("DISPCNT", DISPCNT, ...).
+#define ROW(reg, ...) row(#reg, reg, __VA_ARGS__)
 
 std::string hex(u32 v) {
     char text[16];
@@ -23,25 +26,29 @@ std::string hex(u32 v) {
 const std::vector<RegisterRow>& registerTable() {
     using B = Behaviour;
     static const std::vector<RegisterRow> table = {
-        row("DISPCNT", DISPCNT, B::storage),
-        row("DISPSTAT", DISPSTAT, B::displayStatus, 0xFFB8),
-        row("DISPCNT_SUB", DISPCNT_SUB, B::storage),
-        row("POWCNT1", POWCNT1, B::storage, 0x820F),
-        row("VRAMCNT_A", VRAMCNT_A, B::storage, 0x9F),
-        row("KEYINPUT", KEYINPUT, B::keyInput, 0),
-        row("IME", IME, B::storage, 0x1),
-        row("IE", IE, B::storage),
-        row("IF", IF, B::writeOneToClear),
-        row("DIVCNT", DIVCNT, B::dividerControl, 0x3),
-        row("DIV_NUMER_L", DIV_NUMER_L, B::dividerOperand),
-        row("DIV_NUMER_H", DIV_NUMER_H, B::dividerOperand),
-        row("DIV_DENOM_L", DIV_DENOM_L, B::dividerOperand),
-        row("DIV_DENOM_H", DIV_DENOM_H, B::dividerOperand),
-        row("DIV_RESULT_L", DIV_RESULT_L, B::dividerResult, 0),
-        row("DIV_RESULT_H", DIV_RESULT_H, B::dividerResult, 0),
-        row("DIVREM_RESULT_L", DIVREM_RESULT_L, B::dividerResult, 0),
-        row("DIVREM_RESULT_H", DIVREM_RESULT_H, B::dividerResult, 0),
-        row("BIOS_IRQ_FLAGS", BIOS_IRQ_FLAGS, B::storage),
+        ROW(DISPCNT, B::storage),
+        // Bit 6 is unused; the three status bits are the console's.
+        ROW(DISPSTAT, B::displayStatus,
+            ~u32(DISPSTAT_IN_VBLANK | DISPSTAT_IN_HBLANK | DISPSTAT_VCOUNT_MATCH | 1 << 6)),
+        ROW(DISPCNT_SUB, B::storage),
+        ROW(POWCNT1, B::storage,
+            POWCNT1_LCD | POWCNT1_2D_A | POWCNT1_RENDER_3D | POWCNT1_GEOMETRY_3D | POWCNT1_2D_B |
+                POWCNT1_SWAP),
+        ROW(VRAMCNT_A, B::storage, VRAMCNT_MST_MASK | VRAMCNT_OFFSET_MASK | VRAMCNT_ENABLE),
+        ROW(KEYINPUT, B::keyInput, 0),
+        ROW(IME, B::storage, IME_ENABLE),
+        ROW(IE, B::storage),
+        ROW(IF, B::writeOneToClear),
+        ROW(DIVCNT, B::dividerControl, DIVCNT_MODE_MASK),
+        ROW(DIV_NUMER_L, B::dividerOperand),
+        ROW(DIV_NUMER_H, B::dividerOperand),
+        ROW(DIV_DENOM_L, B::dividerOperand),
+        ROW(DIV_DENOM_H, B::dividerOperand),
+        ROW(DIV_RESULT_L, B::dividerResult, 0),
+        ROW(DIV_RESULT_H, B::dividerResult, 0),
+        ROW(DIVREM_RESULT_L, B::dividerResult, 0),
+        ROW(DIVREM_RESULT_H, B::dividerResult, 0),
+        ROW(BIOS_IRQ_FLAGS, B::storage),
     };
     return table;
 }
@@ -101,13 +108,13 @@ u32 RegisterFile::read(uint32 address, int width) {
     u32 value = s.value;
     switch (s.row->behaviour) {
     case Behaviour::keyInput:
-        value = u16(~keysHeld_ & 0x03FF);
+        value = u16(~keysHeld_ & KEYINPUT_KEYS_MASK);
         break;
     case Behaviour::displayStatus:
-        value = (s.value & ~u32(DISP_IN_VBLANK)) | (inVBlank_ ? DISP_IN_VBLANK : 0);
+        value = (s.value & ~u32(DISPSTAT_IN_VBLANK)) | (inVBlank_ ? DISPSTAT_IN_VBLANK : 0);
         break;
     case Behaviour::dividerControl:
-        value = s.value | (pendingByZero_ ? DIV_BY_ZERO : 0) | (dividerBusy_ ? DIV_BUSY : 0);
+        value = s.value | (pendingByZero_ ? DIVCNT_BY_ZERO : 0) | (dividerBusy_ ? DIVCNT_BUSY : 0);
         if (dividerBusy_) {
             // The poll that sees busy is the last: the results are in place for the next access.
             dividerBusy_ = false;
@@ -145,7 +152,7 @@ void RegisterFile::write(uint32 address, int width, u32 value) {
 }
 
 void RegisterFile::startDivision() {
-    const u16 mode = u16(peek(DIVCNT.address) & 0x3);
+    const u16 mode = u16((peek(DIVCNT.address) & DIVCNT_MODE_MASK) >> DIVCNT_MODE_SHIFT);
     const s64 num = s64(u64(peek(DIV_NUMER_H.address)) << 32 | peek(DIV_NUMER_L.address));
     const s64 den = s64(u64(peek(DIV_DENOM_H.address)) << 32 | peek(DIV_DENOM_L.address));
     const DivisionResult r = divide(mode, num, den);

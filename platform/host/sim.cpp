@@ -15,7 +15,7 @@ void startUp() {
     writeReg(DISPCNT, 0);
     writeReg(DISPCNT_SUB, 0);
     writeReg(VRAMCNT_A, 0);
-    writeReg(DISPSTAT, DISP_VBLANK_IRQ);
+    writeReg(DISPSTAT, DISPSTAT_VBLANK_IRQ);
     writeReg(IF, ~0u);
     writeReg(IE, IRQ_VBLANK);
     writeReg(IME, 1);
@@ -98,7 +98,7 @@ void Console::shutdown() {
 void Console::runFrame(u16 keys) {
     checkFault();
     registers_.setKeysHeld(keys);
-    if (registers_.peek(DISPSTAT.address) & DISP_VBLANK_IRQ)
+    if (registers_.peek(DISPSTAT.address) & DISPSTAT_VBLANK_IRQ)
         registers_.raiseInterrupt(IRQ_VBLANK);
     // The dispatcher: acknowledge what is enabled and pending, record it for the BIOS wait.
     const u32 pending = registers_.peek(IE.address) & registers_.peek(IF.address);
@@ -120,7 +120,7 @@ void Console::runFrame(u16 keys) {
 
 void Console::waitForVBlank() {
     ++calls_.waits;
-    const bool enabled = (registers_.peek(DISPSTAT.address) & DISP_VBLANK_IRQ) &&
+    const bool enabled = (registers_.peek(DISPSTAT.address) & DISPSTAT_VBLANK_IRQ) &&
                          (registers_.peek(IE.address) & IRQ_VBLANK) &&
                          (registers_.peek(IME.address) & 1);
     if (!enabled)
@@ -145,14 +145,14 @@ void Console::waitForVBlank() {
 
 void* Console::memory(uint32 address, uint32 bytes) {
     const u64 end = u64(address) + bytes;
-    if (address < VRAM_A_ADDRESS || end > u64(VRAM_A_ADDRESS) + VRAM_A_BYTES)
+    if (address < VRAM_A_ADDR || end > u64(VRAM_A_ADDR) + VRAM_A_SIZE)
         throw Fault("no memory is simulated at " + std::to_string(address));
     // Bank A answers at its LCDC address only while enabled with MST 0.
     const u32 control = registers_.peek(VRAMCNT_A.address);
-    if (control != VRAM_ENABLE)
+    if (control != VRAMCNT_ENABLE)
         throw Fault("VRAM bank A is not mapped at 0x06800000 (VRAMCNT_A = " +
                     std::to_string(control) + ")");
-    return reinterpret_cast<u8*>(bankA_.data()) + (address - VRAM_A_ADDRESS);
+    return reinterpret_cast<u8*>(bankA_.data()) + (address - VRAM_A_ADDR);
 }
 
 void Console::trace(PlatformCall call) {
@@ -173,19 +173,20 @@ Screens Console::screens() const {
     // Each engine's picture: mode 0 shows white; the main engine's mode 2 shows bank A while it
     // is mapped as LCDC, black otherwise; what the other modes would show is not simulated.
     auto engine = [&](u32 dispcnt, bool main, u16* out) {
-        const u32 mode = (dispcnt >> 16) & 3;
-        const bool bankAShown = main && mode == 2 && ((dispcnt >> 18) & 3) == 0 &&
-                                registers_.peek(VRAMCNT_A.address) == VRAM_ENABLE;
+        const u32 mode = (dispcnt & DISPCNT_MODE_MASK) >> DISPCNT_MODE_SHIFT;
+        const u32 bank = (dispcnt & DISPCNT_VRAM_BANK_MASK) >> DISPCNT_VRAM_BANK_SHIFT;
+        const bool bankAShown = main && mode == DISPCNT_MODE_FRAMEBUFFER && bank == 0 &&
+                                registers_.peek(VRAMCNT_A.address) == VRAMCNT_ENABLE;
         for (int i = 0; i < kScreenWidth * kScreenHeight; ++i)
             out[i] = mode == 0 ? kWhite : bankAShown ? u16(bankA_[i] & 0x7FFF) : 0;
     };
     Screens s{};
     const u32 power = registers_.peek(POWCNT1.address);
-    if (!(power & POWER_LCD))
+    if (!(power & POWCNT1_LCD))
         return s;
     u16* upper = s.data();
     u16* lower = s.data() + kScreenWidth * kScreenHeight;
-    const bool mainOnUpper = power & POWER_SWAP_LCDS;
+    const bool mainOnUpper = power & POWCNT1_SWAP;
     engine(registers_.peek(DISPCNT.address), true, mainOnUpper ? upper : lower);
     engine(registers_.peek(DISPCNT_SUB.address), false, mainOnUpper ? lower : upper);
     return s;

@@ -2,7 +2,6 @@
 // A simulated console for the host: the register file, bank A, the two screens, and the demo's
 // program run on a thread of its own that hands control back at every vertical-blank wait. Whoever
 // drives it (a test, the viewer) advances it one displayed frame at a time.
-#include "../common/trace.h"
 #include "nds/registers.h"
 #include "nds/video.h"
 #include "register_file.h"
@@ -63,7 +62,7 @@ class Console {
     void checkFault() const;
 
     RegisterFile registers_;
-    std::array<u16, VRAM_A_BYTES / 2> bankA_{};
+    std::array<u16, VRAM_A_SIZE / 2> bankA_{};
     CallCounts calls_;
 
     enum class Turn { driver, program };

@@ -44,7 +44,7 @@ const std::vector<RowCase> kRowCases = {
     RowCase{"IME", 0xFFFF, 0x0001},
     RowCase{"IE", 0xFFFFFFFF, 0xFFFFFFFF},
     RowCase{"IF", 0xFFFFFFFF, 0x00000000}, // nothing pending to clear
-    RowCase{"DIVCNT", 0xFFFF, 0x0003 | DIV_BY_ZERO | DIV_BUSY},
+    RowCase{"DIVCNT", 0xFFFF, 0x0003 | DIVCNT_BY_ZERO | DIVCNT_BUSY},
     RowCase{"DIV_NUMER_L", 0x89ABCDEF, 0x89ABCDEF},
     RowCase{"DIV_NUMER_H", 0x01234567, 0x01234567},
     RowCase{"DIV_DENOM_L", 0x89ABCDEF, 0x89ABCDEF},
@@ -81,7 +81,7 @@ TEST(RegisterFileBehaviour, InterruptFlagsClearOnlyWhereOnesAreWritten) {
 TEST(RegisterFileBehaviour, StatusShowsTheVerticalBlank) {
     RegisterFile regs;
     regs.setInVBlank(true);
-    EXPECT_EQ(regs.read(DISPSTAT.address, 2) & DISP_IN_VBLANK, DISP_IN_VBLANK);
+    EXPECT_EQ(regs.read(DISPSTAT.address, 2) & DISPSTAT_IN_VBLANK, DISPSTAT_IN_VBLANK);
 }
 
 TEST(RegisterFileBehaviour, WrongWidthsAndUnmappedAddressesFault) {
@@ -99,8 +99,8 @@ TEST(RegisterFileDivider, ResultsAppearAfterTheBusyPoll) {
     regs.write(DIV_NUMER_L.address, 4, 100);
     regs.write(DIV_DENOM_L.address, 4, 7);
     EXPECT_EQ(regs.read(DIV_RESULT_L.address, 4), 0u) << "still busy";
-    EXPECT_TRUE(regs.read(DIVCNT.address, 2) & DIV_BUSY);
-    EXPECT_FALSE(regs.read(DIVCNT.address, 2) & DIV_BUSY);
+    EXPECT_TRUE(regs.read(DIVCNT.address, 2) & DIVCNT_BUSY);
+    EXPECT_FALSE(regs.read(DIVCNT.address, 2) & DIVCNT_BUSY);
     EXPECT_EQ(regs.read(DIV_RESULT_L.address, 4), 14u);
     EXPECT_EQ(regs.read(DIVREM_RESULT_L.address, 4), 2u);
 }

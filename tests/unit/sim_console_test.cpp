@@ -35,7 +35,7 @@ TEST(SimStartUp, HandsMainTheStateTheConsoleStartUpLeaves) {
     EXPECT_EQ(seen.dispcnt, 0u);
     EXPECT_EQ(seen.dispcntSub, 0u);
     EXPECT_EQ(seen.vramcntA, 0);
-    EXPECT_EQ(seen.dispstat & DISP_VBLANK_IRQ, DISP_VBLANK_IRQ);
+    EXPECT_EQ(seen.dispstat & DISPSTAT_VBLANK_IRQ, DISPSTAT_VBLANK_IRQ);
     EXPECT_EQ(seen.ie & IRQ_VBLANK, IRQ_VBLANK);
     EXPECT_EQ(seen.ime, 1);
     EXPECT_EQ(seen.keys, 0u);

@@ -6,9 +6,9 @@
 
 extern "C" [[noreturn]] void companionMain() {
     writeReg(IPCSYNC, 0);
-    while ((readReg(IPCSYNC) & kIpcSyncOtherMask) != kArm9Hello) {
+    while ((readReg(IPCSYNC) & IPCSYNC_IN_MASK) != kArm9Hello) {
     }
-    writeReg(IPCSYNC, static_cast<u16>(kArm7Answer << kIpcSyncOwnShift));
+    writeReg(IPCSYNC, static_cast<u16>(kArm7Answer << IPCSYNC_OUT_SHIFT));
     writeReg(IE, 0);
     for (;;)
         biosHalt();

@@ -33,7 +33,7 @@ void swiWaitForVBlank() {
             longestIdle = work > longestIdle ? work : longestIdle;
         }
     }
-    u16* row = memoryAt<u16>(VRAM_A_ADDRESS + kFiguresRow * 256 * 2);
+    u16* row = memoryAt<u16>(VRAM_A_ADDR + kFiguresRow * 256 * 2);
     row[0] = FIGURES_MARKER;
     writeFigure(row + 1, longestToggle);
     writeFigure(row + 3, longestIdle);

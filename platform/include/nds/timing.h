@@ -3,9 +3,6 @@
 // the bus clock (33.513982 MHz) and TM1 its overflows.
 #include "nds/registers.h"
 
-inline constexpr u16 TIMER_ENABLE = 1 << 7;
-inline constexpr u16 TIMER_CASCADE = 1 << 2;
-
 inline void startCycleCounter() {
     writeReg(timerControl(0), 0);
     writeReg(timerControl(1), 0);

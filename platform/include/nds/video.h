@@ -1,16 +1,16 @@
 #pragma once
 #include "nds/registers.h"
 
-#define POWER_LCD (1 << 0)
-#define POWER_2D_A (1 << 1)
-#define POWER_2D_B (1 << 9)
-// Bit 16 lies beyond the 16-bit POWCNT1; only bit 15 reaches the register.
+#define POWER_LCD POWCNT1_LCD
+#define POWER_2D_A POWCNT1_2D_A
+#define POWER_2D_B POWCNT1_2D_B
+// POWCNT1_SWAP with bit 16, which lies beyond the 16-bit register: only bit 15 reaches it.
 #define POWER_SWAP_LCDS 0x18000
 
-#define MODE_0_2D 0x10000
-#define MODE_FB0 0x20000 // show bank A straight from VRAM
+#define MODE_0_2D (1 << DISPCNT_MODE_SHIFT)
+#define MODE_FB0 (DISPCNT_MODE_FRAMEBUFFER << DISPCNT_MODE_SHIFT) // bank A straight from VRAM
 
-#define VRAM_A (memoryAt<u16>(VRAM_A_ADDRESS))
+#define VRAM_A (memoryAt<u16>(VRAM_A_ADDR))
 
 typedef enum {
     VRAM_A_LCD = 0,

@@ -1,15 +1,15 @@
-@ ARM7 entry point: stacks in the ARM7's own WRAM, interrupts off, then the companion.
+@ ARM7 entry point: stacks in the private WRAM of the ARM7, interrupts off, then the companion.
     .syntax unified
     .arm
     .section .crt0, "ax"
     .global _start
     .type _start, %function
 
-    .equ IME_ADDRESS, 0x04000208
+#include "nds/io.h"
 
 _start:
     msr cpsr_c, #0xD3
-    ldr r0, =IME_ADDRESS
+    ldr r0, =IME_ADDR
     mov r1, #0
     strh r1, [r0]
     msr cpsr_c, #0xD2               @ IRQ

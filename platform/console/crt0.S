@@ -1,4 +1,4 @@
-@ ARM9 entry point. Assumes nothing of the loader's state: CPU mode, protection unit, caches, TCMs
+@ ARM9 entry point. Assumes nothing of the state a loader leaves: CPU mode, protection unit, caches, TCMs
 @ and interrupts are all set here, then the data is placed and systemStartUp and main run.
     .syntax unified
     .arm
@@ -6,9 +6,9 @@
     .global _start
     .type _start, %function
 
-    .equ IME_ADDRESS,     0x04000208
-    .equ POWCNT1_ADDRESS, 0x04000304
-    .equ POWCNT1_START,   0x8203      @ both LCDs and both 2D engines on, engine A on top
+#include "nds/io.h"
+    @ both LCDs and both 2D engines on, engine A on top
+    .equ POWCNT1_START, POWCNT1_LCD | POWCNT1_2D_A | POWCNT1_2D_B | POWCNT1_SWAP
 
     @ CP15 control (c1,c0,0) bits
     .equ CR_PROTECT,   1 << 0
@@ -32,7 +32,7 @@
 _start:
     @ No interrupt until the dispatcher is in place.
     msr cpsr_c, #0xD3               @ SVC, IRQ and FIQ masked
-    ldr r0, =IME_ADDRESS
+    ldr r0, =IME_ADDR
     mov r1, #0
     strh r1, [r0]
 
@@ -57,7 +57,7 @@ _start:
     orr r0, r0, #(CR_DTCM | CR_ITCM)
     mcr p15, 0, r0, c1, c0, 0
 
-    @ Every mode's stack, interrupts masked throughout.
+    @ A stack for every mode, interrupts masked throughout.
     msr cpsr_c, #0xD2               @ IRQ
     ldr sp, =__sp_irq
     msr cpsr_c, #0xD1               @ FIQ
@@ -119,7 +119,7 @@ _start:
     orr r0, r0, #(CR_ICACHE)
     mcr p15, 0, r0, c1, c0, 0
 
-    ldr r0, =POWCNT1_ADDRESS
+    ldr r0, =POWCNT1_ADDR
     ldr r1, =POWCNT1_START
     strh r1, [r0]
 

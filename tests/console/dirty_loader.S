@@ -1,7 +1,7 @@
 @ A loader that leaves the console in a mess before it jumps to the ARM9 start-up: bank A mapped
 @ and full of a pattern, the main engine in another mode, our IPCSYNC nibble set, every interrupt
 @ enabled at IE and IME with the vertical-blank one armed, a timer running, the screens powered
-@ and swapped the other way. The start-up must build main's state from this all the same.
+@ and swapped the other way. The start-up must build the state main needs from this all the same.
     .syntax unified
     .arm
     .section .text.dirty, "ax"

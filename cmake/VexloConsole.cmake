@@ -1,0 +1,62 @@
+# How a program for either processor of the console is built and packed into a ROM, written once:
+# the demo, the start-up robustness ROMs and the benchmark ROMs all go through these.
+#
+#   vexlo_arm9_program(NAME SOURCES... [LAYER target] [ENTRY symbol])
+#   vexlo_arm7_program(NAME SOURCES...)
+#   vexlo_rom(NAME ARM9 target ARM7 target OUTPUT file [TITLE text])
+#
+# An ARM9 program links against a platform layer (vexlo-console unless LAYER says otherwise) and
+# platform/console/arm9.ld; an ARM7 program against platform/console/arm7/arm7.ld. vexlo_rom packs
+# two programs with the host build's vexlo-pack (VEXLO_PACK) and builds the ROM with ALL.
+set(VEXLO_CONSOLE_DIR ${CMAKE_SOURCE_DIR}/platform/console)
+set(VEXLO_CONSOLE_FLAGS -marm -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
+    -fno-unwind-tables -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
+set(VEXLO_CONSOLE_LINK -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments)
+set(VEXLO_ARM9_CPU -mcpu=arm946e-s)
+set(VEXLO_ARM7_CPU -mcpu=arm7tdmi)
+
+function(vexlo_console_program name cpu script)
+    set_target_properties(${name} PROPERTIES SUFFIX ".elf" LINK_DEPENDS ${script})
+    target_compile_options(${name} PRIVATE ${cpu} ${VEXLO_CONSOLE_FLAGS})
+    target_link_options(${name} PRIVATE ${cpu} ${VEXLO_CONSOLE_LINK} -T ${script}
+                        -Wl,-Map=$<TARGET_FILE_DIR:${name}>/${name}.map)
+endfunction()
+
+function(vexlo_arm9_program name)
+    cmake_parse_arguments(PROGRAM "" "LAYER;ENTRY" "" ${ARGN})
+    if(NOT PROGRAM_LAYER)
+        set(PROGRAM_LAYER vexlo-console)
+    endif()
+    add_executable(${name} ${PROGRAM_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE ${PROGRAM_LAYER})
+    vexlo_console_program(${name} "${VEXLO_ARM9_CPU}" ${VEXLO_CONSOLE_DIR}/arm9.ld)
+    if(PROGRAM_ENTRY)
+        target_link_options(${name} PRIVATE -Wl,--entry=${PROGRAM_ENTRY})
+    endif()
+endfunction()
+
+function(vexlo_arm7_program name)
+    add_executable(${name} ${ARGN})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/platform/include
+                                               ${VEXLO_CONSOLE_DIR}/include)
+    target_compile_definitions(${name} PRIVATE ARM7)
+    vexlo_console_program(${name} "${VEXLO_ARM7_CPU}" ${VEXLO_CONSOLE_DIR}/arm7/arm7.ld)
+endfunction()
+
+function(vexlo_rom name)
+    cmake_parse_arguments(ROM "" "ARM9;ARM7;OUTPUT;TITLE" "" ${ARGN})
+    if(NOT VEXLO_PACK)
+        return()
+    endif()
+    if(NOT ROM_TITLE)
+        set(ROM_TITLE VEXLO)
+    endif()
+    get_filename_component(dir ${ROM_OUTPUT} DIRECTORY)
+    add_custom_command(OUTPUT ${ROM_OUTPUT}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+        COMMAND ${VEXLO_PACK} --arm9 $<TARGET_FILE:${ROM_ARM9}> --arm7 $<TARGET_FILE:${ROM_ARM7}>
+                -o ${ROM_OUTPUT} --title ${ROM_TITLE}
+        DEPENDS ${ROM_ARM9} ${ROM_ARM7} ${VEXLO_PACK}
+        COMMENT "Packing ${ROM_OUTPUT}")
+    add_custom_target(${name} ALL DEPENDS ${ROM_OUTPUT})
+endfunction()

@@ -1,0 +1,24 @@
+#pragma once
+// The console's side of the seam: one volatile load or store of exactly the register's width. The
+// hardware decodes the width: an 8-bit store to VRAM is dropped, a 32-bit read of a 16-bit
+// register returns its neighbour too.
+#if !defined(__arm__)
+#error "the console back end builds for ARM only"
+#endif
+
+template <typename T>
+inline T readReg(Register<T> reg) {
+    return *reinterpret_cast<volatile T*>(reg.address);
+}
+
+template <typename T>
+inline void writeReg(Register<T> reg, typename RegisterValue<T>::type value) {
+    *reinterpret_cast<volatile T*>(reg.address) = value;
+}
+
+template <typename T>
+inline T* memoryAt(uint32 address) {
+    return reinterpret_cast<T*>(address);
+}
+
+inline void tracePlatformCall(PlatformCall) {}

@@ -1,0 +1,129 @@
+#ifndef NDS_IO_H
+#define NDS_IO_H
+/* The console's I/O registers, each named once as the hardware documentation names it: its
+   address (_ADDR), its width in bits (_BITS), and its fields as REGISTER_FIELD, a mask for one bit
+   or _MASK and _SHIFT for a wider field. Plain integers only, so that assembly start-up files
+   (.S, through the C preprocessor) include it as C and C++ do; registers.h gives C++ its typed
+   registers from the same lines. ARM9 registers unless marked ARM7. */
+
+/* Display */
+#define DISPCNT_ADDR 0x04000000 /* main engine */
+#define DISPCNT_BITS 32
+#define DISPCNT_MODE_SHIFT 16 /* 0 off (white), 1 normal, 2 VRAM framebuffer, 3 main memory */
+#define DISPCNT_MODE_MASK (3 << 16)
+#define DISPCNT_MODE_FRAMEBUFFER 2
+#define DISPCNT_VRAM_BANK_SHIFT 18 /* the bank mode 2 shows: 0 = A */
+#define DISPCNT_VRAM_BANK_MASK (3 << 18)
+
+#define DISPSTAT_ADDR 0x04000004
+#define DISPSTAT_BITS 16
+#define DISPSTAT_IN_VBLANK (1 << 0)    /* read-only */
+#define DISPSTAT_IN_HBLANK (1 << 1)    /* read-only */
+#define DISPSTAT_VCOUNT_MATCH (1 << 2) /* read-only */
+#define DISPSTAT_VBLANK_IRQ (1 << 3)
+#define DISPSTAT_HBLANK_IRQ (1 << 4)
+#define DISPSTAT_VCOUNT_IRQ (1 << 5)
+
+#define VCOUNT_ADDR 0x04000006 /* current line, 0-262 */
+#define VCOUNT_BITS 16
+
+#define DISPCNT_SUB_ADDR 0x04001000 /* sub engine; zero shows white */
+#define DISPCNT_SUB_BITS 32
+
+#define POWCNT1_ADDR 0x04000304
+#define POWCNT1_BITS 16
+#define POWCNT1_LCD (1 << 0) /* never clear it */
+#define POWCNT1_2D_A (1 << 1)
+#define POWCNT1_RENDER_3D (1 << 2)
+#define POWCNT1_GEOMETRY_3D (1 << 3)
+#define POWCNT1_2D_B (1 << 9)
+#define POWCNT1_SWAP (1 << 15) /* 1: engine A on the upper screen */
+
+/* VRAM bank controls, 8 bits each: A-G at 0x04000240-46, then WRAMCNT at 0x04000247, then H, I */
+#define VRAMCNT_A_ADDR 0x04000240
+#define VRAMCNT_B_ADDR 0x04000241
+#define VRAMCNT_C_ADDR 0x04000242
+#define VRAMCNT_D_ADDR 0x04000243
+#define VRAMCNT_E_ADDR 0x04000244
+#define VRAMCNT_F_ADDR 0x04000245
+#define VRAMCNT_G_ADDR 0x04000246
+#define VRAMCNT_H_ADDR 0x04000248
+#define VRAMCNT_I_ADDR 0x04000249
+#define VRAMCNT_BITS 8
+#define VRAMCNT_MST_SHIFT 0
+#define VRAMCNT_MST_MASK (7 << 0)
+#define VRAMCNT_OFFSET_SHIFT 3
+#define VRAMCNT_OFFSET_MASK (3 << 3)
+#define VRAMCNT_ENABLE (1 << 7)
+
+/* Keys: a bit reads 0 while its button is down (nds/keys.h names them) */
+#define KEYINPUT_ADDR 0x04000130
+#define KEYINPUT_BITS 16
+#define KEYINPUT_KEYS_MASK 0x03FF /* A..L; X, Y, touch and the lid reach the ARM7 only */
+
+/* Interrupts, the same addresses on both processors */
+#define IME_ADDR 0x04000208
+#define IME_BITS 16
+#define IME_ENABLE (1 << 0)
+#define IE_ADDR 0x04000210
+#define IE_BITS 32
+#define IF_ADDR 0x04000214 /* write 1 to acknowledge */
+#define IF_BITS 32
+#define IRQ_VBLANK (1 << 0) /* a bit of IE and IF */
+
+/* Link between the processors: bits 0-3 read the other side's bits 8-11 */
+#define IPCSYNC_ADDR 0x04000180
+#define IPCSYNC_BITS 16
+#define IPCSYNC_IN_MASK (15 << 0)
+#define IPCSYNC_OUT_SHIFT 8
+#define IPCSYNC_OUT_MASK (15 << 8)
+
+/* Divider; the 64-bit registers are used as two 32-bit halves */
+#define DIVCNT_ADDR 0x04000280
+#define DIVCNT_BITS 16
+#define DIVCNT_MODE_SHIFT 0
+#define DIVCNT_MODE_MASK (3 << 0)
+#define DIVCNT_MODE_32_32 0
+#define DIVCNT_MODE_64_32 1
+#define DIVCNT_MODE_64_64 2
+#define DIVCNT_BY_ZERO (1 << 14) /* read-only */
+#define DIVCNT_BUSY (1 << 15)    /* read-only */
+#define DIV_NUMER_L_ADDR 0x04000290
+#define DIV_NUMER_H_ADDR 0x04000294
+#define DIV_DENOM_L_ADDR 0x04000298
+#define DIV_DENOM_H_ADDR 0x0400029C
+#define DIV_RESULT_L_ADDR 0x040002A0
+#define DIV_RESULT_H_ADDR 0x040002A4
+#define DIVREM_RESULT_L_ADDR 0x040002A8
+#define DIVREM_RESULT_H_ADDR 0x040002AC
+#define DIV_HALF_BITS 32
+
+/* DMA channel n: source, destination, then control at +8 */
+#define DMA_BASE_ADDR 0x040000B0
+#define DMA_STRIDE 12
+#define DMA_CONTROL_OFFSET 8
+#define DMA_CONTROL_BITS 32
+#define DMA_CONTROL_ENABLE 0x80000000
+
+/* Timer n: counter (reload on write) at +0, control at +2 */
+#define TIMER_BASE_ADDR 0x04000100
+#define TIMER_STRIDE 4
+#define TIMER_CONTROL_OFFSET 2
+#define TIMER_BITS 16
+#define TIMER_PRESCALER_MASK (3 << 0)
+#define TIMER_CASCADE (1 << 2)
+#define TIMER_ENABLE (1 << 7)
+
+/* Words the BIOS keeps at the top of DTCM: the interrupt flags its VBlankIntrWait reads, and the
+   handler its IRQ vector calls */
+#define DTCM_BASE 0x0B000000
+#define BIOS_IRQ_FLAGS_ADDR 0x0B003FF8
+#define BIOS_IRQ_FLAGS_BITS 32
+#define BIOS_IRQ_HANDLER_ADDR 0x0B003FFC
+#define BIOS_IRQ_HANDLER_BITS 32
+
+/* VRAM bank A in its LCDC mapping */
+#define VRAM_A_ADDR 0x06800000
+#define VRAM_A_SIZE 0x20000
+
+#endif

@@ -1,0 +1,26 @@
+#pragma once
+// Every key of the console, once: its name and its bit in KEYPAD_BITS. The ARM9 reads bits 0-9
+// from KEYINPUT (KEYINPUT_KEYS_MASK); X, Y, the pen and the lid reach the ARM7 only. The key
+// scripts of the host tools take the names of bits 0-11, the console's buttons.
+#define NDS_KEYS(KEY)                                                                              \
+    KEY(A, 0)                                                                                      \
+    KEY(B, 1)                                                                                      \
+    KEY(SELECT, 2)                                                                                 \
+    KEY(START, 3)                                                                                  \
+    KEY(RIGHT, 4)                                                                                  \
+    KEY(LEFT, 5)                                                                                   \
+    KEY(UP, 6)                                                                                     \
+    KEY(DOWN, 7)                                                                                   \
+    KEY(R, 8)                                                                                      \
+    KEY(L, 9)                                                                                      \
+    KEY(X, 10)                                                                                     \
+    KEY(Y, 11)                                                                                     \
+    KEY(TOUCH, 12)                                                                                 \
+    KEY(LID, 13)
+
+#define NDS_KEY_BIT(name, bit) KEY_##name = 1 << bit,
+typedef enum { NDS_KEYS(NDS_KEY_BIT) } KEYPAD_BITS;
+#undef NDS_KEY_BIT
+
+// The buttons a key script can hold: bits 0-11.
+inline constexpr int kButtonCount = 12;

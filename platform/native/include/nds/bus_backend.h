@@ -1,0 +1,41 @@
+#pragma once
+// The back end of programs that measure the rasterisers on the host: no console stands behind
+// the registers, only the divider's arithmetic, so that div32 costs a division and not a
+// simulation. Any other register reads 0 and takes writes without effect; there is no memory.
+#include "nds/io.h"
+#include <cstdlib>
+
+namespace nativeBackend {
+
+inline s32 numerator = 0, denominator = 0;
+
+// The divider's 32/32 answers: -1 or +1 for a zero denominator, INT_MIN / -1 = INT_MIN.
+inline s32 quotient() {
+    if (denominator == 0)
+        return numerator < 0 ? 1 : -1;
+    if (denominator == -1)
+        return static_cast<s32>(0u - static_cast<u32>(numerator));
+    return numerator / denominator;
+}
+
+} // namespace nativeBackend
+
+template <typename T>
+inline T readReg(Register<T> reg) {
+    return reg.address == DIV_RESULT_L_ADDR ? static_cast<T>(nativeBackend::quotient()) : T(0);
+}
+
+template <typename T>
+inline void writeReg(Register<T> reg, typename RegisterValue<T>::type value) {
+    if (reg.address == DIV_NUMER_L_ADDR)
+        nativeBackend::numerator = static_cast<s32>(value);
+    else if (reg.address == DIV_DENOM_L_ADDR)
+        nativeBackend::denominator = static_cast<s32>(value);
+}
+
+template <typename T>
+inline T* memoryAt(uint32) {
+    std::abort();
+}
+
+inline void tracePlatformCall(PlatformCall) {}
