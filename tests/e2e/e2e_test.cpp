@@ -179,7 +179,7 @@ TEST(SilentCompanion, DelaysTheFirstPictureByTheHandshakeLimitOnly) {
     }
     EXPECT_GE(first, 115) << "the start-up did not wait for the companion";
     EXPECT_LE(first, 125) << "the start-up waited past its limit";
-    m->runFrame(keyscript::R);
+    m->runFrame(KEY_R);
     m->runFrame(0);
     EXPECT_EQ(expected::classify(m->screens().data() + 256 * 192), 'w')
         << "the demo runs all the same";

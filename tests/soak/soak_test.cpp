@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint16_t kL = keyscript::L, kR = keyscript::R;
+constexpr uint16_t kL = KEY_L, kR = KEY_R;
 constexpr int kPixels = 256 * 192;
 
 uint64_t setting(const char* name, uint64_t fallback) {

@@ -12,12 +12,12 @@ TEST(KeyScripts, GiveTheKeysHeldInEachFrame) {
         uint16_t keys;
     };
     for (At at :
-         std::vector<At>{{0, keyscript::SELECT | keyscript::START | keyscript::X | keyscript::Y},
+         std::vector<At>{{0, KEY_SELECT | KEY_START | KEY_X | KEY_Y},
                          {2, 0},
-                         {3, keyscript::R},
+                         {3, KEY_R},
                          {4, 0},
-                         {10, keyscript::L | keyscript::R},
-                         {12, keyscript::L | keyscript::R},
+                         {10, KEY_L | KEY_R},
+                         {12, KEY_L | KEY_R},
                          {13, 0}})
         EXPECT_EQ(s.keysAt(at.frame), at.keys) << "frame " << at.frame;
     EXPECT_EQ(KeyScript::parse("").keysAt(0), 0);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kPixels = 256 * 192;
 constexpr uint16_t kMarker = 0x2A5A;
-constexpr uint16_t kR = keyscript::R, kL = keyscript::L;
+constexpr uint16_t kR = KEY_R, kL = KEY_L;
 
 struct Figures {
     bool found = false;

@@ -3,10 +3,23 @@
 
 namespace keyscript {
 
-const KeyName kKeyNames[12] = {{"A", A},         {"B", B},         {"SELECT", SELECT},
-                               {"START", START}, {"RIGHT", RIGHT}, {"LEFT", LEFT},
-                               {"UP", UP},       {"DOWN", DOWN},   {"R", R},
-                               {"L", L},         {"X", X},         {"Y", Y}};
+namespace {
+
+// The buttons lead the console's list of keys; the pen and the lid after them are not a script's
+// to hold.
+constexpr std::array<KeyName, kButtonCount> buttonNames() {
+#define KEY_NAME(name, bit) {#name, uint16_t(KEY_##name)},
+    constexpr KeyName all[] = {NDS_KEYS(KEY_NAME)};
+#undef KEY_NAME
+    std::array<KeyName, kButtonCount> buttons{};
+    for (int i = 0; i < kButtonCount; ++i)
+        buttons[i] = all[i];
+    return buttons;
+}
+
+} // namespace
+
+const std::array<KeyName, kButtonCount> kKeyNames = buttonNames();
 
 namespace {
 
@@ -31,12 +44,19 @@ uint64_t frameNumber(const std::string& text, const std::string& item) {
     return value;
 }
 
+std::string allNames() {
+    std::string names;
+    for (const KeyName& k : kKeyNames)
+        names += std::string(" ") + k.name;
+    return names;
+}
+
 uint16_t keyOf(const std::string& name, const std::string& item) {
     for (const KeyName& k : kKeyNames)
         if (name == k.name)
             return k.key;
     throw ParseError("key script item '" + item + "': unknown key '" + name +
-                     "' (keys: A B SELECT START RIGHT LEFT UP DOWN R L X Y)");
+                     "' (keys:" + allNames() + ")");
 }
 
 } // namespace

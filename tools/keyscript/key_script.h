@@ -1,7 +1,10 @@
 #pragma once
 // Key scripts: comma-separated items KEYS@F (held during frame F) or KEYS@F-G (frames F through
 // G), frames counted from 0, KEYS one key name or several joined by '+', for example
-// "R@3,L+R@10-12". Key names: A B SELECT START RIGHT LEFT UP DOWN R L X Y.
+// "R@3,L+R@10-12". Key names are the console's buttons of nds/keys.h: A B SELECT START RIGHT LEFT
+// UP DOWN R L X Y; keys are KEYPAD_BITS.
+#include "nds/keys.h"
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -9,27 +12,11 @@
 
 namespace keyscript {
 
-// The console's key bits (KEYPAD_BITS); X and Y sit above the ARM9's ten.
-enum Key : uint16_t {
-    A = 1 << 0,
-    B = 1 << 1,
-    SELECT = 1 << 2,
-    START = 1 << 3,
-    RIGHT = 1 << 4,
-    LEFT = 1 << 5,
-    UP = 1 << 6,
-    DOWN = 1 << 7,
-    R = 1 << 8,
-    L = 1 << 9,
-    X = 1 << 10,
-    Y = 1 << 11,
-};
-
 struct KeyName {
     const char* name;
-    Key key;
+    uint16_t key;
 };
-extern const KeyName kKeyNames[12];
+extern const std::array<KeyName, kButtonCount> kKeyNames;
 
 struct Hold {
     uint16_t keys;

@@ -12,7 +12,7 @@ typedef std::array<uint16_t, kScreenWidth * kScreenHeight * 2> Screens;
 class Machine {
   public:
     virtual ~Machine() = default;
-    // keys are KEYPAD_BITS (keyscript::Key).
+    // keys are KEYPAD_BITS.
     virtual void runFrame(uint16_t keys) = 0;
     virtual const Screens& screens() const = 0;
 };

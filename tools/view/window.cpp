@@ -23,15 +23,13 @@ struct KeyBinding {
     uint16_t bits;
 };
 
-using namespace keyscript;
-
-constexpr KeyBinding kKeys[] = {{SDLK_l, L},          {SDLK_q, L},
-                                {SDLK_r, R},          {SDLK_w, R},
-                                {SDLK_x, A},          {SDLK_z, B},
-                                {SDLK_s, X},          {SDLK_a, Y},
-                                {SDLK_RETURN, START}, {SDLK_BACKSPACE, SELECT},
-                                {SDLK_RIGHT, RIGHT},  {SDLK_LEFT, LEFT},
-                                {SDLK_UP, UP},        {SDLK_DOWN, DOWN}};
+constexpr KeyBinding kKeys[] = {{SDLK_l, KEY_L},          {SDLK_q, KEY_L},
+                                {SDLK_r, KEY_R},          {SDLK_w, KEY_R},
+                                {SDLK_x, KEY_A},          {SDLK_z, KEY_B},
+                                {SDLK_s, KEY_X},          {SDLK_a, KEY_Y},
+                                {SDLK_RETURN, KEY_START}, {SDLK_BACKSPACE, KEY_SELECT},
+                                {SDLK_RIGHT, KEY_RIGHT},  {SDLK_LEFT, KEY_LEFT},
+                                {SDLK_UP, KEY_UP},        {SDLK_DOWN, KEY_DOWN}};
 
 struct ButtonBinding {
     SDL_GameControllerButton button;
@@ -39,18 +37,18 @@ struct ButtonBinding {
 };
 
 // By position: the south button is the console's B, the east one its A.
-constexpr ButtonBinding kButtons[] = {{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, L},
-                                      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, R},
-                                      {SDL_CONTROLLER_BUTTON_B, A},
-                                      {SDL_CONTROLLER_BUTTON_A, B},
-                                      {SDL_CONTROLLER_BUTTON_X, X},
-                                      {SDL_CONTROLLER_BUTTON_Y, Y},
-                                      {SDL_CONTROLLER_BUTTON_START, START},
-                                      {SDL_CONTROLLER_BUTTON_BACK, SELECT},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, RIGHT},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, LEFT},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_UP, UP},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, DOWN}};
+constexpr ButtonBinding kButtons[] = {{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KEY_L},
+                                      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KEY_R},
+                                      {SDL_CONTROLLER_BUTTON_B, KEY_A},
+                                      {SDL_CONTROLLER_BUTTON_A, KEY_B},
+                                      {SDL_CONTROLLER_BUTTON_X, KEY_X},
+                                      {SDL_CONTROLLER_BUTTON_Y, KEY_Y},
+                                      {SDL_CONTROLLER_BUTTON_START, KEY_START},
+                                      {SDL_CONTROLLER_BUTTON_BACK, KEY_SELECT},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KEY_RIGHT},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KEY_LEFT},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_UP, KEY_UP},
+                                      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KEY_DOWN}};
 
 std::runtime_error sdlError(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
