@@ -1,7 +1,7 @@
 #include "register_file.h"
 #include "divider.h"
+#include "hex.h"
 #include "nds/registers.h"
-#include <cstdio>
 
 namespace sim {
 
@@ -14,12 +14,6 @@ RegisterRow row(const char* name, Register<T> reg, Behaviour behaviour, u32 writ
 
 // Each row's name is its register's: ROW(DISPCNT, ...) for row("DISPCNT", DISPCNT, ...).
 #define ROW(reg, ...) row(#reg, reg, __VA_ARGS__)
-
-std::string hex(u32 v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", v);
-    return text;
-}
 
 } // namespace
 

@@ -177,7 +177,7 @@ Screens Console::screens() const {
         const u32 bank = (dispcnt & DISPCNT_VRAM_BANK_MASK) >> DISPCNT_VRAM_BANK_SHIFT;
         const bool bankAShown = main && mode == DISPCNT_MODE_FRAMEBUFFER && bank == 0 &&
                                 registers_.peek(VRAMCNT_A.address) == VRAMCNT_ENABLE;
-        for (int i = 0; i < kScreenWidth * kScreenHeight; ++i)
+        for (int i = 0; i < kScreenPixels; ++i)
             out[i] = mode == 0 ? kWhite : bankAShown ? u16(bankA_[i] & 0x7FFF) : 0;
     };
     Screens s{};
@@ -185,7 +185,7 @@ Screens Console::screens() const {
     if (!(power & POWCNT1_LCD))
         return s;
     u16* upper = s.data();
-    u16* lower = s.data() + kScreenWidth * kScreenHeight;
+    u16* lower = s.data() + kScreenPixels;
     const bool mainOnUpper = power & POWCNT1_SWAP;
     engine(registers_.peek(DISPCNT.address), true, mainOnUpper ? upper : lower);
     engine(registers_.peek(DISPCNT_SUB.address), false, mainOnUpper ? lower : upper);

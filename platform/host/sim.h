@@ -5,6 +5,7 @@
 #include "nds/registers.h"
 #include "nds/video.h"
 #include "register_file.h"
+#include "screens.h"
 #include <array>
 #include <condition_variable>
 #include <mutex>
@@ -12,11 +13,7 @@
 
 namespace sim {
 
-inline constexpr int kScreenWidth = 256;
-inline constexpr int kScreenHeight = 192;
-// Both screens, upper first, as 15-bit console pixels.
-typedef std::array<u16, kScreenWidth * kScreenHeight * 2> Screens;
-
+// What a display engine shows in mode 0.
 inline constexpr u16 kWhite = 0x7FFF;
 // What bank A holds before anybody clears it, so that a missing clear shows.
 u16 uninitialisedVramPixel(int index);

@@ -1,12 +1,9 @@
 // Soak runs: seeded random key activity (every key, presses of every length, L and R together) for
-// many frames, on the simulated console and on the ROM in DeSmuME, checking every frame against
-// what the key history implies. Lengths from VEXLO_SOAK_FRAMES and VEXLO_SOAK_ROM_FRAMES, the
-// seed from VEXLO_SOAK_SEED.
-#include "demo_entry.h"
-#include "key_script.h"
+// many frames, on every machine, checking every frame against what the key history implies. Lengths
+// from VEXLO_SOAK_FRAMES and VEXLO_SOAK_ROM_FRAMES, the seed from VEXLO_SOAK_SEED.
+#include "machine.h"
+#include "nds/keys.h"
 #include "pictures.h"
-#include "retro_machine.h"
-#include "sim.h"
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
@@ -65,56 +62,48 @@ struct Model {
     }
 };
 
-TEST(Soak, SimulatedConsoleHoldsExactlyOnePictureEveryFrame) {
-    const uint64_t frames = setting("VEXLO_SOAK_FRAMES", 5000),
-                   seed = setting("VEXLO_SOAK_SEED", 1);
-    const expected::Picture plain = expected::aliasedPicture(), aa = expected::antialiasedPicture();
-    sim::Console& console = sim::Console::instance();
-    console.boot(vexloMain);
-    console.registers().setLogging(false);
+class Soak : public ::testing::TestWithParam<MachineKind> {};
+
+TEST_P(Soak, ShowsExactlyThePictureTheKeysImplyInEveryFrame) {
+    const MachineKind& kind = GetParam();
+    // A frame of an emulator costs a hundred of the simulation's.
+    const uint64_t frames =
+        kind.bootsRom ? setting("VEXLO_SOAK_ROM_FRAMES", 600) : setting("VEXLO_SOAK_FRAMES", 5000);
+    const uint64_t seed = setting("VEXLO_SOAK_SEED", 1);
+    const expected::Screen& plain = expected::screenOf(expected::Picture::aliased);
+    const expected::Screen& aa = expected::screenOf(expected::Picture::antialiased);
+    std::unique_ptr<Machine> machine = kind.make(kind.bootsRom ? VEXLO_ROM_PATH : "");
     RandomKeys keys(seed);
     Model model;
+    // Toggles after each frame, and whether it toggled; a frame's result shows lag frames later.
+    std::vector<int> toggles;
+    std::vector<bool> toggled;
     std::vector<uint16_t> before(kPixels);
-    for (uint64_t f = 0; f < frames; ++f) {
-        const uint16_t held = keys.next();
-        std::copy(console.bankA(), console.bankA() + kPixels, before.begin());
-        console.runFrame(held);
-        const bool toggled = model.step(held);
-        const expected::Picture& want = model.toggles % 2 ? aa : plain;
-        ASSERT_TRUE(std::equal(want.begin(), want.end(), console.bankA()))
-            << "frame " << f << " after " << model.toggles << " toggles, seed " << seed;
-        if (!toggled) {
-            ASSERT_TRUE(std::equal(before.begin(), before.end(), console.bankA()))
-                << "frame " << f << " wrote the framebuffer without a toggle";
+    for (uint64_t f = 0; f < frames + uint64_t(kind.lag); ++f) {
+        const uint16_t held = f < frames ? keys.next() : 0;
+        std::copy(lowerScreen(machine->screens()), lowerScreen(machine->screens()) + kPixels,
+                  before.begin());
+        machine->runFrame(held);
+        toggled.push_back(model.step(held));
+        toggles.push_back(model.toggles);
+        if (f < uint64_t(kind.lag))
+            continue;
+        const uint64_t shown = f - uint64_t(kind.lag);
+        const uint16_t* lower = lowerScreen(machine->screens());
+        const expected::Screen& want = toggles[shown] % 2 ? aa : plain;
+        ASSERT_TRUE(std::equal(want.begin(), want.end(), lower))
+            << kind.name << ": frame " << shown << " after " << toggles[shown] << " toggles, seed "
+            << seed;
+        if (!toggled[shown] && shown > 0) {
+            ASSERT_TRUE(std::equal(before.begin(), before.end(), lower))
+                << kind.name << ": frame " << shown << " changed the picture without a toggle";
         }
     }
-    console.shutdown();
-    std::printf("soak: %llu frames on the simulated console, %d toggles, seed %llu\n",
-                (unsigned long long)frames, model.toggles, (unsigned long long)seed);
+    std::printf("soak: %llu frames on %s, %d toggles, seed %llu\n", (unsigned long long)frames,
+                kind.name, model.toggles, (unsigned long long)seed);
 }
 
-TEST(Soak, RomInDeSmuMEShowsExactlyOnePictureEveryFrame) {
-    const uint64_t frames = setting("VEXLO_SOAK_ROM_FRAMES", 600),
-                   seed = setting("VEXLO_SOAK_SEED", 1);
-    const expected::Picture plain = expected::aliasedPicture(), aa = expected::antialiasedPicture();
-    std::unique_ptr<Machine> rom = makeRetroMachine(VEXLO_ROM_PATH);
-    RandomKeys keys(seed);
-    Model model;
-    // The core shows a frame's result in the output of the next one.
-    for (uint64_t f = 0; f <= frames; ++f) {
-        const int toggles = model.toggles;
-        const uint16_t held = f < frames ? keys.next() : 0;
-        rom->runFrame(held);
-        model.step(held);
-        if (f == 0)
-            continue;
-        const uint16_t* lower = rom->screens().data() + kPixels;
-        const expected::Picture& want = toggles % 2 ? aa : plain;
-        ASSERT_TRUE(std::equal(want.begin(), want.end(), lower))
-            << "frame " << f - 1 << " after " << toggles << " toggles, seed " << seed;
-    }
-    std::printf("soak: %llu frames of the ROM in DeSmuME, %d toggles, seed %llu\n",
-                (unsigned long long)frames, model.toggles, (unsigned long long)seed);
-}
+INSTANTIATE_TEST_SUITE_P(Machines, Soak, ::testing::ValuesIn(machineKinds()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

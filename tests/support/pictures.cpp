@@ -1,4 +1,5 @@
 #include "pictures.h"
+#include "lines.h"
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -16,7 +17,70 @@ std::ifstream openFixture(const char* name) {
     return in;
 }
 
+Screen aliasedScreen() {
+    Screen s{};
+    for (Pixel px : aliasedPixels())
+        s[px.y * kWidth + px.x] = kWhite;
+    return s;
+}
+
+Screen antialiasedScreen() {
+    Screen s{};
+    for (Column c : antialiasedColumns()) {
+        s[c.y * kWidth + c.x] = greyOf(c.upper);
+        s[(c.y + 1) * kWidth + c.x] = greyOf(c.lower);
+    }
+    return s;
+}
+
+struct Named {
+    Picture picture;
+    const char* name;
+    char letter;
+};
+constexpr Named kNames[] = {{Picture::aliased, "aliased", 'p'},
+                            {Picture::antialiased, "antialiased", 'w'},
+                            {Picture::blank, "blank", '-'}};
+
+const Named& named(Picture p) {
+    return kNames[int(p)];
+}
+
 } // namespace
+
+const char* nameOf(Picture p) {
+    return named(p).name;
+}
+
+char letterOf(Picture p) {
+    return named(p).letter;
+}
+
+Picture pictureNamed(const std::string& name) {
+    for (const Named& n : kNames)
+        if (name == n.name)
+            return n.picture;
+    throw std::invalid_argument("'" + name + "' is not a picture (aliased, antialiased, blank)");
+}
+
+const Screen& screenOf(Picture p) {
+    static const Screen screens[] = {aliasedScreen(), antialiasedScreen(), Screen{}};
+    return screens[int(p)];
+}
+
+std::optional<Picture> classify(const uint16_t* pixels) {
+    for (Picture p : kPictures) {
+        const Screen& s = screenOf(p);
+        if (std::equal(s.begin(), s.end(), pixels))
+            return p;
+    }
+    return std::nullopt;
+}
+
+char letterOf(const uint16_t* pixels) {
+    const std::optional<Picture> p = classify(pixels);
+    return p ? letterOf(*p) : '?';
+}
 
 std::vector<Pixel> aliasedPixels() {
     std::ifstream in = openFixture("aliased.txt");
@@ -32,31 +96,6 @@ std::vector<Column> antialiasedColumns() {
     for (Column c; in >> c.x >> c.y >> c.upper >> c.lower;)
         columns.push_back(c);
     return columns;
-}
-
-Picture aliasedPicture() {
-    Picture p{};
-    for (Pixel px : aliasedPixels())
-        p[px.y * kWidth + px.x] = 0x7FFF;
-    return p;
-}
-
-Picture antialiasedPicture() {
-    Picture p{};
-    for (Column c : antialiasedColumns()) {
-        p[c.y * kWidth + c.x] = grey(c.upper);
-        p[(c.y + 1) * kWidth + c.x] = grey(c.lower);
-    }
-    return p;
-}
-
-char classify(const uint16_t* pixels) {
-    static const Picture plain = aliasedPicture(), aa = antialiasedPicture();
-    if (std::equal(plain.begin(), plain.end(), pixels))
-        return 'p';
-    if (std::equal(aa.begin(), aa.end(), pixels))
-        return 'w';
-    return '?';
 }
 
 std::string describeDifference(const uint16_t* actual, const uint16_t* wanted, int count) {

@@ -1,7 +1,9 @@
 #pragma once
-// The demo's two expected pictures, read from fixtures that the code under test did not write.
+// The pictures the demo can show on its lower screen, and their expected pixels, read from
+// fixtures that the code under test did not write.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,25 @@ namespace expected {
 
 inline constexpr int kWidth = 256;
 inline constexpr int kHeight = 192;
-typedef std::array<uint16_t, kWidth * kHeight> Picture;
+// One screen's pixels.
+typedef std::array<uint16_t, kWidth * kHeight> Screen;
+
+// Named "aliased", "antialiased" and "blank" (all black) in the end-to-end cases and by the
+// window check; the one-letter forms p, w and - spell a run of frames in the tests' tables.
+enum class Picture { aliased, antialiased, blank };
+inline constexpr Picture kPictures[] = {Picture::aliased, Picture::antialiased, Picture::blank};
+
+const char* nameOf(Picture p);
+char letterOf(Picture p);
+// Throws std::invalid_argument for a name that is not a picture's.
+Picture pictureNamed(const std::string& name);
+
+// Black with the segment drawn, or all black.
+const Screen& screenOf(Picture p);
+// Which picture 256x192 pixels hold, if any.
+std::optional<Picture> classify(const uint16_t* pixels);
+// Its letter, or '?' for none.
+char letterOf(const uint16_t* pixels);
 
 struct Pixel {
     int x, y;
@@ -23,17 +43,6 @@ struct Column {
 
 std::vector<Pixel> aliasedPixels();
 std::vector<Column> antialiasedColumns();
-
-inline uint16_t grey(int level) {
-    return uint16_t(level * 1057);
-}
-
-// Black with the segment drawn.
-Picture aliasedPicture();
-Picture antialiasedPicture();
-
-// Which picture 256x192 pixels hold: 'p' the aliased one, 'w' the anti-aliased one, '?' neither.
-char classify(const uint16_t* pixels);
 
 // Where two pictures differ, for a failure message: the first few differing pixels.
 std::string describeDifference(const uint16_t* actual, const uint16_t* wanted, int count);

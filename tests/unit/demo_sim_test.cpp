@@ -32,7 +32,7 @@ std::vector<Frame> run(const std::string& script, int frames) {
         console.registers().log().clear();
         console.runFrame(keys.keysAt(f));
         const sim::CallCounts after = console.calls();
-        out.push_back({expected::classify(console.bankA()),
+        out.push_back({expected::letterOf(console.bankA()),
                        !std::equal(before.begin(), before.end(), console.bankA()),
                        {after.waits - callsBefore.waits, after.scans - callsBefore.scans,
                         after.keysDownQueries - callsBefore.keysDownQueries,
@@ -63,15 +63,15 @@ TEST(DemoSetUp, LeavesTheDisplayRegistersAndThePlainPicture) {
                                                {POWCNT1.address, 2, true, 0x0203},
                                                {DISPCNT.address, 4, true, 0x20000},
                                                {VRAMCNT_A.address, 1, true, 0x80}}));
-    EXPECT_EQ(expected::classify(console.bankA()), 'p') << "drawn before the first wait";
+    EXPECT_EQ(expected::letterOf(console.bankA()), 'p') << "drawn before the first wait";
     EXPECT_EQ(console.calls().waits, 1);
     EXPECT_EQ(console.calls().scans, 0);
 
-    const sim::Screens screens = console.screens();
+    const Screens screens = console.screens();
     EXPECT_TRUE(std::all_of(screens.begin(), screens.begin() + kPixels, [](uint16_t p) {
         return p == sim::kWhite;
     })) << "the upper screen shows the idle sub engine";
-    EXPECT_EQ(expected::classify(screens.data() + kPixels), 'p') << "the lower screen shows bank A";
+    EXPECT_EQ(expected::letterOf(screens.data() + kPixels), 'p') << "the lower screen shows bank A";
     console.shutdown();
 }
 
@@ -153,7 +153,7 @@ TEST(DemoFrames, ClearTheUninitialisedBankBeforeTheFirstPicture) {
     Console& console = Console::instance();
     console.boot(vexloMain);
     // Nothing of the start-up pattern survives: the picture is exact, black included.
-    EXPECT_EQ(expected::classify(console.bankA()), 'p');
+    EXPECT_EQ(expected::letterOf(console.bankA()), 'p');
     console.shutdown();
 }
 

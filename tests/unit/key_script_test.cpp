@@ -11,14 +11,13 @@ TEST(KeyScripts, GiveTheKeysHeldInEachFrame) {
         uint64_t frame;
         uint16_t keys;
     };
-    for (At at :
-         std::vector<At>{{0, KEY_SELECT | KEY_START | KEY_X | KEY_Y},
-                         {2, 0},
-                         {3, KEY_R},
-                         {4, 0},
-                         {10, KEY_L | KEY_R},
-                         {12, KEY_L | KEY_R},
-                         {13, 0}})
+    for (At at : std::vector<At>{{0, KEY_SELECT | KEY_START | KEY_X | KEY_Y},
+                                 {2, 0},
+                                 {3, KEY_R},
+                                 {4, 0},
+                                 {10, KEY_L | KEY_R},
+                                 {12, KEY_L | KEY_R},
+                                 {13, 0}})
         EXPECT_EQ(s.keysAt(at.frame), at.keys) << "frame " << at.frame;
     EXPECT_EQ(KeyScript::parse("").keysAt(0), 0);
 }

@@ -34,7 +34,7 @@ std::vector<expected::Pixel> written(const GuardedFramebuffer& fb) {
 
 TEST(DemoAliased, EqualsTheFixturePicture) {
     const GuardedFramebuffer fb = drawnNormal(0);
-    const expected::Picture want = expected::aliasedPicture();
+    const expected::Screen& want = expected::screenOf(expected::Picture::aliased);
     EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), 256 * 192), "");
     EXPECT_TRUE(fb.guardsIntact());
 }
@@ -95,7 +95,7 @@ TEST(DemoAliased, HasTheListedPixelsAndRowCounts) {
 
 TEST(DemoAntiAliased, EqualsTheFixturePicture) {
     const GuardedFramebuffer fb = drawnAA(0);
-    const expected::Picture want = expected::antialiasedPicture();
+    const expected::Screen& want = expected::screenOf(expected::Picture::antialiased);
     EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), 256 * 192), "");
     EXPECT_TRUE(fb.guardsIntact());
 }
@@ -128,13 +128,13 @@ TEST(DemoAntiAliased, HasTheListedLevels) {
                                       {200, 160, 31},
                                       {147, 117, 1},
                                       {147, 118, 30}})
-        EXPECT_EQ(fb.at(l.x, l.y), expected::grey(l.level)) << l.x << "," << l.y;
+        EXPECT_EQ(fb.at(l.x, l.y), greyOf(l.level)) << l.x << "," << l.y;
 
     std::vector<int> whiteUpper, lower30;
     for (expected::Column c : expected::antialiasedColumns()) {
         if (fb.at(c.x, c.y) == 0x7FFF)
             whiteUpper.push_back(c.x);
-        if (fb.at(c.x, c.y + 1) == expected::grey(30))
+        if (fb.at(c.x, c.y + 1) == greyOf(30))
             lower30.push_back(c.x);
     }
     EXPECT_EQ(whiteUpper, (std::vector<int>{31, 60, 89, 118, 142, 171, 200}));

@@ -2,7 +2,9 @@
 // own message, exit status and no output file.
 #include "crc16.h"
 #include "process.h"
+#include "read_file.h"
 #include "rom.h"
+#include "temp_dir.h"
 #include <cstring>
 #include <elf.h>
 #include <fstream>
@@ -65,7 +67,7 @@ TEST(PackedRom, HasTheHeaderOfItsInputs) {
         runProcess({kPack, "--arm9", dir.file("arm9.bin"), "--arm7", dir.file("arm7.bin"), "-o",
                     dir.file("out.nds"), "--title", "Vexlo demo"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<uint8_t> rom = bytesOf(readFile(dir.file("out.nds")));
+    const std::vector<uint8_t> rom = readRegularFile(dir.file("out.nds"), "ROM");
     ASSERT_EQ(rom.size(), 0x9008u);
 
     std::vector<uint8_t> header(0x160, 0);
@@ -222,7 +224,7 @@ TEST(PackInput, TakesPathsWithSpacesAndRefusesFoldersAndHostileTitles) {
     ProcessResult r = runProcess({kPack, "--arm9", dir.file("arm 9.bin"), "--arm7",
                                   dir.file("arm 7.bin"), "-o", dir.file("my rom.nds")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NO_THROW(rom::validate(bytesOf(readFile(dir.file("my rom.nds")))));
+    EXPECT_NO_THROW(rom::validate(readRegularFile(dir.file("my rom.nds"), "ROM")));
 
     r = runProcess(
         {kPack, "--arm9", dir.path(), "--arm7", dir.file("arm 7.bin"), "-o", dir.file("x")});
@@ -237,7 +239,8 @@ TEST(PackInput, TakesPathsWithSpacesAndRefusesFoldersAndHostileTitles) {
     r = runProcess({kPack, "--arm9", dir.file("arm 9.bin"), "--arm7", dir.file("arm 7.bin"), "-o",
                     dir.file("t.nds"), "--title", "$(rm -rf /)"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(readFile(dir.file("t.nds")).substr(0, 12), std::string("$(RM -RF /)\0", 12));
+    const std::vector<uint8_t> title = readRegularFile(dir.file("t.nds"), "ROM");
+    EXPECT_EQ(std::string(title.begin(), title.begin() + 12), std::string("$(RM -RF /)\0", 12));
     std::vector<std::string> left = dir.entries();
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"arm 7.bin", "arm 9.bin", "my rom.nds", "t.nds"}));

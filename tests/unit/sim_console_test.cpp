@@ -81,7 +81,7 @@ int swapAndShow() {
 TEST(SimScreens, FollowTheSwapBitTheModeAndTheBankMapping) {
     Console& console = Console::instance();
     console.boot(swapAndShow);
-    sim::Screens s = console.screens();
+    Screens s = console.screens();
     EXPECT_EQ(s[0], sim::kWhite) << "upper: the idle sub engine";
     EXPECT_EQ(s[kPixels], sim::uninitialisedVramPixel(0) & 0x7FFF) << "lower: bank A";
 

@@ -2,6 +2,8 @@
 // argument refused with one clear line, exit status 2 and no file left behind.
 #include "pictures.h"
 #include "process.h"
+#include "read_file.h"
+#include "temp_dir.h"
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@ struct Dump {
 };
 
 Dump readDump(const std::string& path) {
-    const std::string bytes = readFile(path);
+    const std::vector<uint8_t> bytes = readRegularFile(path, "dump");
     Dump d;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
         d.pixels.push_back(uint16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
@@ -41,8 +43,9 @@ TEST_P(HeadlessRuns, DumpBothScreensAfterTheLastFrame) {
     ASSERT_EQ(d.pixels.size(), 256u * 384u);
     EXPECT_TRUE(
         std::all_of(d.upper(), d.upper() + 256 * 192, [](uint16_t p) { return p == 0x7FFF; }));
-    const expected::Picture want =
-        GetParam().antialiased ? expected::antialiasedPicture() : expected::aliasedPicture();
+    const expected::Screen& want = GetParam().antialiased
+                                       ? expected::screenOf(expected::Picture::antialiased)
+                                       : expected::screenOf(expected::Picture::aliased);
     EXPECT_EQ(expected::describeDifference(d.lower(), want.data(), 256 * 192), "");
 }
 
@@ -59,11 +62,11 @@ TEST(HeadlessRuns, RunOneHundredAndTwentyFramesByDefault) {
     ProcessResult r =
         runProcess({kView, "--sim", "--headless", "--keys", "R@119", "--dump", dir.file("a")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    expected::Picture aa = expected::antialiasedPicture();
+    const expected::Screen& aa = expected::screenOf(expected::Picture::antialiased);
     EXPECT_TRUE(std::equal(aa.begin(), aa.end(), readDump(dir.file("a")).lower()));
     r = runProcess({kView, "--sim", "--headless", "--keys", "R@120", "--dump", dir.file("b")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    expected::Picture plain = expected::aliasedPicture();
+    const expected::Screen& plain = expected::screenOf(expected::Picture::aliased);
     EXPECT_TRUE(std::equal(plain.begin(), plain.end(), readDump(dir.file("b")).lower()));
 }
 
@@ -172,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A ROM cut short at each header field, or inside either binary, is refused before the core
 // sees it, with a message and status 1.
 TEST(ViewFailures, RefuseAROMTruncatedAnywhere) {
-    const std::string rom = readFile(VEXLO_ROM_PATH);
+    const std::vector<uint8_t> rom = readRegularFile(VEXLO_ROM_PATH, "ROM");
     ASSERT_GT(rom.size(), 0x9000u);
     TempDir dir;
     const std::string cut = dir.file("cut rom.nds");
@@ -181,7 +184,7 @@ TEST(ViewFailures, RefuseAROMTruncatedAnywhere) {
           size_t(0x03C), size_t(0x080), size_t(0x084), size_t(0x15C), size_t(0x15E), size_t(0x15F),
           size_t(0x4000), size_t(0x8000), size_t(0x8400), rom.size() - 1}) {
         std::ofstream(cut, std::ios::binary | std::ios::trunc)
-            .write(rom.data(), std::streamsize(length));
+            .write(reinterpret_cast<const char*>(rom.data()), std::streamsize(length));
         const ProcessResult r = runProcess({kView, cut, "--headless", "--frames", "1"});
         EXPECT_EQ(r.exitCode, 1) << "cut at " << length;
         EXPECT_NE(r.err.find("not a"), std::string::npos) << "cut at " << length << ": " << r.err;

@@ -1,10 +1,10 @@
 // vexlo-console-bench: the console figures, in bus cycles, read from the screens of ROMs that
 // time themselves with two cascaded hardware timers, in DeSmuME and in melonDS; and the time to
 // the first picture in frames. Run from make bench.
-#include "key_script.h"
-#include "melonds_run.h"
-#include "retro_core.h"
-#include "sim_machine.h"
+#include "machine.h"
+#include "nds/keys.h"
+#include "nds/timing.h"
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kPixels = 256 * 192;
-constexpr uint16_t kMarker = 0x2A5A;
 constexpr uint16_t kR = KEY_R, kL = KEY_L;
 
 struct Figures {
@@ -22,10 +20,10 @@ struct Figures {
 };
 
 // Four figures of two 15-bit pixels each after the marker, in a row of the lower screen.
-Figures figuresIn(const uint16_t* screens, int row) {
-    const uint16_t* p = screens + kPixels + row * 256;
+Figures figuresIn(const Screens& screens, int row) {
+    const uint16_t* p = lowerScreen(screens) + row * kScreenWidth;
     Figures f;
-    f.found = p[0] == kMarker;
+    f.found = p[0] == FIGURES_MARKER;
     for (int i = 0; i < 4; ++i)
         f.values[i] = uint32_t(p[1 + 2 * i]) | uint32_t(p[2 + 2 * i]) << 15;
     return f;
@@ -39,30 +37,26 @@ std::vector<uint16_t> pressEveryFifthFrame(int frames) {
     return keys;
 }
 
-std::vector<retro::Frame> runDeSmuME(const std::string& rom, const std::vector<uint16_t>& keys) {
-    retro::Core core(retro::defaultCorePath(), rom);
-    std::vector<retro::Frame> frames;
+// The screens after each frame of keys.
+std::vector<Screens> run(const MachineKind& kind, const std::string& rom,
+                         const std::vector<uint16_t>& keys) {
+    std::unique_ptr<Machine> machine = kind.make(rom);
+    std::vector<Screens> frames;
     for (uint16_t k : keys) {
-        core.runFrame(k);
-        frames.push_back(core.frame());
+        machine->runFrame(k);
+        frames.push_back(machine->screens());
     }
     return frames;
 }
 
 // The first frame (from 1) whose lower screen is the demo's initial picture, or 0.
-int firstPictureFrame(const std::vector<retro::Frame>& frames, const uint16_t* picture,
-                      int framesBefore) {
+int firstPictureFrame(const std::vector<Screens>& frames, const Screens& picture) {
     for (size_t f = 0; f < frames.size(); ++f)
-        if (std::equal(picture, picture + kPixels, frames[f].data() + kPixels))
-            return int(f) + 1 + framesBefore;
+        if (std::equal(lowerScreen(picture), lowerScreen(picture) + kScreenPixels,
+                       lowerScreen(frames[f])))
+            return int(f) + 1;
     return 0;
 }
-
-struct Emulator {
-    const char* name;
-    std::vector<retro::Frame> (*run)(const std::string&, const std::vector<uint16_t>&);
-    int skippedFrames; // frames the harness consumes before its first
-};
 
 std::string number(uint32_t v) {
     std::string digits = std::to_string(v), out;
@@ -82,13 +76,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string roms = argv[1], demo = argv[2];
-    const Emulator emulators[] = {{"melonDS", melonds::run, 1}, {"DeSmuME", runDeSmuME, 0}};
-    const std::unique_ptr<Machine> sim = makeSimMachine();
-    const std::vector<uint16_t> initial(sim->screens().begin() + kPixels, sim->screens().end());
+    std::vector<const MachineKind*> emulators;
+    for (const MachineKind& k : machineKinds())
+        if (k.bootsRom)
+            emulators.push_back(&k);
+    const Screens initial = run(machineKind("sim"), "", {0}).back();
 
     struct Row {
         const char* figure;
-        std::string values[2];
+        std::vector<std::string> values;
         const char* against;
     } rows[] = {
         {"clear, memset of 98,304 bytes",
@@ -100,37 +96,38 @@ int main(int argc, char** argv) {
         {"toggle frame, wait to wait (max)", {}, "vertical blank 151,230"},
         {"idle frame, wait to wait (max)", {}, "goal under 1,000"},
         {"frames profiled / toggles", {}, ""},
-        {"first picture, frame returned", {}, "goal: DeSmuME 2nd, melonDS 3rd"},
+        {"first picture, frame returned", {}, "goal: the 2nd"},
     };
     try {
-        for (int e = 0; e < 2; ++e) {
-            const Emulator& emu = emulators[e];
-            const std::vector<retro::Frame> bench =
-                emu.run(roms + "/bench.nds", std::vector<uint16_t>(6, 0));
-            const Figures b = figuresIn(bench.back().data(), 0);
-            const std::vector<retro::Frame> profile =
-                emu.run(roms + "/profile.nds", pressEveryFifthFrame(150));
-            const Figures p = figuresIn(profile.back().data(), 191);
-            const std::vector<retro::Frame> start = emu.run(demo, std::vector<uint16_t>(6, 0));
+        for (const MachineKind* emu : emulators) {
+            const Figures b =
+                figuresIn(run(*emu, roms + "/bench.nds", std::vector<uint16_t>(6, 0)).back(), 0);
+            const Figures p =
+                figuresIn(run(*emu, roms + "/profile.nds", pressEveryFifthFrame(150)).back(), 191);
+            const std::vector<Screens> start = run(*emu, demo, std::vector<uint16_t>(6, 0));
             if (!b.found || !p.found)
-                throw std::runtime_error(std::string(emu.name) + ": no figures on the screen");
+                throw std::runtime_error(std::string(emu->name) + ": no figures on the screen");
             for (int i = 0; i < 4; ++i)
-                rows[i].values[e] = number(b.values[i]);
-            rows[4].values[e] = number(p.values[0]);
-            rows[5].values[e] = number(p.values[1]);
-            rows[6].values[e] = number(p.values[2]) + " / " + number(p.values[3]);
-            rows[7].values[e] =
-                std::to_string(firstPictureFrame(start, initial.data(), emu.skippedFrames));
+                rows[i].values.push_back(number(b.values[i]));
+            rows[4].values.push_back(number(p.values[0]));
+            rows[5].values.push_back(number(p.values[1]));
+            rows[6].values.push_back(number(p.values[2]) + " / " + number(p.values[3]));
+            rows[7].values.push_back(std::to_string(firstPictureFrame(start, initial)));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vexlo-console-bench: %s\n", e.what());
         return 1;
     }
     std::printf("console figures in bus cycles (33.513982 MHz), second (warm) run\n");
-    std::printf("%-34s %12s %12s   %s\n", "figure", emulators[0].name, emulators[1].name,
-                "against");
-    for (const Row& r : rows)
-        std::printf("%-34s %12s %12s   %s\n", r.figure, r.values[0].c_str(), r.values[1].c_str(),
-                    r.against);
+    std::printf("%-34s", "figure");
+    for (const MachineKind* emu : emulators)
+        std::printf(" %12s", emu->name);
+    std::printf("   against\n");
+    for (const Row& r : rows) {
+        std::printf("%-34s", r.figure);
+        for (const std::string& v : r.values)
+            std::printf(" %12s", v.c_str());
+        std::printf("   %s\n", r.against);
+    }
     return 0;
 }

@@ -1,10 +1,7 @@
 #include "program_image.h"
-#include <cerrno>
+#include "read_file.h"
 #include <cstring>
 #include <elf.h>
-#include <fstream>
-#include <iterator>
-#include <sys/stat.h>
 
 namespace {
 
@@ -65,18 +62,11 @@ ProgramImage parseProgram(const std::vector<uint8_t>& file, const std::string& l
 }
 
 ProgramImage readProgram(const std::string& path, const std::string& label, uint32_t defaultLoad) {
-    const std::string named = label + " " + path;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0)
-        throw PackError("cannot read " + named + ": " + std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
-        throw PackError("cannot read " + named + ": not a regular file");
-    if (size_t(st.st_size) > kLargestFile)
-        throw PackError(named + " is larger than 64 MB");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw PackError("cannot read " + named + ": " + std::strerror(errno));
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    return parseProgram(file, named, defaultLoad);
+    std::vector<uint8_t> file;
+    try {
+        file = readRegularFile(path, label, kLargestFile);
+    } catch (const FileError& e) {
+        throw PackError(e.what());
+    }
+    return parseProgram(file, label + " " + path, defaultLoad);
 }

@@ -1,5 +1,6 @@
 #include "rom.h"
 #include "crc16.h"
+#include "hex.h"
 #include <algorithm>
 #include <cstdio>
 #include <tuple>
@@ -7,12 +8,6 @@
 namespace rom {
 
 namespace {
-
-std::string hex(uint64_t v) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%08llX", static_cast<unsigned long long>(v));
-    return text;
-}
 
 bool fits(const ProgramImage& p, LoadArea a) {
     return p.load >= a.start && uint64_t(p.load) + p.bytes.size() <= a.end;

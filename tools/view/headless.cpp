@@ -1,5 +1,5 @@
 #include "headless.h"
-#include "machine_factory.h"
+#include "open_machine.h"
 #include "output_file.h"
 #include "screenshot.h"
 #include <memory>
@@ -25,7 +25,7 @@ int runHeadless(const ViewOptions& options, const char* argv0) {
     // complete.
     std::optional<OutputFile> dump = openOutput(options.dump);
     std::optional<OutputFile> shot = openOutput(options.screenshot);
-    std::unique_ptr<Machine> machine = makeMachine(options, argv0);
+    std::unique_ptr<Machine> machine = openMachine(options, argv0);
     for (int64_t frame = 0; frame < options.frames; ++frame)
         machine->runFrame(options.keys.keysAt(uint64_t(frame)));
     const Screens& screens = machine->screens();

@@ -1,7 +1,9 @@
-// vexlo-view: the demo on the simulated console (--sim) or its ROM in an emulator core, in a
-// window or headless, with a key script, a raw dump of both screens and PNG screenshots.
+// vexlo-view: the demo on any machine of the table (the simulated console, or its ROM in an
+// emulator), in a window or headless, with a key script, a raw dump of both screens and PNG
+// screenshots.
 #include "headless.h"
 #include "key_script.h"
+#include "machine.h"
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
@@ -16,9 +18,11 @@ int main(int argc, char** argv) {
     CLI::App app{"vexlo-view: show the vexlo demo, on the simulated console or from its ROM"};
     ViewOptions options;
     std::string keys;
-    app.add_option("rom", options.rom,
-                   "ROM to boot in the emulator core (default: build/vexlo.nds)");
-    app.add_flag("--sim", options.sim, "run the demo on the simulated console instead of a ROM");
+    bool sim = false;
+    app.add_option("rom", options.rom, "ROM to boot in an emulator (default: build/vexlo.nds)");
+    app.add_option("--machine", options.machine,
+                   "what runs the demo: " + machineNames() + " (default desmume)");
+    app.add_flag("--sim", sim, "the same as --machine sim");
     app.add_flag("--headless", options.headless, "run without a window");
     app.add_option("--frames", options.frames, "frames to run headless (default 120)")
         ->check(CLI::Range(0, 100000000));
@@ -36,14 +40,20 @@ int main(int argc, char** argv) {
         for (const char* output : {"--dump", "--screenshot"})
             if (app.count(output) && app[output]->as<std::string>().empty())
                 throw CLI::ValidationError(std::string(output) + ": empty path");
-        if (options.sim && !options.rom.empty())
-            throw CLI::ValidationError("--sim runs the simulated console and takes no ROM");
+        if (sim && app.count("--machine") && options.machine != "sim")
+            throw CLI::ValidationError("--sim and --machine " + options.machine + " disagree");
+        if (sim)
+            options.machine = "sim";
+        const MachineKind& kind = machineKind(options.machine);
+        if (!kind.bootsRom && !options.rom.empty())
+            throw CLI::ValidationError("--machine " + options.machine +
+                                       " runs the demo built in and takes no ROM");
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "vexlo-view: %s\n", e.what());
         return kUsageError;
-    } catch (const keyscript::ParseError& e) {
+    } catch (const std::invalid_argument& e) { // a key script or a machine name
         std::fprintf(stderr, "vexlo-view: %s\n", e.what());
         return kUsageError;
     }

@@ -6,7 +6,7 @@
 
 struct ViewOptions {
     std::string rom;
-    bool sim = false;
+    std::string machine = "desmume"; // a name of machineKinds()
     bool headless = false;
     int64_t frames = 120;
     bool framesGiven = false; // the window runs until closed unless --frames is given

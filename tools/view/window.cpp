@@ -2,7 +2,7 @@
 // pixels, paced to the console's 59.83 Hz, driven from the keyboard or a game controller.
 #include "headless.h"
 #include "key_script.h"
-#include "machine_factory.h"
+#include "open_machine.h"
 #include "output_file.h"
 #include "screenshot.h"
 #include <SDL.h>
@@ -137,7 +137,7 @@ int runWindow(const ViewOptions& options, const char* argv0) {
     if (!(x11 && *x11) && !(wayland && *wayland))
         throw std::runtime_error("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): "
                                  "use --headless with --screenshot or --dump");
-    std::unique_ptr<Machine> machine = makeMachine(options, argv0);
+    std::unique_ptr<Machine> machine = openMachine(options, argv0);
     Window window(options.scale);
 
     uint16_t keyboard = 0, pad = 0;

@@ -1,11 +1,8 @@
-#include "machine_factory.h"
-#include "retro_machine.h"
-#include "sim_machine.h"
+#include "open_machine.h"
 #include <filesystem>
 
 namespace {
 
-// build/host/vexlo-view looks for build/vexlo.nds.
 std::string defaultRom(const char* argv0) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
@@ -16,8 +13,7 @@ std::string defaultRom(const char* argv0) {
 
 } // namespace
 
-std::unique_ptr<Machine> makeMachine(const ViewOptions& options, const char* argv0) {
-    if (options.sim)
-        return makeSimMachine();
-    return makeRetroMachine(options.rom.empty() ? defaultRom(argv0) : options.rom);
+std::unique_ptr<Machine> openMachine(const ViewOptions& options, const char* argv0) {
+    const MachineKind& kind = machineKind(options.machine);
+    return kind.make(options.rom.empty() && kind.bootsRom ? defaultRom(argv0) : options.rom);
 }

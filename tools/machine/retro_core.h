@@ -2,16 +2,14 @@
 // A libretro core (Debian's DeSmuME) loaded with dlopen and driven a frame at a time: it boots a
 // ROM from a temporary copy (the core writes a save file beside the ROM), holds the keys given for
 // each frame, and hands back both screens as the console's 15-bit pixels.
-#include <array>
+#include "screens.h"
+#include "temp_dir.h"
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace retro {
-
-inline constexpr int kWidth = 256;
-inline constexpr int kHeight = 384; // upper screen rows 0-191, lower 192-383
-typedef std::array<uint16_t, kWidth * kHeight> Frame;
 
 struct Error : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -30,14 +28,14 @@ class Core {
 
     // One retro_run with keys (KEYPAD_BITS) held. Throws Error if the core returned no picture.
     void runFrame(uint16_t keys);
-    const Frame& frame() const { return frame_; }
+    const Screens& frame() const { return frame_; }
     uint64_t framesRun() const { return frames_; }
 
   private:
     struct Library;
-    Library* library_;
-    std::string tempDir_;
-    Frame frame_{};
+    std::unique_ptr<Library> library_;
+    TempDir tempDir_{"vexlo-core"};
+    Screens frame_{};
     uint64_t frames_ = 0;
 };
 

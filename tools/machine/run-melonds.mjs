@@ -1,22 +1,61 @@
-// Runs a ROM in melonDS (the WebAssembly build of its libretro core) under plain Node.js, holds
-// the given keys in each frame, and writes every frame's two screens, upper first, as 256x384
-// little-endian 15-bit console pixels, one frame after another.
+// Runs a ROM in melonDS (the WebAssembly build of its libretro core) under plain Node.js, one
+// frame for each line of its standard input: the line is the keys held through that frame, the
+// console's key bits (KEYPAD_BITS) as a decimal number. After each frame it writes both screens,
+// upper first, as 256x384 little-endian 15-bit console pixels to its standard output. It stops
+// at the end of its input.
 //
-//   node run-melonds.mjs CORE_DIR ROM KEYS OUT
+//   node run-melonds.mjs CORE_DIR ROM
 //
-// CORE_DIR holds core/ and pngjs/ as fetch.sh installs them; KEYS is one number per frame, the
-// console's key bits (KEYPAD_BITS), comma-separated. Exit status 1 with a message on any failure.
+// CORE_DIR holds core/ and pngjs/ as fetch.sh installs them. Exit status 1 with a message on any
+// failure.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 
-const [coreDir, romPath, keyList, outPath] = process.argv.slice(2);
+const [coreDir, romPath] = process.argv.slice(2);
 const fail = (message) => {
   process.stderr.write(`run-melonds: ${message}\n`);
   process.exit(1);
 };
-if (!outPath) fail('usage: node run-melonds.mjs CORE_DIR ROM KEYS OUT');
-const keys = keyList === '' ? [] : keyList.split(',').map(Number);
-if (keys.some((k) => !Number.isInteger(k) || k < 0 || k > 0xfff)) fail(`bad key list '${keyList}'`);
+if (!romPath) fail('usage: node run-melonds.mjs CORE_DIR ROM < KEYS');
+// Standard output carries the frames and nothing else.
+for (const method of ['log', 'info', 'warn', 'debug']) console[method] = (...a) => log(a.join(' '));
+
+// One line of standard input, without its newline, or null at its end. Blocking reads: the frames
+// are paced by whoever writes the keys.
+let pending = '';
+const chunk = Buffer.alloc(4096);
+function readLine() {
+  for (;;) {
+    const newline = pending.indexOf('\n');
+    if (newline >= 0) {
+      const line = pending.slice(0, newline);
+      pending = pending.slice(newline + 1);
+      return line;
+    }
+    let n;
+    try {
+      n = fs.readSync(0, chunk, 0, chunk.length, null);
+    } catch (e) {
+      if (e.code === 'EAGAIN') { Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1); continue; }
+      if (e.code === 'EOF') return null;
+      throw e;
+    }
+    if (n === 0) return pending === '' ? null : readLine.flush();
+    pending += chunk.toString('latin1', 0, n);
+  }
+}
+// Blocking writes as well, should the pipe have been made non-blocking.
+function writeAll(bytes) {
+  for (let written = 0; written < bytes.length;) {
+    try {
+      written += fs.writeSync(1, bytes, written);
+    } catch (e) {
+      if (e.code !== 'EAGAIN') throw e;
+      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1);
+    }
+  }
+}
+readLine.flush = () => { const line = pending; pending = ''; return line; };
 
 // libretro joypad ids of KEYPAD_BITS in order: A B SELECT START RIGHT LEFT UP DOWN R L X Y.
 const joypadIds = [8, 0, 2, 3, 7, 6, 4, 5, 11, 10, 9, 1];
@@ -47,7 +86,7 @@ Object.assign(globalThis, {
 const require = createRequire(import.meta.url);
 const { PNG } = require(`${coreDir}/pngjs/lib/png.js`);
 const factory = require(`${coreDir}/core/melonds_libretro.js`);
-const log = process.env.VEXLO_RETRO_LOG ? (t) => process.stderr.write(`${t}\n`) : noop;
+function log(t) { if (process.env.VEXLO_RETRO_LOG) process.stderr.write(`${t}\n`); }
 let rom;
 try {
   rom = fs.readFileSync(romPath);
@@ -120,15 +159,15 @@ for (;;) {
   if (++warmup > startupPasses) fail(`no picture within ${startupPasses} passes`);
 }
 const start = Module._get_current_frame_count();
-const out = fs.openSync(outPath, 'w');
-for (let frame = 0; frame < keys.length; frame++) {
-  hold(keys[frame]);
+for (let frame = 0, line; (line = readLine()) !== null; frame++) {
+  const keys = Number(line);
+  if (line === '' || !Number.isInteger(keys) || keys < 0 || keys > 0xfff) fail(`bad keys '${line}' for frame ${frame}`);
+  hold(keys);
   Module._cmd_take_screenshot();
   await pass();
   const shot = takeShot();
   if (!shot) fail(`no screenshot in frame ${frame}`);
   if (Module._get_current_frame_count() - start !== frame + 1) fail(`frame ${frame} emulated no frame`);
-  fs.writeSync(out, shot);
+  writeAll(shot);
 }
-fs.closeSync(out);
 process.exit(0);

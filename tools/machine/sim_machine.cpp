@@ -1,7 +1,7 @@
-#include "sim_machine.h"
+// The demo's main on the simulated console, in this process.
 #include "demo_entry.h"
+#include "machine.h"
 #include "sim.h"
-#include <stdexcept>
 
 namespace {
 
@@ -25,6 +25,6 @@ class SimMachine : public Machine {
 
 } // namespace
 
-std::unique_ptr<Machine> makeSimMachine() {
+std::unique_ptr<Machine> makeSimMachine(const std::string&) {
     return std::make_unique<SimMachine>();
 }

@@ -1,9 +1,9 @@
 #include "retro_core.h"
+#include "shared_library.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <libretro-common/libretro.h>
@@ -17,7 +17,7 @@ namespace {
 // libretro's callbacks carry no context: the one live core's state is here.
 struct Session {
     uint16_t keys = 0;
-    Frame* frame = nullptr;
+    Screens* frame = nullptr;
     bool gotFrame = false;
     std::string systemDir;
     retro_pixel_format format = RETRO_PIXEL_FORMAT_0RGB1555;
@@ -90,7 +90,7 @@ bool environment(unsigned cmd, void* data) {
 void videoRefresh(const void* data, unsigned width, unsigned height, size_t pitch) {
     if (!data)
         return; // a repeated frame: the last picture stands
-    if (width != unsigned(kWidth) || height != unsigned(kHeight))
+    if (width != unsigned(kScreenWidth) || height != 2u * kScreenHeight)
         return;
     const auto* bytes = static_cast<const uint8_t*>(data);
     for (unsigned y = 0; y < height; ++y) {
@@ -103,7 +103,7 @@ void videoRefresh(const void* data, unsigned width, unsigned height, size_t pitc
             } else {
                 r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
             }
-            (*session->frame)[y * kWidth + x] = uint16_t(r | g << 5 | b << 10);
+            (*session->frame)[y * kScreenWidth + x] = uint16_t(r | g << 5 | b << 10);
         }
     }
     session->gotFrame = true;
@@ -155,7 +155,7 @@ class QuietStdout {
 } // namespace
 
 struct Core::Library {
-    void* handle = nullptr;
+    SharedLibrary handle;
     Session session;
     void (*deinit)() = nullptr;
     void (*run)() = nullptr;
@@ -167,18 +167,13 @@ std::string defaultCorePath() {
     return env && *env ? env : "/usr/lib/x86_64-linux-gnu/libretro/desmume_libretro.so";
 }
 
-Core::Core(const std::string& corePath, const std::string& romPath) : library_(new Library) {
-    if (session) {
-        delete library_;
+Core::Core(const std::string& corePath, const std::string& romPath)
+    : library_(std::make_unique<Library>()) {
+    if (session)
         throw Error("only one emulator core can run at a time");
-    }
+    // The members let go of the library and the folder; only the callbacks' session is ours.
     auto fail = [&](const std::string& message) {
-        if (library_->handle)
-            dlclose(library_->handle);
-        delete library_;
         session = nullptr;
-        if (!tempDir_.empty())
-            std::filesystem::remove_all(tempDir_);
         return Error(message);
     };
     if (!std::filesystem::exists(corePath))
@@ -188,12 +183,14 @@ Core::Core(const std::string& corePath, const std::string& romPath) : library_(n
     std::error_code ec;
     if (!std::filesystem::is_regular_file(romPath, ec))
         throw fail("cannot read ROM " + romPath + (ec ? ": " + ec.message() : ": not a file"));
-    library_->handle = dlopen(corePath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library_->handle)
-        throw fail("cannot load emulator core " + corePath + ": " + dlerror());
+    try {
+        library_->handle = openSharedLibrary(corePath);
+    } catch (const std::runtime_error& e) {
+        throw fail(std::string("emulator core: ") + e.what());
+    }
 
     auto symbol = [&](const char* name) {
-        void* p = dlsym(library_->handle, name);
+        void* p = librarySymbol<void*>(library_->handle, name);
         if (!p)
             throw fail("emulator core " + corePath + " has no " + name);
         return p;
@@ -218,11 +215,7 @@ Core::Core(const std::string& corePath, const std::string& romPath) : library_(n
     if (apiVersion() != RETRO_API_VERSION)
         throw fail("emulator core " + corePath + " speaks another libretro API version");
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "vexlo-core-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw fail("cannot make a temporary folder for the emulator");
-    tempDir_ = pattern;
-    const std::string romCopy = tempDir_ + "/rom.nds";
+    const std::string romCopy = tempDir_.file("rom.nds");
     std::filesystem::copy_file(romPath, romCopy, ec);
     if (ec)
         throw fail("cannot copy ROM " + romPath + ": " + ec.message());
@@ -230,7 +223,7 @@ Core::Core(const std::string& corePath, const std::string& romPath) : library_(n
     QuietStdout quiet;
     session = &library_->session;
     session->frame = &frame_;
-    session->systemDir = tempDir_;
+    session->systemDir = tempDir_.path();
     setEnvironment(environment);
     init();
     setVideo(videoRefresh);
@@ -249,11 +242,7 @@ Core::~Core() {
     QuietStdout quiet;
     library_->unloadGame();
     library_->deinit();
-    dlclose(library_->handle);
     session = nullptr;
-    delete library_;
-    std::error_code ignored;
-    std::filesystem::remove_all(tempDir_, ignored);
 }
 
 void Core::runFrame(uint16_t keys) {

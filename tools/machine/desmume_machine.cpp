@@ -1,0 +1,23 @@
+// The ROM in Debian's DeSmuME libretro core, loaded into this process.
+#include "machine.h"
+#include "retro_core.h"
+#include "rom_file.h"
+
+namespace {
+
+class DeSmuMEMachine : public Machine {
+  public:
+    explicit DeSmuMEMachine(const std::string& rom) : core_(retro::defaultCorePath(), rom) {}
+    void runFrame(uint16_t keys) override { core_.runFrame(keys); }
+    const Screens& screens() const override { return core_.frame(); }
+
+  private:
+    retro::Core core_;
+};
+
+} // namespace
+
+std::unique_ptr<Machine> makeDeSmuMEMachine(const std::string& rom) {
+    checkRomFile(rom);
+    return std::make_unique<DeSmuMEMachine>(rom);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What runs the demo: a console that runs one displayed frame at a time with the keys held through
+// it and shows two screens. Every back end (the simulated console, each emulator) is one file of
+// this folder and one row of the table in machines.cpp; the viewer, the end-to-end cases, the soak
+// runs and the console figures take them from the table.
+#include "screens.h"
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class Machine {
+  public:
+    virtual ~Machine() = default;
+    // keys are KEYPAD_BITS. Throws std::runtime_error if the machine fails.
+    virtual void runFrame(uint16_t keys) = 0;
+    // Both screens as they stand after the latest frame.
+    virtual const Screens& screens() const = 0;
+};
+
+struct MachineKind {
+    const char* name;
+    const char* description;
+    // Frames by which the screens show a frame's result later than the simulated console does.
+    int lag;
+    // Boots a ROM file; otherwise it runs the demo compiled into this program.
+    bool bootsRom;
+    // Throws std::runtime_error with a message a user can act on.
+    std::unique_ptr<Machine> (*make)(const std::string& rom);
+};
+
+inline void PrintTo(const MachineKind& k, std::ostream* os) {
+    *os << k.name;
+}
+
+// The back ends, the simulated console first.
+const std::vector<MachineKind>& machineKinds();
+// The row called name; throws UnknownMachine naming the ones there are.
+const MachineKind& machineKind(const std::string& name);
+// "sim, desmume, melonds"
+std::string machineNames();
+
+struct UnknownMachine : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
+// One back end's maker, defined in its own file.
+std::unique_ptr<Machine> makeSimMachine(const std::string& rom);
+std::unique_ptr<Machine> makeDeSmuMEMachine(const std::string& rom);
+std::unique_ptr<Machine> makeMelonDSMachine(const std::string& rom);

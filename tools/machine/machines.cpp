@@ -1,0 +1,26 @@
+#include "machine.h"
+
+const std::vector<MachineKind>& machineKinds() {
+    static const std::vector<MachineKind> kinds = {
+        {"sim", "the demo on the simulated console", 0, false, makeSimMachine},
+        {"desmume", "the ROM in Debian's DeSmuME libretro core", 1, true, makeDeSmuMEMachine},
+        // The frontend's screenshot of a frame is taken during the pass after it.
+        {"melonds", "the ROM in melonDS's WebAssembly core under Node.js", 2, true,
+         makeMelonDSMachine},
+    };
+    return kinds;
+}
+
+std::string machineNames() {
+    std::string names;
+    for (const MachineKind& k : machineKinds())
+        names += (names.empty() ? "" : ", ") + std::string(k.name);
+    return names;
+}
+
+const MachineKind& machineKind(const std::string& name) {
+    for (const MachineKind& k : machineKinds())
+        if (name == k.name)
+            return k;
+    throw UnknownMachine("unknown machine '" + name + "' (machines: " + machineNames() + ")");
+}

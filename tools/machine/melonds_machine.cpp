@@ -1,0 +1,36 @@
+// The ROM in melonDS's WebAssembly core, run by run-melonds.mjs in a Node.js child: one line of
+// keys in, one frame of both screens out.
+#include "machine.h"
+#include "process.h"
+#include "rom_file.h"
+#include <stdexcept>
+
+namespace {
+
+class MelonDSMachine : public Machine {
+  public:
+    explicit MelonDSMachine(const std::string& rom)
+        : harness_({VEXLO_NODE, VEXLO_MELONDS_HARNESS, VEXLO_MELONDS_DIR, rom}) {}
+    ~MelonDSMachine() override { harness_.finish(); }
+
+    void runFrame(uint16_t keys) override {
+        std::array<uint8_t, sizeof(Screens)> bytes;
+        if (!harness_.write(std::to_string(keys) + "\n") ||
+            !harness_.read(bytes.data(), bytes.size()))
+            throw std::runtime_error("the melonDS harness stopped (its message is above)");
+        for (size_t i = 0; i < screens_.size(); ++i)
+            screens_[i] = uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    }
+    const Screens& screens() const override { return screens_; }
+
+  private:
+    ChildProcess harness_;
+    Screens screens_{};
+};
+
+} // namespace
+
+std::unique_ptr<Machine> makeMelonDSMachine(const std::string& rom) {
+    checkRomFile(rom);
+    return std::make_unique<MelonDSMachine>(rom);
+}
