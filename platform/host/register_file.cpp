@@ -55,7 +55,7 @@ RegisterFile::RegisterFile() {
 void RegisterFile::reset() {
     for (Slot& s : slots_)
         s.value = 0;
-    keysHeld_ = 0;
+    keyInput_ = KEYINPUT_KEYS_MASK;
     inVBlank_ = false;
     dividerBusy_ = pendingByZero_ = false;
     pendingQuotient_ = pendingRemainder_ = 0;
@@ -102,7 +102,7 @@ u32 RegisterFile::read(uint32 address, int width) {
     u32 value = s.value;
     switch (s.row->behaviour) {
     case Behaviour::keyInput:
-        value = u16(~keysHeld_ & KEYINPUT_KEYS_MASK);
+        value = keyInput_;
         break;
     case Behaviour::displayStatus:
         value = (s.value & ~u32(DISPSTAT_IN_VBLANK)) | (inVBlank_ ? DISPSTAT_IN_VBLANK : 0);

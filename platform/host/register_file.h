@@ -1,6 +1,7 @@
 #pragma once
 // The simulated console's I/O registers: one table says what each register does, and every access
 // goes through it and into a log that tests can read.
+#include "nds/io.h"
 #include "nds/types.h"
 #include <cstddef>
 #include <stdexcept>
@@ -54,13 +55,17 @@ class RegisterFile {
 
     // What the console itself does, bypassing the log: raise an interrupt, sample the keys.
     void raiseInterrupt(u32 bits);
-    void setKeysHeld(u16 keys) { keysHeld_ = keys; }
+    // The buttons of keys (KEYPAD_BITS) down, as the ARM9 reads them: active low, bits 10-15 0.
+    void setKeysHeld(u16 keys) { keyInput_ = u16(~keys & KEYINPUT_KEYS_MASK); }
+    // KEYINPUT as it will read, bit for bit.
+    void setKeyInput(u16 raw) { keyInput_ = raw; }
     void setInVBlank(bool in) { inVBlank_ = in; }
     u32 peek(uint32 address) const;
     void poke(uint32 address, u32 value);
 
+    // Every access while logging is on, which only a test that reads the log asks for (through
+    // AccessRecording), so that a run of any length holds the same memory.
     std::vector<Access>& log() { return log_; }
-    // Long runs (soak, fuzzing) turn the log off; it is on after construction.
     void setLogging(bool on) { logging_ = on; }
 
   private:
@@ -75,14 +80,33 @@ class RegisterFile {
 
     std::vector<Slot> slots_;
     std::vector<Access> log_;
-    bool logging_ = true;
-    u16 keysHeld_ = 0;
+    bool logging_ = false;
+    u16 keyInput_ = KEYINPUT_KEYS_MASK;
     bool inVBlank_ = false;
     // A division's results appear once DIVCNT has been seen busy, as after the hardware's 18
     // cycles.
     bool dividerBusy_ = false;
     u64 pendingQuotient_ = 0, pendingRemainder_ = 0;
     bool pendingByZero_ = false;
+};
+
+// Logs every access of regs while it lives; the log is emptied and logging stops when it goes.
+class AccessRecording {
+  public:
+    explicit AccessRecording(RegisterFile& regs) : regs_(regs) {
+        regs_.log().clear();
+        regs_.setLogging(true);
+    }
+    ~AccessRecording() {
+        regs_.setLogging(false);
+        regs_.log().clear();
+        regs_.log().shrink_to_fit();
+    }
+    AccessRecording(const AccessRecording&) = delete;
+    AccessRecording& operator=(const AccessRecording&) = delete;
+
+  private:
+    RegisterFile& regs_;
 };
 
 } // namespace sim

@@ -2,7 +2,7 @@
 // framebuffers, and a hook on each of those comparisons would make every run a hundred times
 // slower without telling the fuzzer anything about the code under test.
 #include "fuzz_checks.h"
-#include "reference_lines.h"
+#include "reference_check.h"
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,16 +15,9 @@ void check(bool ok, const char* what) {
     }
 }
 
-// Every predicted pixel is there; with those put back to the fill, nothing else differs from it.
 void compare(GuardedFramebuffer& fb, const std::vector<reference::Write>& want, uint16_t fill) {
-    check(fb.guardsIntact(), "wrote outside the framebuffer");
-    for (const reference::Write& w : want) {
-        uint16_t& p = fb.pixels()[w.y * 256 + w.x];
-        check(p == w.value, "differs from the unbounded canvas");
-        p = fill;
-    }
-    for (int i = 0; i < 256 * 192; ++i)
-        check(fb.pixels()[i] == fill, "wrote a pixel off the segment");
+    const std::string wrong = differenceFromReference(fb, want, fill);
+    check(wrong.empty(), wrong.c_str());
 }
 
 bool inside(int x, int y) {

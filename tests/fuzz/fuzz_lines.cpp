@@ -4,15 +4,8 @@
 // anti-aliased pair sums to 31.
 #include "fuzz_checks.h"
 #include "lines.h"
-#include "sim.h"
 #include <algorithm>
 #include <cstring>
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Millions of divisions: keep the simulated divider's access log from growing without end.
-    sim::Console::instance().registers().setLogging(false);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int v[6] = {};

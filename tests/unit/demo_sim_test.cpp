@@ -24,6 +24,7 @@ struct Frame {
 std::vector<Frame> run(const std::string& script, int frames) {
     const keyscript::KeyScript keys = keyscript::KeyScript::parse(script);
     Console& console = Console::instance();
+    const sim::AccessRecording recording(console.registers());
     console.boot(vexloMain);
     std::vector<Frame> out;
     for (int f = 0; f < frames; ++f) {
@@ -52,6 +53,7 @@ std::string pictures(const std::vector<Frame>& frames) {
 
 TEST(DemoSetUp, LeavesTheDisplayRegistersAndThePlainPicture) {
     Console& console = Console::instance();
+    const sim::AccessRecording recording(console.registers());
     console.boot(vexloMain);
     sim::RegisterFile& regs = console.registers();
     EXPECT_EQ(regs.peek(POWCNT1.address), 0x0203u);

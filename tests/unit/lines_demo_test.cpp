@@ -174,8 +174,10 @@ TEST(DemoLines, DrawingTwiceEqualsDrawingOnce) {
 }
 
 TEST(DemoAntiAliased, DividesOnceThroughTheDividerRegisters) {
-    sim::Console::instance().registers().reset();
-    std::vector<sim::Access>& log = sim::Console::instance().registers().log();
+    sim::RegisterFile& regs = sim::Console::instance().registers();
+    regs.reset();
+    const sim::AccessRecording recording(regs);
+    std::vector<sim::Access>& log = regs.log();
     for (int call = 0; call < 2; ++call) {
         log.clear();
         drawnAA(0);

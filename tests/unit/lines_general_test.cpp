@@ -2,7 +2,7 @@
 // whole int range. The reference is the unbounded canvas of reference_lines, cropped.
 #include "canvas.h"
 #include "lines.h"
-#include "reference_lines.h"
+#include "reference_check.h"
 #include <climits>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -28,23 +28,14 @@ std::ostream& operator<<(std::ostream& os, Segment s) {
         drawAALine(s.x0, s.x1, s.y0, s.y1, fb.pixels());
     else
         drawNormalLine(s.x0, s.x1, s.y0, s.y1, kColour, fb.pixels());
-    const char* kind = aa ? "anti-aliased " : "plain ";
-    if (!fb.guardsIntact())
-        return ::testing::AssertionFailure() << kind << s << " wrote outside the framebuffer";
-    const std::vector<reference::Write> want =
-        aa ? reference::aaLine(s.x0, s.x1, s.y0, s.y1)
-           : reference::normalLine(s.x0, s.x1, s.y0, s.y1, kColour);
-    for (const reference::Write& w : want) {
-        uint16_t& p = fb.pixels()[w.y * 256 + w.x];
-        if (p != w.value)
-            return ::testing::AssertionFailure() << kind << s << ": pixel (" << w.x << ", " << w.y
-                                                 << ") is " << p << ", want " << w.value;
-        p = kBackground;
-    }
-    for (int i = 0; i < 256 * 192; ++i)
-        if (fb.pixels()[i] != kBackground)
-            return ::testing::AssertionFailure() << kind << s << ": pixel (" << i % 256 << ", "
-                                                 << i / 256 << ") written off the segment";
+    const std::string wrong =
+        differenceFromReference(fb,
+                                aa ? reference::aaLine(s.x0, s.x1, s.y0, s.y1)
+                                   : reference::normalLine(s.x0, s.x1, s.y0, s.y1, kColour),
+                                kBackground);
+    if (!wrong.empty())
+        return ::testing::AssertionFailure()
+               << (aa ? "anti-aliased " : "plain ") << s << ": " << wrong;
     return ::testing::AssertionSuccess();
 }
 

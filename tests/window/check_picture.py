@@ -2,7 +2,10 @@
 """Checks a PNG of both screens (as the window or a screenshot shows them) against the expected
 picture: upper screen white, lower screen the aliased or anti-aliased picture of the fixtures.
 
-    check_picture.py IMAGE.png SCALE aliased|antialiased FIXTURES_DIR
+    check_picture.py IMAGE.png SCALE PICTURE FIXTURES_DIR
+
+PICTURE is one of the pictures the tests know (tests/support/pictures.h): aliased, antialiased
+or blank (all black).
 
 Decodes with ImageMagick's convert; every console pixel must be a uniform SCALE x SCALE square,
 and each 8-bit channel >> 3 must give the console's 5-bit level (exact for any widening that
@@ -11,7 +14,10 @@ import pathlib
 import subprocess
 import sys
 
+PICTURES = ("aliased", "antialiased", "blank")
 image, scale, which, fixtures = sys.argv[1], int(sys.argv[2]), sys.argv[3], pathlib.Path(sys.argv[4])
+if which not in PICTURES:
+    sys.exit(f"{which}: not a picture ({', '.join(PICTURES)})")
 width, height = 256 * scale, 384 * scale
 size = subprocess.run(["identify", "-format", "%w %h", image], check=True, capture_output=True,
                       text=True).stdout.split()
@@ -27,7 +33,7 @@ if which == "aliased":
         if line:
             x, y = map(int, line.split())
             want[lower + y * 256 + x] = 0x7FFF
-else:
+elif which == "antialiased":
     for line in (fixtures / "antialiased.txt").read_text().split("\n"):
         if line:
             x, y, a, b = map(int, line.split())

@@ -7,20 +7,25 @@ namespace {
 
 class SimMachine : public Machine {
   public:
-    SimMachine() {
-        sim::Console::instance().boot(vexloMain);
-        screens_ = sim::Console::instance().screens();
-    }
+    SimMachine() { sim::Console::instance().boot(vexloMain); }
     ~SimMachine() override { sim::Console::instance().shutdown(); }
 
     void runFrame(uint16_t keys) override {
         sim::Console::instance().runFrame(keys);
-        screens_ = sim::Console::instance().screens();
+        stale_ = true;
     }
-    const Screens& screens() const override { return screens_; }
+    // Composed only when asked for: a headless run looks at the last frame alone.
+    const Screens& screens() const override {
+        if (stale_) {
+            screens_ = sim::Console::instance().screens();
+            stale_ = false;
+        }
+        return screens_;
+    }
 
   private:
-    Screens screens_{};
+    mutable Screens screens_{};
+    mutable bool stale_ = true;
 };
 
 } // namespace

@@ -1,0 +1,120 @@
+// The platform layer's operations on their own, row by row, over the simulated register file:
+// what each reads and writes, and what the key state makes of two samples of KEYINPUT.
+#include "../../platform/common/key_state.h"
+#include "nds.h"
+#include "sim.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+using sim::Access;
+using sim::Console;
+
+sim::RegisterFile& freshRegisters() {
+    sim::RegisterFile& regs = Console::instance().registers();
+    regs.reset();
+    return regs;
+}
+
+struct KeyRow {
+    const char* name;
+    u16 previous, current; // KEYINPUT as read by two scans
+    uint32 down, held;
+};
+
+void PrintTo(const KeyRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class KeyScans : public ::testing::TestWithParam<KeyRow> {};
+
+TEST_P(KeyScans, GiveTheKeysDownAndHeld) {
+    const KeyRow& row = GetParam();
+    sim::RegisterFile& regs = freshRegisters();
+    resetKeyState();
+    regs.setKeyInput(row.previous);
+    scanKeys();
+    regs.setKeyInput(row.current);
+    scanKeys();
+    EXPECT_EQ(keysDown(), row.down);
+    EXPECT_EQ(keysHeld(), row.held);
+    EXPECT_EQ(keysDown(), row.down) << "a second query without a scan answers the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, KeyScans,
+    ::testing::Values(
+        KeyRow{"NothingDown", 0x03FF, 0x03FF, 0, 0},
+        KeyRow{"APressed", 0x03FF, 0x03FE, KEY_A, KEY_A}, KeyRow{"AHeld", 0x03FE, 0x03FE, 0, KEY_A},
+        KeyRow{"AReleased", 0x03FE, 0x03FF, 0, 0}, KeyRow{"RPressed", 0x03FF, 0x02FF, KEY_R, KEY_R},
+        KeyRow{"LPressed", 0x03FF, 0x01FF, KEY_L, KEY_L},
+        KeyRow{"LAndRTogether", 0x03FF, 0x00FF, KEY_L | KEY_R, KEY_L | KEY_R},
+        KeyRow{"LBesideRHeld", 0x02FF, 0x00FF, KEY_L, KEY_L | KEY_R},
+        // Bits 10-15 read 0 on the ARM9 and are no keys of its.
+        KeyRow{"EveryKeyAtOnce", 0x03FF, 0x0000, 0x03FF, 0x03FF},
+        KeyRow{"EveryKeyHeld", 0x0000, 0x0000, 0, 0x03FF},
+        KeyRow{"HighBitsSetAreNoKeys", 0xFFFF, 0xFDFF, KEY_L, KEY_L},
+        KeyRow{"DirectionsAndStart", 0x03FF, 0x0307, KEY_START | 0xF0, KEY_START | 0xF0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyState, CountsAKeyHeldAtTheFirstScanAsNewlyDown) {
+    sim::RegisterFile& regs = freshRegisters();
+    resetKeyState();
+    EXPECT_EQ(keysDown(), 0u);
+    EXPECT_EQ(keysHeld(), 0u);
+    regs.setKeyInput(0x01FF);
+    scanKeys();
+    EXPECT_EQ(keysDown(), uint32(KEY_L));
+}
+
+struct SwapRow {
+    u16 before, after;
+};
+
+class LcdSwaps : public ::testing::TestWithParam<SwapRow> {};
+
+TEST_P(LcdSwaps, InvertBit15WithOneReadAndOneWrite) {
+    sim::RegisterFile& regs = freshRegisters();
+    regs.poke(POWCNT1.address, GetParam().before);
+    const sim::AccessRecording recording(regs);
+    lcdSwap();
+    EXPECT_EQ(regs.peek(POWCNT1.address), GetParam().after);
+    EXPECT_EQ(regs.log(), (std::vector<Access>{{POWCNT1.address, 2, false, GetParam().before},
+                                               {POWCNT1.address, 2, true, GetParam().after}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(StartValues, LcdSwaps,
+                         ::testing::Values(SwapRow{0x8203, 0x0203}, SwapRow{0x0203, 0x8203},
+                                           SwapRow{0x820F, 0x020F}, SwapRow{0x0001, 0x8001},
+                                           SwapRow{0x8000, 0x0000}, SwapRow{0x0000, 0x8000}));
+
+struct BankRow {
+    VRAM_A_TYPE type;
+    u8 control;
+};
+
+class BankASettings : public ::testing::TestWithParam<BankRow> {};
+
+TEST_P(BankASettings, WriteOneByteToVramcntA) {
+    sim::RegisterFile& regs = freshRegisters();
+    const sim::AccessRecording recording(regs);
+    vramSetBankA(GetParam().type);
+    EXPECT_EQ(regs.log(), (std::vector<Access>{{VRAMCNT_A.address, 1, true, GetParam().control}}));
+    EXPECT_EQ(regs.peek(VRAMCNT_A.address), GetParam().control);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, BankASettings,
+                         ::testing::Values(BankRow{VRAM_A_LCD, 0x80}, BankRow{VRAM_A_MAIN_BG, 0x81},
+                                           BankRow{VRAM_A_MAIN_SPRITE, 0x82},
+                                           BankRow{VRAM_A_TEXTURE, 0x83}));
+
+TEST(VideoSetMode, WritesTheModeToDispcntOnce) {
+    sim::RegisterFile& regs = freshRegisters();
+    const sim::AccessRecording recording(regs);
+    videoSetMode(MODE_FB0);
+    videoSetMode(MODE_0_2D);
+    EXPECT_EQ(regs.log(), (std::vector<Access>{{DISPCNT.address, 4, true, 0x00020000},
+                                               {DISPCNT.address, 4, true, 0x00010000}}));
+}
+
+} // namespace
