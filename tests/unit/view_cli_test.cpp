@@ -1,5 +1,6 @@
 // vexlo-view as a user runs it: headless runs on the simulated console, and every malformed
 // argument refused with one clear line, exit status 2 and no file left behind.
+#include "machine.h"
 #include "pictures.h"
 #include "process.h"
 #include "read_file.h"
@@ -55,6 +56,39 @@ INSTANTIATE_TEST_SUITE_P(Scripts, HeadlessRuns,
                                            RunCase{"R@1,L@2", "4", false},
                                            RunCase{"L+R@0-9", "10", true},
                                            RunCase{"A+B+UP@0-50", "60", false}));
+
+// The same script on every machine gives the same pictures, each machine's lag allowed for:
+// --machine runs lag frames more.
+struct MachineRun {
+    const char* keys;
+    int frames;
+    bool antialiased;
+};
+
+class MachinesAgree : public ::testing::TestWithParam<MachineKind> {};
+
+TEST_P(MachinesAgree, OnThePictureOfTheLastFrame) {
+    const MachineKind& kind = GetParam();
+    if (kind.bootsRom && VEXLO_SANITIZED)
+        GTEST_SKIP() << "the emulators run console code, which the sanitizers do not see";
+    TempDir dir;
+    for (MachineRun run :
+         {MachineRun{"", 1, false}, MachineRun{"R@2", 3, true}, MachineRun{"R@2", 2, false},
+          MachineRun{"L@1,R@3", 5, false}, MachineRun{"L@1,R@3", 3, true}}) {
+        const std::string out = dir.file("dump");
+        const ProcessResult r =
+            runProcess({kView, "--machine", kind.name, "--headless", "--frames",
+                        std::to_string(run.frames + kind.lag), "--keys", run.keys, "--dump", out});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const expected::Screen& want = expected::screenOf(
+            run.antialiased ? expected::Picture::antialiased : expected::Picture::aliased);
+        EXPECT_EQ(expected::describeDifference(readDump(out).lower(), want.data(), 256 * 192), "")
+            << kind.name << " " << run.keys << " after " << run.frames << " frames";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, MachinesAgree, ::testing::ValuesIn(machineKinds()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeadlessRuns, RunOneHundredAndTwentyFramesByDefault) {
     TempDir dir;
@@ -118,7 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"DumpIntoMissingFolder", sim({"--dump", "DIR/none/d"}), "cannot write"},
         BadArguments{"DumpOntoAFolder", sim({"--dump", "DIR"}), "is a directory"},
         BadArguments{"EmptyDumpPath", sim({"--dump", ""}), "--dump: empty path"},
-        BadArguments{"SimWithARom", sim({"x.nds", "--dump", "DIR/d"}), "takes no ROM"}),
+        BadArguments{"SimWithARom", sim({"x.nds", "--dump", "DIR/d"}), "takes no ROM"},
+        BadArguments{"UnknownMachine",
+                     {"--machine", "gba", "--headless", "--dump", "DIR/d"},
+                     "unknown machine 'gba' (machines: sim, desmume, melonds)"},
+        BadArguments{"EmptyMachine",
+                     {"--machine", "", "--headless", "--dump", "DIR/d"},
+                     "unknown machine ''"},
+        BadArguments{"SimBesideAnotherMachine", sim({"--machine", "melonds", "--dump", "DIR/d"}),
+                     "disagree"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ViewFailure {
