@@ -6,35 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "%s\n", what);
+void checkDrawing(GuardedFramebuffer& fb, const Rasteriser& r, int x0, int x1, int y0, int y1,
+                  uint16_t colour, uint16_t fill) {
+    // Pixels the walk placed, its end points among them, against the closed form's.
+    const std::string wrong =
+        differenceFromReference(fb, r.reference(x0, x1, y0, y1, colour), fill);
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "%s line: %s\n", r.name, wrong.c_str());
         std::abort();
     }
-}
-
-void compare(GuardedFramebuffer& fb, const std::vector<reference::Write>& want, uint16_t fill) {
-    const std::string wrong = differenceFromReference(fb, want, fill);
-    check(wrong.empty(), wrong.c_str());
-}
-
-bool inside(int x, int y) {
-    return x >= 0 && x < 256 && y >= 0 && y < 192;
-}
-
-} // namespace
-
-void checkNormalLine(GuardedFramebuffer& fb, int x0, int x1, int y0, int y1, uint16_t colour,
-                     uint16_t fill) {
-    if (inside(x0, y0))
-        check(fb.at(x0, y0) == colour, "start point missing");
-    if (inside(x1, y1))
-        check(fb.at(x1, y1) == colour, "end point missing");
-    compare(fb, reference::normalLine(x0, x1, y0, y1, colour), fill);
-}
-
-void checkAALine(GuardedFramebuffer& fb, int x0, int x1, int y0, int y1, uint16_t fill) {
-    compare(fb, reference::aaLine(x0, x1, y0, y1), fill);
 }

@@ -3,7 +3,7 @@
 // cropped, so the plain line is connected with its visible end points exact and every
 // anti-aliased pair sums to 31.
 #include "fuzz_checks.h"
-#include "lines.h"
+#include "rasterisers.h"
 #include <algorithm>
 #include <cstring>
 
@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint16_t colour = uint16_t(v[4] & 0x7FFF);
     static GuardedFramebuffer fb;
     std::fill(fb.pixels(), fb.pixels() + 256 * 192, fill);
-    drawNormalLine(v[0], v[1], v[2], v[3], colour, fb.pixels());
-    checkNormalLine(fb, v[0], v[1], v[2], v[3], colour, fill);
-    drawAALine(v[0], v[1], v[2], v[3], fb.pixels());
-    checkAALine(fb, v[0], v[1], v[2], v[3], fill);
+    for (const Rasteriser& r : rasterisers()) {
+        r.draw(v[0], v[1], v[2], v[3], colour, fb.pixels());
+        checkDrawing(fb, r, v[0], v[1], v[2], v[3], colour, fill);
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 // whole int range. The reference is the unbounded canvas of reference_lines, cropped.
 #include "canvas.h"
 #include "lines.h"
+#include "rasterisers.h"
 #include "reference_check.h"
 #include <climits>
 #include <cstdlib>
@@ -22,20 +23,21 @@ std::ostream& operator<<(std::ostream& os, Segment s) {
 }
 
 // Draws s and compares it with the reference: every predicted pixel, and nothing else changed.
-::testing::AssertionResult matchesReference(Segment s, bool aa) {
+::testing::AssertionResult matchesReference(Segment s, const Rasteriser& r) {
     static GuardedFramebuffer fb(kBackground);
-    if (aa)
-        drawAALine(s.x0, s.x1, s.y0, s.y1, fb.pixels());
-    else
-        drawNormalLine(s.x0, s.x1, s.y0, s.y1, kColour, fb.pixels());
+    r.draw(s.x0, s.x1, s.y0, s.y1, kColour, fb.pixels());
     const std::string wrong =
-        differenceFromReference(fb,
-                                aa ? reference::aaLine(s.x0, s.x1, s.y0, s.y1)
-                                   : reference::normalLine(s.x0, s.x1, s.y0, s.y1, kColour),
-                                kBackground);
+        differenceFromReference(fb, r.reference(s.x0, s.x1, s.y0, s.y1, kColour), kBackground);
     if (!wrong.empty())
-        return ::testing::AssertionFailure()
-               << (aa ? "anti-aliased " : "plain ") << s << ": " << wrong;
+        return ::testing::AssertionFailure() << r.name << " " << s << ": " << wrong;
+    return ::testing::AssertionSuccess();
+}
+
+// Each rasteriser matches the reference for s.
+::testing::AssertionResult allMatchReference(Segment s) {
+    for (const Rasteriser& r : rasterisers())
+        if (::testing::AssertionResult result = matchesReference(s, r); !result)
+            return result;
     return ::testing::AssertionSuccess();
 }
 
@@ -49,11 +51,8 @@ TEST(ClippedLines, MatchTheUnboundedCanvasAtEveryEdge) {
             for (int x1 : {-1, 0, 128, 255, 256, INT_MAX})
                 for (int y1 : {-1, 0, 100, 191, 192, INT_MIN}) {
                     const Segment s{x0, x1, y0, y1};
-                    ASSERT_TRUE(matchesReference(s, false));
-                    ASSERT_TRUE(matchesReference(s, true));
-                    const Segment back{x1, x0, y1, y0};
-                    ASSERT_TRUE(matchesReference(back, false));
-                    ASSERT_TRUE(matchesReference(back, true));
+                    ASSERT_TRUE(allMatchReference(s));
+                    ASSERT_TRUE(allMatchReference(Segment{x1, x0, y1, y0}));
                 }
 }
 
@@ -73,8 +72,7 @@ TEST(ClippedLines, MatchTheUnboundedCanvasForSeededRandomSegments) {
     };
     for (int n = 0; n < 4000; ++n) {
         const Segment s{coordinate(256), coordinate(256), coordinate(192), coordinate(192)};
-        ASSERT_TRUE(matchesReference(s, false));
-        ASSERT_TRUE(matchesReference(s, true));
+        ASSERT_TRUE(allMatchReference(s));
     }
 }
 
@@ -191,8 +189,7 @@ TEST(FarLines, CostOnlyTheirVisiblePartAndStayInside) {
         {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}};
     // An unclipped walk of any of them takes minutes; the test's time-out catches it.
     for (const Segment& s : far) {
-        ASSERT_TRUE(matchesReference(s, false));
-        ASSERT_TRUE(matchesReference(s, true));
+        ASSERT_TRUE(allMatchReference(s));
     }
 }
 
