@@ -1,6 +1,6 @@
 #pragma once
-// Our own layer under the console library's names. The console build defines ARM9; everything
-// else is the host, where the same calls drive a simulated console.
+// Our own layer under the console library's names. What stands behind it is the back end the build
+// puts on the include path (nds/bus.h): the console's registers, or the simulated console's.
 #include "nds/divider.h"
 #include "nds/input.h"
 #include "nds/registers.h"

@@ -2,6 +2,7 @@
 @ and full of a pattern, the main engine in another mode, our IPCSYNC nibble set, every interrupt
 @ enabled at IE and IME with the vertical-blank one armed, a timer running, the screens powered
 @ and swapped the other way. The start-up must build the state main needs from this all the same.
+#include "nds/io.h"
     .syntax unified
     .arm
     .section .text.dirty, "ax"
@@ -9,38 +10,38 @@
     .type dirtyStart, %function
 dirtyStart:
     msr cpsr_c, #0xD3               @ a loader jumps with interrupts masked
-    ldr r0, =0x04000240             @ VRAMCNT_A: LCDC
-    mov r1, #0x80
+    ldr r0, =VRAMCNT_A_ADDR         @ bank A: LCDC
+    mov r1, #VRAMCNT_ENABLE
     strb r1, [r0]
-    ldr r0, =0x06800000
+    ldr r0, =VRAM_A_ADDR
     ldr r1, =0x7C1F03E0             @ magenta and green
-    ldr r2, =0x06818000
+    ldr r2, =VRAM_A_ADDR + 0x18000
 1:  str r1, [r0], #4
     cmp r0, r2
     blo 1b
-    ldr r0, =0x04000000             @ DISPCNT: mode 1 with every layer on
+    ldr r0, =DISPCNT_ADDR           @ mode 1 with every layer on
     ldr r1, =0x00011F00
     str r1, [r0]
-    ldr r0, =0x04001000             @ sub engine: mode 1
+    ldr r0, =DISPCNT_SUB_ADDR       @ sub engine: mode 1
     ldr r1, =0x00010100
     str r1, [r0]
-    ldr r0, =0x04000180             @ IPCSYNC: our nibble 0x7, IRQ enable
+    ldr r0, =IPCSYNC_ADDR           @ our nibble 0x7, IRQ enable
     ldr r1, =0x4700
     strh r1, [r0]
-    ldr r0, =0x04000004             @ DISPSTAT: vblank, hblank and vcount IRQs
-    mov r1, #0x38
+    ldr r0, =DISPSTAT_ADDR          @ vblank, hblank and vcount IRQs
+    mov r1, #(DISPSTAT_VBLANK_IRQ | DISPSTAT_HBLANK_IRQ | DISPSTAT_VCOUNT_IRQ)
     strh r1, [r0]
-    ldr r0, =0x04000210             @ IE: everything
+    ldr r0, =IE_ADDR                @ everything
     mvn r1, #0
     str r1, [r0]
-    ldr r0, =0x04000208             @ IME on
-    mov r1, #1
+    ldr r0, =IME_ADDR
+    mov r1, #IME_ENABLE
     strh r1, [r0]
-    ldr r0, =0x04000102             @ timer 0 running
-    mov r1, #0x80
+    ldr r0, =TIMER_BASE_ADDR + TIMER_CONTROL_OFFSET    @ timer 0 running
+    mov r1, #TIMER_ENABLE
     strh r1, [r0]
-    ldr r0, =0x04000304             @ POWCNT1: engine B off, no swap
-    ldr r1, =0x0003
+    ldr r0, =POWCNT1_ADDR           @ engine B off, no swap
+    ldr r1, =(POWCNT1_LCD | POWCNT1_2D_A)
     strh r1, [r0]
     b _start
     .pool

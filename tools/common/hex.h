@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-// 0x0400_0304 as "0x04000304": upper-case digits, at least digits of them.
+// hex(772) is "0x00000304": upper-case digits, at least digits of them.
 inline std::string hex(uint64_t value, int digits = 8) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
