@@ -68,7 +68,7 @@ TEST(PackedRom, HasTheHeaderOfItsInputs) {
                     dir.file("out.nds"), "--title", "Vexlo demo"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<uint8_t> rom = readRegularFile(dir.file("out.nds"), "ROM");
-    ASSERT_EQ(rom.size(), 0x9008u);
+    ASSERT_EQ(rom.size(), 0x9C00u) << "the icon/title block at 0x9200, padded to 0xA00 bytes";
 
     std::vector<uint8_t> header(0x160, 0);
     auto put = [&](size_t at, std::vector<uint8_t> v) {
@@ -78,7 +78,9 @@ TEST(PackedRom, HasTheHeaderOfItsInputs) {
     put(0x00C, bytesOf("####00"));
     put(0x020, {0x00, 0x80, 0, 0, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 16, 0, 0, 0});
     put(0x030, {0x00, 0x90, 0, 0, 0x00, 0x80, 0x7F, 0x03, 0x00, 0x80, 0x7F, 0x03, 8, 0, 0, 0});
-    put(0x080, {0x08, 0x90, 0, 0, 0x00, 0x40, 0, 0});
+    put(0x060, {0x00, 0x60, 0x58, 0x00, 0xF8, 0x08, 0x18, 0x00, 0x00, 0x92, 0, 0, 0xFF, 0xFF, 0x1E,
+                0x05});
+    put(0x080, {0x00, 0x9C, 0, 0, 0x00, 0x40, 0, 0});
     put(0x15C, {0x56, 0xCF});
     const uint16_t crc = crc16Modbus(header.data(), 0x15E);
     put(0x15E, {uint8_t(crc), uint8_t(crc >> 8)});
@@ -88,7 +90,8 @@ TEST(PackedRom, HasTheHeaderOfItsInputs) {
     })) << "logo, secure area and padding stay zero";
     EXPECT_EQ(std::vector<uint8_t>(rom.begin() + 0x8000, rom.begin() + 0x8010),
               std::vector<uint8_t>(16, 0x99));
-    EXPECT_EQ(std::vector<uint8_t>(rom.begin() + 0x9000, rom.end()), std::vector<uint8_t>(8, 0x77));
+    EXPECT_EQ(std::vector<uint8_t>(rom.begin() + 0x9000, rom.begin() + 0x9008),
+              std::vector<uint8_t>(8, 0x77));
     EXPECT_NO_THROW(rom::validate(rom));
 }
 
@@ -214,7 +217,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRom{"Arm9SizeChanged", SIZE_MAX, 0x02C, "checksum"},
                       BadRom{"CrcChanged", SIZE_MAX, 0x15E, "checksum"},
                       BadRom{"HeaderOnly", 0x4000, SIZE_MAX, "ARM9 binary lies outside"},
-                      BadRom{"Arm7Cut", 0x9010, SIZE_MAX, "ARM7 binary lies outside"}),
+                      BadRom{"Arm7Cut", 0x9010, SIZE_MAX, "ARM7 binary lies outside"},
+                      BadRom{"BannerCut", 0x9400, SIZE_MAX, "header says"},
+                      BadRom{"LastByteCut", 0x9BFF, SIZE_MAX, "header says"},
+                      BadRom{"BannerTitleChanged", SIZE_MAX, 0x9200 + 0x240, "icon/title block's checksum"},
+                      BadRom{"BannerCrcChanged", SIZE_MAX, 0x9202, "icon/title block's checksum"},
+                      BadRom{"BannerVersionChanged", SIZE_MAX, 0x9200, "version 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PackInput, TakesPathsWithSpacesAndRefusesFoldersAndHostileTitles) {

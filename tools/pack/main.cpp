@@ -1,38 +1,119 @@
-// vexlo-pack: the ARM9 and ARM7 programs (ELF executables or raw binaries) into one ROM file.
+// vexlo-pack: the ARM9 and ARM7 programs (ELF executables or raw binaries) into one ROM file, with
+// the header, icon and titles a console's menu reads; or, with --info, what a ROM carries.
+#include "demo_icon.h"
+#include "info.h"
 #include "output_file.h"
+#include "png_file.h"
+#include "read_file.h"
 #include "rom.h"
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int pack(const std::string& arm9Path, const std::string& arm7Path, const std::string& outPath,
+         rom::Contents contents, const std::string& logoPath) {
+    // The output is opened first: an unwritable path is refused before anything is read, and
+    // nothing is left behind on any refusal.
+    OutputFile out(outPath);
+    if (!logoPath.empty()) {
+        try {
+            contents.logo = readRegularFile(logoPath, "logo", rom::kLogoSize);
+        } catch (const FileError& e) {
+            throw PackError(e.what());
+        }
+        rom::checkLogo(contents.logo);
+    }
+    const ProgramImage arm9 = readProgram(arm9Path, "ARM9 binary", rom::kArm9Area.start);
+    const ProgramImage arm7 = readProgram(arm7Path, "ARM7 binary", rom::kArm7Wram.start);
+    const std::vector<uint8_t> image = rom::build(arm9, arm7, contents);
+    out.write(image.data(), image.size());
+    out.commit();
+    return 0;
+}
+
+int info(const std::string& romPath, const std::string& iconPath) {
+    std::optional<OutputFile> png;
+    if (!iconPath.empty())
+        png.emplace(iconPath);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = readRegularFile(romPath, "ROM");
+    } catch (const FileError& e) {
+        throw PackError(e.what());
+    }
+    rom::validate(bytes);
+    std::fputs(describeRom(bytes).c_str(), stdout);
+    if (!png)
+        return 0;
+    const uint32_t block = rom::read32(bytes, rom::kBannerOffset);
+    if (!block)
+        throw PackError(romPath + " has no icon");
+    const banner::Icon icon = banner::iconOf(bytes, block);
+    writeRgbPng(*png, banner::kIconSide, banner::kIconSide, [&](int y, uint8_t* rgb) {
+        for (int x = 0; x < banner::kIconSide; ++x) {
+            // Entry 0 is transparent: shown as black.
+            const uint8_t index = icon.pixels[size_t(y * banner::kIconSide + x)];
+            const uint16_t c = index ? icon.palette[index] : 0;
+            rgb[3 * x] = widenChannel(c & 31);
+            rgb[3 * x + 1] = widenChannel((c >> 5) & 31);
+            rgb[3 * x + 2] = widenChannel((c >> 10) & 31);
+        }
+    });
+    png->commit();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"vexlo-pack: write a Nintendo DS ROM from an ARM9 and an ARM7 program"};
-    std::string arm9Path, arm7Path, outPath, title = "VEXLO";
-    app.add_option("--arm9", arm9Path, "ARM9 ELF executable, or raw binary loaded at 0x02000000")
-        ->required();
-    app.add_option("--arm7", arm7Path, "ARM7 ELF executable, or raw binary loaded at 0x037F8000")
-        ->required();
-    app.add_option("-o,--output", outPath, "ROM file to write")->required();
-    app.add_option("--title", title, "header title, at most 12 ASCII characters (default VEXLO)");
+    std::string arm9Path, arm7Path, outPath, logoPath, infoPath, iconPath;
+    std::string bannerTitle = banner::kDefaultTitle;
+    rom::Contents contents;
+    app.add_option("--arm9", arm9Path, "ARM9 ELF executable, or raw binary loaded at 0x02000000");
+    app.add_option("--arm7", arm7Path, "ARM7 ELF executable, or raw binary loaded at 0x037F8000");
+    app.add_option("-o,--output", outPath, "ROM file to write");
+    app.add_option("--title", contents.title,
+                   "header title, at most 12 ASCII characters (default VEXLO)");
+    app.add_option("--banner-title", bannerTitle,
+                   "the menu's title, subtitle and maker in UTF-8, split by ';' (default \"" +
+                       std::string(banner::kDefaultTitle) + "\")");
+    app.add_option("--logo", logoPath,
+                   "156 bytes of the console maker's logo, which you supply; without it the logo "
+                   "stays zero");
+    app.add_option("--info", infoPath, "print what ROM carries instead of packing");
+    app.add_option("--icon-png", iconPath, "with --info: write the ROM's icon as a PNG");
     try {
         app.parse(argc, argv);
+        if (!infoPath.empty()) {
+            for (const char* packing : {"--arm9", "--arm7", "--output", "--logo"})
+                if (app.count(packing))
+                    throw CLI::ValidationError(std::string(packing) + " packs; --info reads");
+        } else {
+            for (const char* needed : {"--arm9", "--arm7", "--output"})
+                if (!app.count(needed))
+                    throw CLI::RequiredError(needed);
+            if (!iconPath.empty())
+                throw CLI::ValidationError("--icon-png goes with --info");
+        }
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "vexlo-pack: %s\n", e.what());
-        return 2;
+        return kUsageError;
     }
     try {
-        // The output is opened first: an unwritable path is refused before anything is read,
-        // and nothing is left behind on any refusal.
-        OutputFile out(outPath);
-        const ProgramImage arm9 = readProgram(arm9Path, "ARM9 binary", rom::kArm9Area.start);
-        const ProgramImage arm7 = readProgram(arm7Path, "ARM7 binary", rom::kArm7Wram.start);
-        const std::vector<uint8_t> image = rom::build(arm9, arm7, title);
-        out.write(image.data(), image.size());
-        out.commit();
+        if (!infoPath.empty())
+            return info(infoPath, iconPath);
+        contents.bannerTitle = banner::titleFromUtf8(bannerTitle);
+        contents.icon = demoIcon();
+        return pack(arm9Path, arm7Path, outPath, contents, logoPath);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vexlo-pack: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

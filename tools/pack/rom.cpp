@@ -34,8 +34,8 @@ void checkPlacement(const ProgramImage& p, const std::string& label,
                         hex(p.load) + "-" + hex(end));
 }
 
-uint32_t alignUp(uint64_t v) {
-    return uint32_t((v + kBinaryAlignment - 1) / kBinaryAlignment * kBinaryAlignment);
+uint32_t alignUp(uint64_t v, uint32_t alignment = kBinaryAlignment) {
+    return uint32_t((v + alignment - 1) / alignment * alignment);
 }
 
 void put32(std::vector<uint8_t>& rom, size_t offset, uint32_t v) {
@@ -71,6 +71,16 @@ uint16_t read16(const std::vector<uint8_t>& rom, size_t offset) {
     return uint16_t(rom[offset] | rom[offset + 1] << 8);
 }
 
+void checkLogo(const std::vector<uint8_t>& logo) {
+    if (logo.size() != kLogoSize)
+        throw PackError("the logo is " + std::to_string(logo.size()) + " bytes, not " +
+                        std::to_string(kLogoSize));
+    const uint16_t crc = crc16Modbus(logo.data(), logo.size());
+    if (crc != kLogoCrcValue)
+        throw PackError("the logo's CRC is " + hex(crc, 4) + ", not " + hex(kLogoCrcValue, 4) +
+                        ": these are not the bytes the console checks");
+}
+
 void validate(const std::vector<uint8_t>& file) {
     if (file.size() < kHeaderCrc + 2)
         throw PackError("not a ROM: " + std::to_string(file.size()) +
@@ -84,11 +94,21 @@ void validate(const std::vector<uint8_t>& file) {
             throw PackError(std::string("not a whole ROM: its ") + label +
                             " binary lies outside the file");
     }
+    if (read32(file, kTotalUsedSize) > file.size())
+        throw PackError("not a whole ROM: its header says " +
+                        std::to_string(read32(file, kTotalUsedSize)) +
+                        " bytes are used, the file "
+                        "has " +
+                        std::to_string(file.size()));
+    if (const uint32_t banner = read32(file, kBannerOffset))
+        banner::validate(file, banner);
 }
 
 std::vector<uint8_t> build(const ProgramImage& arm9, const ProgramImage& arm7,
-                           const std::string& title) {
-    const std::string name = headerTitle(title);
+                           const Contents& contents) {
+    const std::string name = headerTitle(contents.title);
+    if (!contents.logo.empty())
+        checkLogo(contents.logo);
     if (arm9.bytes.empty())
         throw PackError("the ARM9 binary is empty");
     if (arm7.bytes.empty())
@@ -98,7 +118,10 @@ std::vector<uint8_t> build(const ProgramImage& arm9, const ProgramImage& arm7,
 
     const uint32_t arm9Offset = kFirstBinaryOffset;
     const uint32_t arm7Offset = alignUp(uint64_t(arm9Offset) + arm9.bytes.size());
-    const uint32_t used = arm7Offset + uint32_t(arm7.bytes.size());
+    const uint32_t bannerOffset =
+        alignUp(uint64_t(arm7Offset) + arm7.bytes.size(), uint32_t(banner::kAlignment));
+    const std::vector<uint8_t> block = banner::build(contents.icon, contents.bannerTitle);
+    const uint32_t used = bannerOffset + uint32_t(block.size());
     std::vector<uint8_t> out(used, 0);
 
     std::copy(name.begin(), name.end(), out.begin() + kTitle);
@@ -117,13 +140,23 @@ std::vector<uint8_t> build(const ProgramImage& arm9, const ProgramImage& arm7,
     put32(out, kArm7Entry, arm7.entry);
     put32(out, kArm7RamAddress, arm7.load);
     put32(out, kArm7Size, uint32_t(arm7.bytes.size()));
+    put32(out, kCardControlNormal, kCardControlNormalValue);
+    put32(out, kCardControlKey1, kCardControlKey1Value);
+    put32(out, kBannerOffset, bannerOffset);
+    // The secure area runs from the ARM9 binary to 0x8000; ours starts there, so it is empty and
+    // its CRC that of nothing, 0xFFFF.
+    static_assert(kFirstBinaryOffset == 0x8000);
+    put16(out, kSecureAreaCrc, crc16Modbus(out.data(), 0));
+    put16(out, kSecureAreaDelay, kSecureAreaDelayValue);
     put32(out, kTotalUsedSize, used);
     put32(out, kHeaderSizeField, kHeaderSize);
+    std::copy(contents.logo.begin(), contents.logo.end(), out.begin() + kLogo);
     put16(out, kLogoCrc, kLogoCrcValue);
     put16(out, kHeaderCrc, crc16Modbus(out.data(), kHeaderCrc));
 
     std::copy(arm9.bytes.begin(), arm9.bytes.end(), out.begin() + arm9Offset);
     std::copy(arm7.bytes.begin(), arm7.bytes.end(), out.begin() + arm7Offset);
+    std::copy(block.begin(), block.end(), out.begin() + bannerOffset);
     return out;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The ROM file: a 0x4000-byte header, then the ARM9 and ARM7 binaries at offsets of 0x8000 or
 // more aligned to 0x1000 (below 0x8000 the console takes an ARM9 binary for an encrypted secure
-// area). The console maker's logo is not ours to ship: its 156 bytes stay zero.
+// area), then the icon/title block. The console maker's logo is not ours to ship: its 156 bytes
+// stay zero unless a user supplies them.
+#include "banner.h"
 #include "program_image.h"
 #include <cstdint>
 #include <string>
@@ -28,12 +30,23 @@ inline constexpr size_t kArm7RomOffset = 0x030;
 inline constexpr size_t kArm7Entry = 0x034;
 inline constexpr size_t kArm7RamAddress = 0x038;
 inline constexpr size_t kArm7Size = 0x03C;
+inline constexpr size_t kCardControlNormal = 0x060; // card control for normal commands
+inline constexpr size_t kCardControlKey1 = 0x064;   // and for KEY1 commands
+inline constexpr size_t kBannerOffset = 0x068;      // the icon/title block, 0 for none
+inline constexpr size_t kSecureAreaCrc = 0x06C;     // over [ARM9 ROM offset, 0x8000)
+inline constexpr size_t kSecureAreaDelay = 0x06E;
 inline constexpr size_t kTotalUsedSize = 0x080;
 inline constexpr size_t kHeaderSizeField = 0x084;
-inline constexpr size_t kLogoCrc = 0x15C;
+inline constexpr size_t kLogo = 0x0C0;
+inline constexpr size_t kLogoSize = 156;
+inline constexpr size_t kLogoCrc = 0x15C;   // over the logo
 inline constexpr size_t kHeaderCrc = 0x15E; // over 0x000-0x15D
 
 inline constexpr uint16_t kLogoCrcValue = 0xCF56;
+// What well-formed homebrew carries.
+inline constexpr uint32_t kCardControlNormalValue = 0x00586000;
+inline constexpr uint32_t kCardControlKey1Value = 0x001808F8;
+inline constexpr uint16_t kSecureAreaDelayValue = 0x051E; // 10 ms
 inline constexpr char kHomebrewGameCode[] = "####";
 inline constexpr char kMakerCodeValue[] = "00";
 
@@ -44,13 +57,31 @@ inline constexpr LoadArea kArm9Area{0x02000000, 0x023BFE00};
 inline constexpr LoadArea kArm7MainRam{0x02000000, 0x023BFE00};
 inline constexpr LoadArea kArm7Wram{0x037F8000, 0x03807E00};
 
-// Throws PackError for a binary that does not fit its area, an entry outside the binary or a
-// title that is not printable ASCII of at most 12 characters (lower case is raised).
-std::vector<uint8_t> build(const ProgramImage& arm9, const ProgramImage& arm7,
-                           const std::string& title);
+struct Contents {
+    std::string title = "VEXLO"; // the header's: printable ASCII, at most 12, raised to capitals
+    std::u16string bannerTitle = banner::titleFromUtf8(banner::kDefaultTitle);
+    banner::Icon icon;         // blank unless given
+    std::vector<uint8_t> logo; // none, or kLogoSize bytes a user supplied (see checkLogo)
+};
 
-// Checks that file is a ROM as build() writes them: a whole header with its CRC, and both binaries
-// inside the file. Throws PackError saying what is wrong.
+// Throws PackError for a binary that does not fit its area, an entry outside the binary, a title
+// that is not printable ASCII of at most 12 characters, or a logo checkLogo refuses.
+std::vector<uint8_t> build(const ProgramImage& arm9, const ProgramImage& arm7,
+                           const Contents& contents);
+inline std::vector<uint8_t> build(const ProgramImage& arm9, const ProgramImage& arm7,
+                                  const std::string& title) {
+    Contents contents;
+    contents.title = title;
+    return build(arm9, arm7, contents);
+}
+
+// Refuses anything but kLogoSize bytes whose CRC is kLogoCrcValue, the one value the console's
+// BIOS accepts. The bytes are the user's: the packer never makes them.
+void checkLogo(const std::vector<uint8_t>& logo);
+
+// Checks that file is a ROM as build() writes them: a whole header with its CRC, both binaries
+// inside the file, and an icon/title block (if any) whole with its CRC. Throws PackError saying
+// what is wrong.
 void validate(const std::vector<uint8_t>& file);
 
 uint32_t read32(const std::vector<uint8_t>& rom, size_t offset);

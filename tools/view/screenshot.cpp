@@ -1,52 +1,14 @@
 #include "screenshot.h"
-#include <cstdio>
-#include <png.h>
-#include <stdexcept>
-#include <unistd.h>
-#include <vector>
-
-namespace {
-
-uint8_t widen(unsigned v) {
-    return uint8_t((v << 3) | (v >> 2));
-}
-
-} // namespace
+#include "png_file.h"
 
 void writePng(OutputFile& out, const Screens& screens, int scale) {
-    const int width = kScreenWidth * scale, height = 2 * kScreenHeight * scale;
-    FILE* file = fdopen(dup(out.descriptor()), "wb");
-    if (!file)
-        throw std::runtime_error("cannot write " + out.path());
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
-        throw std::runtime_error("libpng could not start");
-    }
-    std::vector<uint8_t> row(size_t(width) * 3);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        throw std::runtime_error("cannot write " + out.path() + ": libpng failed");
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
+    writeRgbPng(out, kScreenWidth * scale, 2 * kScreenHeight * scale, [&](int y, uint8_t* rgb) {
         const uint16_t* source = &screens[size_t(y / scale) * kScreenWidth];
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < kScreenWidth * scale; ++x) {
             const uint16_t p = source[x / scale];
-            row[3 * x] = widen(p & 31);
-            row[3 * x + 1] = widen((p >> 5) & 31);
-            row[3 * x + 2] = widen((p >> 10) & 31);
+            rgb[3 * x] = widenChannel(p & 31);
+            rgb[3 * x + 1] = widenChannel((p >> 5) & 31);
+            rgb[3 * x + 2] = widenChannel((p >> 10) & 31);
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0)
-        throw std::runtime_error("cannot write " + out.path());
+    });
 }

@@ -1,11 +1,11 @@
-@ ARM7 entry point: stacks in the private WRAM of the ARM7, interrupts off, then the companion.
+@ ARM7 entry point, run where the loader put it in main RAM: stacks in the private WRAM of the
+@ ARM7, interrupts off, the companion copied into shared WRAM, then the companion there.
+#include "nds/io.h"
     .syntax unified
     .arm
     .section .crt0, "ax"
     .global _start
     .type _start, %function
-
-#include "nds/io.h"
 
 _start:
     msr cpsr_c, #0xD3
@@ -18,12 +18,21 @@ _start:
     ldr sp, =__sp_svc
     msr cpsr_c, #0xDF               @ system
     ldr sp, =__sp_sys
+    ldr r0, =__wram_load
+    ldr r1, =__wram_start
+    ldr r2, =__wram_end
+1:  cmp r1, r2
+    ldrlo r3, [r0], #4
+    strlo r3, [r1], #4
+    blo 1b
     ldr r0, =__bss_start
     ldr r1, =__bss_end
     mov r2, #0
-1:  cmp r0, r1
+2:  cmp r0, r1
     strlo r2, [r0], #4
-    blo 1b
-    bl companionMain
-2:  b 2b
+    blo 2b
+    ldr r0, =companionMain          @ in WRAM, out of a branch's reach from main RAM
+    mov lr, pc
+    bx r0
+3:  b 3b
     .pool

@@ -1,0 +1,225 @@
+// What a console's menu and a loader read of a ROM: the header fields well-formed homebrew
+// carries, checked on the demo's own ROM as a table of rules; the icon/title block; the titles a
+// user gives; and the logo, which only a user can supply.
+#include "banner.h"
+#include "crc16.h"
+#include "process.h"
+#include "read_file.h"
+#include "rom.h"
+#include "temp_dir.h"
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+const std::string kPack = VEXLO_PACK;
+const std::string kRom = VEXLO_ROM_PATH;
+
+typedef std::vector<uint8_t> Bytes;
+
+void writeFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+struct FieldRule {
+    const char* name;
+    size_t offset;
+    std::function<bool(const Bytes& rom, size_t at)> holds;
+};
+
+bool is32(const Bytes& rom, size_t at, uint32_t v) {
+    return rom::read32(rom, at) == v;
+}
+
+const std::vector<FieldRule> kRules = {
+    {"GameCodeMarksHomebrew", 0x00C, [](const Bytes& r, size_t at) { return r[at] == '#'; }},
+    {"CapacityIsTheSmallestThatHoldsTheFile", 0x014,
+     [](const Bytes& r, size_t at) {
+         const uint64_t chip = uint64_t(128 * 1024) << r[at];
+         return chip >= r.size() && (r[at] == 0 || chip / 2 < r.size());
+     }},
+    {"Arm9AtOrAbove0x8000Aligned", 0x020,
+     [](const Bytes& r, size_t at) {
+         return rom::read32(r, at) >= 0x8000 && rom::read32(r, at) % 0x1000 == 0;
+     }},
+    {"Arm7AtOrAbove0x8000Aligned", 0x030,
+     [](const Bytes& r, size_t at) {
+         return rom::read32(r, at) >= 0x8000 && rom::read32(r, at) % 0x1000 == 0;
+     }},
+    {"Arm7LoadedWhereDsiLoadersWantIt", 0x038,
+     [](const Bytes& r, size_t at) {
+         return rom::read32(r, at) >= 0x02380000 && rom::read32(r, at) < 0x023C0000;
+     }},
+    {"CardControlNormal", 0x060, [](const Bytes& r, size_t at) { return is32(r, at, 0x00586000); }},
+    {"CardControlKey1", 0x064, [](const Bytes& r, size_t at) { return is32(r, at, 0x001808F8); }},
+    {"IconTitleBlockAligned", 0x068,
+     [](const Bytes& r, size_t at) {
+         const uint32_t block = rom::read32(r, at);
+         return block >= 0x8000 && block % 0x200 == 0 && block + 0x840 <= r.size();
+     }},
+    {"SecureAreaCrcOfNothing", 0x06C,
+     [](const Bytes& r, size_t at) {
+         return rom::read16(r, at) == 0xFFFF && rom::read32(r, 0x020) == 0x8000;
+     }},
+    {"SecureAreaDelay", 0x06E,
+     [](const Bytes& r, size_t at) { return rom::read16(r, at) == 0x051E; }},
+    {"TotalUsedIsTheFile", 0x080,
+     [](const Bytes& r, size_t at) { return is32(r, at, uint32_t(r.size())); }},
+    {"HeaderSize", 0x084, [](const Bytes& r, size_t at) { return is32(r, at, 0x4000); }},
+    {"LogoLeftZero", 0x0C0,
+     [](const Bytes& r, size_t at) {
+         return std::all_of(r.begin() + long(at), r.begin() + long(at) + 156,
+                            [](uint8_t b) { return b == 0; });
+     }},
+    {"LogoCrc", 0x15C, [](const Bytes& r, size_t at) { return rom::read16(r, at) == 0xCF56; }},
+    {"HeaderCrc", 0x15E,
+     [](const Bytes& r, size_t at) { return rom::read16(r, at) == crc16Modbus(r.data(), at); }},
+};
+
+void PrintTo(const FieldRule& rule, std::ostream* os) {
+    *os << rule.name;
+}
+
+class DemoRomHeader : public ::testing::TestWithParam<FieldRule> {};
+
+TEST_P(DemoRomHeader, HoldsTheField) {
+    const Bytes rom = readRegularFile(kRom, "ROM");
+    ASSERT_GT(rom.size(), 0x4000u);
+    EXPECT_TRUE(GetParam().holds(rom, GetParam().offset)) << "at " << GetParam().offset;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, DemoRomHeader, ::testing::ValuesIn(kRules),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemoRomMenu, ShowsTheSegmentInGreysOnBlackAndTheTitleInEveryLanguage) {
+    const Bytes rom = readRegularFile(kRom, "ROM");
+    const uint32_t block = rom::read32(rom, rom::kBannerOffset);
+    ASSERT_NO_THROW(banner::validate(rom, block));
+    const banner::Icon icon = banner::iconOf(rom, block);
+    std::set<uint16_t> greys;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const uint16_t c = icon.palette[icon.pixels[size_t(y * 32 + x)]];
+            ASSERT_EQ(c % 1057, 0) << "not a grey at " << x << "," << y;
+            if (c)
+                greys.insert(c);
+        }
+    EXPECT_GE(greys.size(), 8u);
+    // The corners lie off the segment; its ends lie near two of them.
+    auto at = [&](int x, int y) { return icon.palette[icon.pixels[size_t(y * 32 + x)]]; };
+    EXPECT_EQ(at(31, 0), 0);
+    EXPECT_EQ(at(0, 31), 0);
+    EXPECT_NE(at(1, 1) | at(1, 2), 0);
+    EXPECT_NE(at(30, 24) | at(30, 25), 0);
+    for (int language = 0; language < 6; ++language)
+        EXPECT_EQ(banner::titleOf(rom, block, language),
+                  u"vexlo\nPlain and anti-aliased line\nL or R switches");
+}
+
+TEST(BannerTitle, TakesUtf8AndGivesUtf16) {
+    EXPECT_EQ(banner::titleFromUtf8("Caf\xc3\xa9;\xe6\x97\xa5\xe6\x9c\xac;x"), u"Café\n日本\nx");
+    EXPECT_EQ(banner::titleFromUtf8("one line"), u"one line");
+    EXPECT_EQ(banner::titleFromUtf8(std::string(127, 'a')).size(), 127u);
+}
+
+struct BadTitle {
+    const char* name;
+    std::string text;
+    const char* message;
+};
+
+void PrintTo(const BadTitle& title, std::ostream* os) {
+    *os << title.name;
+}
+
+class BadBannerTitles : public ::testing::TestWithParam<BadTitle> {};
+
+// Refused by the packer with its reason, exit status 1 and no ROM written.
+TEST_P(BadBannerTitles, AreRefusedAndWriteNothing) {
+    TempDir dir;
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    writeFile(dir.file("a7"), Bytes(64, 0xE1));
+    const ProcessResult r =
+        runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                    dir.file("out.nds"), "--banner-title", GetParam().text});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_EQ(dir.entries().size(), 2u) << "a ROM was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadBannerTitles,
+    ::testing::Values(
+        BadTitle{"FourLines", "a;b;c;d", "more than three lines"},
+        BadTitle{"TooLongInTheSecondLine", "short;" + std::string(130, 'x'), "line 2 does not fit"},
+        BadTitle{"TooLongInTheThirdLine",
+                 std::string(60, 'x') + ";" + std::string(60, 'y') + ";" + std::string(10, 'z'),
+                 "line 3 does not fit"},
+        BadTitle{"NotUtf8", "caf\xe9", "line 1 is not UTF-8"},
+        BadTitle{"Overlong", "a;\xc0\xaf", "line 2 is not UTF-8"},
+        BadTitle{"CutSequence", "\xe6\x97", "not UTF-8"},
+        BadTitle{"Surrogate", "\xed\xa0\x80", "not UTF-8"},
+        BadTitle{"BeyondTheBmp", "a;b;\xf0\x9f\x98\x80", "line 3 holds a character beyond"},
+        BadTitle{"ControlCharacter", "a\tb", "control character"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PackInfo, PrintsTheTitlesAndWritesTheIcon) {
+    TempDir dir;
+    const ProcessResult r = runProcess({kPack, "--info", kRom, "--icon-png", dir.file("icon.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    for (const char* line :
+         {"English:        vexlo / Plain and anti-aliased line / L or R switches",
+          "Japanese:", "Spanish:", "card control:   0x00586000 normal", "logo:           none"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " in:\n" << r.out;
+    const Bytes png = readRegularFile(dir.file("icon.png"), "icon");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(rom::read32(Bytes(png.begin() + 16, png.begin() + 24), 0), 0x20000000u)
+        << "32 pixels wide (big-endian in the PNG header)";
+
+    const ProcessResult junk = runProcess({kPack, "--info", kPack});
+    EXPECT_EQ(junk.exitCode, 1);
+    EXPECT_NE(junk.err.find("not a"), std::string::npos) << junk.err;
+    const ProcessResult mixed = runProcess({kPack, "--info", kRom, "-o", dir.file("x.nds")});
+    EXPECT_EQ(mixed.exitCode, 2);
+}
+
+// 154 bytes of ours and two more chosen so that the CRC comes to 0xCF56: what the header checks
+// of a logo, without being one.
+Bytes bytesWithTheLogoCrc() {
+    Bytes b(156, 0x5A);
+    for (uint32_t tail = 0; tail < 0x10000; ++tail) {
+        b[154] = uint8_t(tail);
+        b[155] = uint8_t(tail >> 8);
+        if (crc16Modbus(b.data(), b.size()) == 0xCF56)
+            return b;
+    }
+    throw std::logic_error("no tail gives the CRC");
+}
+
+TEST(PackLogo, TakesOnlyBytesWithTheCrcTheConsoleChecks) {
+    TempDir dir;
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    writeFile(dir.file("a7"), Bytes(64, 0xE1));
+    auto pack = [&](const Bytes& logo) {
+        writeFile(dir.file("logo.bin"), logo);
+        return runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                           dir.file("out.nds"), "--logo", dir.file("logo.bin")});
+    };
+    for (const Bytes& wrong : {Bytes(156, 0), Bytes(155, 0x5A), Bytes(157, 0x5A)}) {
+        const ProcessResult r = pack(wrong);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find("logo"), std::string::npos) << r.err;
+        EXPECT_EQ(dir.entries().size(), 3u) << "a ROM was written";
+    }
+    const Bytes supplied = bytesWithTheLogoCrc();
+    const ProcessResult r = pack(supplied);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Bytes rom = readRegularFile(dir.file("out.nds"), "ROM");
+    EXPECT_EQ(Bytes(rom.begin() + 0x0C0, rom.begin() + 0x15C), supplied);
+    EXPECT_NO_THROW(rom::validate(rom));
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "info.h"
+#include "hex.h"
+#include "rom.h"
+#include <algorithm>
+
+namespace {
+
+std::string field(const char* name, const std::string& value) {
+    std::string line = std::string(name) + ":";
+    line.resize(16, ' ');
+    return line + value + "\n";
+}
+
+std::string text(const std::vector<uint8_t>& rom, size_t at, size_t length) {
+    std::string s;
+    for (size_t i = 0; i < length && rom[at + i]; ++i)
+        s += char(rom[at + i]);
+    return s;
+}
+
+std::string binary(const std::vector<uint8_t>& rom, size_t offset, size_t entry, size_t ram,
+                   size_t size) {
+    return "ROM " + hex(rom::read32(rom, offset)) + ", " + std::to_string(rom::read32(rom, size)) +
+           " bytes loaded at " + hex(rom::read32(rom, ram)) + ", entry " +
+           hex(rom::read32(rom, entry));
+}
+
+// "title / subtitle / maker"
+std::string lines(const std::u16string& title) {
+    std::string out = banner::utf8Of(title);
+    for (size_t at = out.find('\n'); at != std::string::npos; at = out.find('\n', at))
+        out.replace(at, 1, " / ");
+    return out;
+}
+
+} // namespace
+
+std::string describeRom(const std::vector<uint8_t>& rom) {
+    static const char* const kLanguages[banner::kLanguages] = {"Japanese", "English", "French",
+                                                               "German",   "Italian", "Spanish"};
+    const bool logo =
+        std::any_of(rom.begin() + rom::kLogo, rom.begin() + rom::kLogo + rom::kLogoSize,
+                    [](uint8_t b) { return b != 0; });
+    std::string out;
+    out += field("title", text(rom, rom::kTitle, rom::kTitleLength));
+    out += field("game code", text(rom, rom::kGameCode, 4));
+    out += field("maker code", text(rom, rom::kMakerCode, 2));
+    out += field("capacity", std::to_string(128u << rom[rom::kCapacity]) + " KB");
+    out += field("ARM9", binary(rom, rom::kArm9RomOffset, rom::kArm9Entry, rom::kArm9RamAddress,
+                                rom::kArm9Size));
+    out += field("ARM7", binary(rom, rom::kArm7RomOffset, rom::kArm7Entry, rom::kArm7RamAddress,
+                                rom::kArm7Size));
+    out += field("card control", hex(rom::read32(rom, rom::kCardControlNormal)) + " normal, " +
+                                     hex(rom::read32(rom, rom::kCardControlKey1)) + " KEY1");
+    out += field("secure area", "CRC " + hex(rom::read16(rom, rom::kSecureAreaCrc), 4) +
+                                    ", delay " + hex(rom::read16(rom, rom::kSecureAreaDelay), 4));
+    out += field("total used", std::to_string(rom::read32(rom, rom::kTotalUsedSize)) + " bytes");
+    out += field("header size", std::to_string(rom::read32(rom, rom::kHeaderSizeField)) + " bytes");
+    out += field("logo", logo ? "supplied" : "none (156 zero bytes)");
+    out += field("header CRC", hex(rom::read16(rom, rom::kHeaderCrc), 4));
+    const uint32_t block = rom::read32(rom, rom::kBannerOffset);
+    if (!block)
+        return out + field("icon/title", "none");
+    out += field("icon/title", "at " + hex(block) + ", version 1, CRC " +
+                                   hex(rom::read16(rom, block + banner::kCrc), 4));
+    for (int language = 0; language < banner::kLanguages; ++language)
+        out += field(kLanguages[language], lines(banner::titleOf(rom, block, language)));
+    return out;
+}
