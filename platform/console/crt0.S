@@ -10,15 +10,24 @@
     @ both LCDs and both 2D engines on, engine A on top
     .equ POWCNT1_START, POWCNT1_LCD | POWCNT1_2D_A | POWCNT1_2D_B | POWCNT1_SWAP
 
-    @ CP15 control (c1,c0,0) bits
-    .equ CR_PROTECT,   1 << 0
-    .equ CR_DCACHE,    1 << 2
-    .equ CR_ICACHE,    1 << 12
-    .equ CR_HIGHVEC,   1 << 13      @ the BIOS vectors are at 0xFFFF0000
-    .equ CR_DTCM,      1 << 16
-    .equ CR_DTCM_LOAD, 1 << 17
-    .equ CR_ITCM,      1 << 18
-    .equ CR_ITCM_LOAD, 1 << 19
+    @ CP15 control (c1,c0,0) bits. The register is written whole, never modified: a loader may
+    @ have left any bit set.
+    .equ CR_PROTECT,     1 << 0
+    .equ CR_DCACHE,      1 << 2
+    .equ CR_ONES,        0x78         @ bits 3-6 read as 1
+    .equ CR_ICACHE,      1 << 12
+    .equ CR_HIGHVEC,     1 << 13      @ the BIOS vectors are at 0xFFFF0000
+    .equ CR_ROUND_ROBIN, 1 << 14
+    .equ CR_DTCM,        1 << 16
+    .equ CR_ITCM,        1 << 18
+    .equ CR_OFF,         CR_ONES | CR_HIGHVEC
+    .equ CR_TCMS,        CR_OFF | CR_DTCM | CR_ITCM
+    .equ CR_RUNNING,     CR_TCMS | CR_PROTECT | CR_DCACHE | CR_ICACHE | CR_ROUND_ROBIN
+
+    @ The data cache: 4 KB, 4 ways of 32 sets of 32-byte lines.
+    .equ DCACHE_WAY_SHIFT, 30
+    .equ DCACHE_SET_SHIFT, 5
+    .equ DCACHE_SETS,      32
 
     @ Protection regions: base | size field (size 2 << X, X in bits 1-5) | enable
     .equ REGION_IO,   0x04000033    @ 0x04000000, 64 MB: I/O, palette, VRAM, OAM
@@ -36,25 +45,33 @@ _start:
     mov r1, #0
     strh r1, [r0]
 
-    @ Protection unit and caches off while they are set up.
-    mrc p15, 0, r0, c1, c0, 0
-    bic r0, r0, #(CR_PROTECT | CR_DCACHE)
-    bic r0, r0, #(CR_ICACHE)
-    bic r0, r0, #(CR_DTCM_LOAD | CR_ITCM_LOAD)
-    orr r0, r0, #(CR_HIGHVEC)
+    @ Data a loader left dirty in the cache goes to memory before the cache is switched off:
+    @ clean and invalidate every line, way by way and set by set.
+    mov r0, #0
+1:  mov r1, #0
+2:  orr r2, r1, r0
+    mcr p15, 0, r2, c7, c14, 2
+    add r1, r1, #(1 << DCACHE_SET_SHIFT)
+    cmp r1, #(DCACHE_SETS << DCACHE_SET_SHIFT)
+    bne 2b
+    adds r0, r0, #(1 << DCACHE_WAY_SHIFT)
+    bne 1b                          @ the way field wraps to zero after the fourth
+    mov r0, #0
+    mcr p15, 0, r0, c7, c10, 4      @ drain the write buffer
+
+    @ Protection unit, caches and TCMs off while they are set up.
+    ldr r0, =CR_OFF
     mcr p15, 0, r0, c1, c0, 0
     mov r0, #0
     mcr p15, 0, r0, c7, c5, 0       @ invalidate the instruction cache
     mcr p15, 0, r0, c7, c6, 0       @ invalidate the data cache
-    mcr p15, 0, r0, c7, c10, 4      @ drain the write buffer
 
     @ Tightly coupled memories: the stacks live in DTCM.
     ldr r0, =DTCM_SETTING
     mcr p15, 0, r0, c9, c1, 0
     ldr r0, =ITCM_SETTING
     mcr p15, 0, r0, c9, c1, 1
-    mrc p15, 0, r0, c1, c0, 0
-    orr r0, r0, #(CR_DTCM | CR_ITCM)
+    ldr r0, =CR_TCMS
     mcr p15, 0, r0, c1, c0, 0
 
     @ A stack for every mode, interrupts masked throughout.
@@ -114,9 +131,7 @@ _start:
     mov r0, #0
     mcr p15, 0, r0, c7, c5, 0
     mcr p15, 0, r0, c7, c6, 0
-    mrc p15, 0, r0, c1, c0, 0
-    orr r0, r0, #(CR_PROTECT | CR_DCACHE)
-    orr r0, r0, #(CR_ICACHE)
+    ldr r0, =CR_RUNNING
     mcr p15, 0, r0, c1, c0, 0
 
     ldr r0, =POWCNT1_ADDR

@@ -28,6 +28,12 @@ void unmapVram() {
         writeReg(bank, 0);
 }
 
+// A loader that faded out before it jumped leaves our picture white or black.
+void resetMasterBrightness() {
+    writeReg(MASTER_BRIGHT, 0);
+    writeReg(MASTER_BRIGHT_SUB, 0);
+}
+
 void enableVBlankInterrupt() {
     writeReg(IME, 0);
     writeReg(IE, 0);
@@ -39,18 +45,38 @@ void enableVBlankInterrupt() {
     writeReg(IME, 1);
 }
 
-// Says hello to the ARM7 and waits for its answer, counting frames by VCOUNT entering the
-// vertical blank, so that a silent companion costs at most kCompanionFrames.
-void greetCompanion() {
-    writeReg(IPCSYNC, static_cast<u16>(kArm9Hello << IPCSYNC_OUT_SHIFT));
-    int frames = 0;
-    bool inBlank = readReg(VCOUNT) >= kFirstBlankLine;
-    while ((readReg(IPCSYNC) & IPCSYNC_IN_MASK) != kArm7Answer) {
+// Counts frames by VCOUNT entering the vertical blank, with no interrupt needed.
+class FrameCounter {
+  public:
+    FrameCounter() : inBlank_(readReg(VCOUNT) >= kFirstBlankLine) {}
+    // Call in a loop: true once a new vertical blank has begun since the last call.
+    bool newFrame() {
         const bool blank = readReg(VCOUNT) >= kFirstBlankLine;
-        if (blank && !inBlank && ++frames >= kCompanionFrames)
-            break;
-        inBlank = blank;
+        const bool began = blank && !inBlank_;
+        inBlank_ = blank;
+        return began;
     }
+
+  private:
+    bool inBlank_;
+};
+
+// Shows value in our nibble, with an interrupt that wakes the companion, and waits to see it
+// echoed while frames are left.
+bool exchange(u16 value, FrameCounter& counter, int& framesLeft) {
+    writeReg(IPCSYNC, static_cast<u16>(value << IPCSYNC_OUT_SHIFT | IPCSYNC_SEND_IRQ));
+    while ((readReg(IPCSYNC) & IPCSYNC_IN_MASK) != value)
+        if (counter.newFrame() && --framesLeft <= 0)
+            return false;
+    return true;
+}
+
+// The two-step handshake of handshake.h: a silent companion costs at most kCompanionFrames.
+void greetCompanion() {
+    FrameCounter counter;
+    int framesLeft = kCompanionFrames;
+    if (exchange(IPC_HANDSHAKE_FIRST, counter, framesLeft))
+        exchange(IPC_HANDSHAKE_SECOND, counter, framesLeft);
     writeReg(IPCSYNC, 0);
 }
 
@@ -60,8 +86,10 @@ extern "C" void systemStartUp() {
     stopDmaAndTimers();
     writeReg(DISPCNT, 0);
     writeReg(DISPCNT_SUB, 0);
-    unmapVram();
+    resetMasterBrightness();
     enableVBlankInterrupt();
+    // A loader's ARM7 stub may still run in banks C or D until our companion has taken over.
     greetCompanion();
+    unmapVram();
     resetKeyState();
 }

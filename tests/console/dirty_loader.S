@@ -1,8 +1,11 @@
 @ A loader that leaves the console in a mess before it jumps to the ARM9 start-up: bank A mapped
-@ and full of a pattern, the main engine in another mode, our IPCSYNC nibble set, every interrupt
+@ and full of a pattern, banks C and D mapped to the ARM7 (where a stub of the loader may run),
+@ the main engine in another mode, both engines faded out by their master brightness, our
+@ IPCSYNC nibble at the handshake value the companion is not yet asked for, every interrupt
 @ enabled at IE and IME with the vertical-blank one armed, a timer running, the screens powered
 @ and swapped the other way. The start-up must build the state main needs from this all the same.
 #include "nds/io.h"
+#include "../../platform/console/handshake.h"
     .syntax unified
     .arm
     .section .text.dirty, "ax"
@@ -19,14 +22,26 @@ dirtyStart:
 1:  str r1, [r0], #4
     cmp r0, r2
     blo 1b
+    ldr r0, =VRAMCNT_C_ADDR         @ banks C and D: ARM7, at 0x06000000 and 0x06020000
+    mov r1, #0x82
+    strb r1, [r0]
+    ldr r0, =VRAMCNT_D_ADDR
+    mov r1, #0x8A
+    strb r1, [r0]
+    ldr r0, =MASTER_BRIGHT_ADDR     @ faded out to black
+    ldr r1, =(2 << MASTER_BRIGHT_MODE_SHIFT | 16)
+    strh r1, [r0]
+    ldr r0, =MASTER_BRIGHT_SUB_ADDR @ and to white
+    ldr r1, =(1 << MASTER_BRIGHT_MODE_SHIFT | 16)
+    strh r1, [r0]
     ldr r0, =DISPCNT_ADDR           @ mode 1 with every layer on
     ldr r1, =0x00011F00
     str r1, [r0]
     ldr r0, =DISPCNT_SUB_ADDR       @ sub engine: mode 1
     ldr r1, =0x00010100
     str r1, [r0]
-    ldr r0, =IPCSYNC_ADDR           @ our nibble 0x7, IRQ enable
-    ldr r1, =0x4700
+    ldr r0, =IPCSYNC_ADDR           @ the second value, and IRQ enable
+    ldr r1, =(IPCSYNC_IRQ_ENABLE | IPC_HANDSHAKE_SECOND << IPCSYNC_OUT_SHIFT)
     strh r1, [r0]
     ldr r0, =DISPSTAT_ADDR          @ vblank, hblank and vcount IRQs
     mov r1, #(DISPSTAT_VBLANK_IRQ | DISPSTAT_HBLANK_IRQ | DISPSTAT_VCOUNT_IRQ)

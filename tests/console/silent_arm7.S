@@ -1,5 +1,8 @@
-@ An ARM7 that never answers the handshake: the ARM9 must start after its 120-frame limit.
+@ An ARM7 that never answers the handshake, with its IPCSYNC nibble left at the first value the
+@ ARM9 waits for, as a stub of a loader might leave it: the ARM9 must start after its 120-frame
+@ limit all the same, since a leftover completes one step of the handshake but not both.
 #include "nds/io.h"
+#include "../../platform/console/handshake.h"
     .syntax unified
     .arm
     .section .crt0, "ax"
@@ -8,6 +11,9 @@ _start:
     msr cpsr_c, #0xD3
     ldr r0, =IME_ADDR               @ off: the halt below never wakes
     mov r1, #0
+    strh r1, [r0]
+    ldr r0, =IPCSYNC_ADDR
+    ldr r1, =(IPC_HANDSHAKE_FIRST << IPCSYNC_OUT_SHIFT)
     strh r1, [r0]
     ldr sp, =0x0380FFC0
 1:  swi 0x60000

@@ -59,7 +59,9 @@ std::vector<Case> readCases() {
 
 // The ROMs of the cases by name.
 const std::map<std::string, std::string> kRoms = {
-    {"demo", VEXLO_ROM_PATH}, {"dirty-loader", VEXLO_TEST_ROMS "/dirty-loader.nds"}};
+    {"demo", VEXLO_ROM_PATH},
+    {"dirty-loader", VEXLO_TEST_ROMS "/dirty-loader.nds"},
+    {"white-fade", VEXLO_TEST_ROMS "/white-fade.nds"}};
 
 struct Param {
     const MachineKind* machine;

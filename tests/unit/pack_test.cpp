@@ -78,8 +78,8 @@ TEST(PackedRom, HasTheHeaderOfItsInputs) {
     put(0x00C, bytesOf("####00"));
     put(0x020, {0x00, 0x80, 0, 0, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 16, 0, 0, 0});
     put(0x030, {0x00, 0x90, 0, 0, 0x00, 0x80, 0x7F, 0x03, 0x00, 0x80, 0x7F, 0x03, 8, 0, 0, 0});
-    put(0x060, {0x00, 0x60, 0x58, 0x00, 0xF8, 0x08, 0x18, 0x00, 0x00, 0x92, 0, 0, 0xFF, 0xFF, 0x1E,
-                0x05});
+    put(0x060,
+        {0x00, 0x60, 0x58, 0x00, 0xF8, 0x08, 0x18, 0x00, 0x00, 0x92, 0, 0, 0xFF, 0xFF, 0x1E, 0x05});
     put(0x080, {0x00, 0x9C, 0, 0, 0x00, 0x40, 0, 0});
     put(0x15C, {0x56, 0xCF});
     const uint16_t crc = crc16Modbus(header.data(), 0x15E);
@@ -220,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRom{"Arm7Cut", 0x9010, SIZE_MAX, "ARM7 binary lies outside"},
                       BadRom{"BannerCut", 0x9400, SIZE_MAX, "header says"},
                       BadRom{"LastByteCut", 0x9BFF, SIZE_MAX, "header says"},
-                      BadRom{"BannerTitleChanged", SIZE_MAX, 0x9200 + 0x240, "icon/title block's checksum"},
+                      BadRom{"BannerTitleChanged", SIZE_MAX, 0x9200 + 0x240,
+                             "icon/title block's checksum"},
                       BadRom{"BannerCrcChanged", SIZE_MAX, 0x9202, "icon/title block's checksum"},
                       BadRom{"BannerVersionChanged", SIZE_MAX, 0x9200, "version 1"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,15 +1,40 @@
-// The ARM7 side: the least that lets the ARM9 go on at once. It answers the start-up handshake,
-// then halts in the BIOS for good. With IE zero no interrupt ever wakes it.
-#include "../bios_calls.h"
-#include "../handshake.h"
+#include "companion.h"
 #include "nds/registers.h"
+#include "power_management.h"
 
-extern "C" [[noreturn]] void companionMain() {
-    writeReg(IPCSYNC, 0);
-    while ((readReg(IPCSYNC) & IPCSYNC_IN_MASK) != kArm9Hello) {
-    }
-    writeReg(IPCSYNC, static_cast<u16>(kArm7Answer << IPCSYNC_OUT_SHIFT));
+namespace {
+
+constexpr u32 kAwakeInterrupts = IRQ_VBLANK | IRQ_IPC_SYNC;
+
+// The lid as the companion last acted on it; .bss, so open at start.
+bool lidClosed = false;
+
+void echoHandshake() {
+    const u16 sync = readReg(IPCSYNC);
+    writeReg(IPCSYNC,
+             static_cast<u16>(IPCSYNC_IRQ_ENABLE | (sync & IPCSYNC_IN_MASK) << IPCSYNC_OUT_SHIFT));
+}
+
+} // namespace
+
+void companionStart() {
     writeReg(IE, 0);
-    for (;;)
-        biosHalt();
+    writeReg(IF, ~0u);
+    // Our nibble starts at 0 and the ARM9 may interrupt us: whatever a loader left is gone.
+    writeReg(IPCSYNC, IPCSYNC_IRQ_ENABLE);
+    setBacklights(true);
+    writeReg(DISPSTAT, DISPSTAT_VBLANK_IRQ);
+    writeReg(IE, kAwakeInterrupts);
+}
+
+void companionStep() {
+    writeReg(IF, readReg(IF));
+    echoHandshake();
+    const bool closed = readReg(EXTKEYIN) & EXTKEYIN_LID_CLOSED;
+    if (closed == lidClosed)
+        return;
+    lidClosed = closed;
+    setBacklights(!closed);
+    // Whether closing raises an interrupt is not documented; opening does.
+    writeReg(IE, closed ? u32(IRQ_LID_OPEN) : kAwakeInterrupts);
 }

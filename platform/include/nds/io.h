@@ -30,6 +30,14 @@
 #define DISPCNT_SUB_ADDR 0x04001000 /* sub engine; zero shows white */
 #define DISPCNT_SUB_BITS 32
 
+/* Master brightness of each engine; applies to the framebuffer mode too */
+#define MASTER_BRIGHT_ADDR 0x0400006C
+#define MASTER_BRIGHT_SUB_ADDR 0x0400106C
+#define MASTER_BRIGHT_BITS 16
+#define MASTER_BRIGHT_FACTOR_MASK (31 << 0) /* 0-16 */
+#define MASTER_BRIGHT_MODE_SHIFT 14         /* 0 off, 1 towards white, 2 towards black */
+#define MASTER_BRIGHT_MODE_MASK (3 << 14)
+
 #define POWCNT1_ADDR 0x04000304
 #define POWCNT1_BITS 16
 #define POWCNT1_LCD (1 << 0) /* never clear it */
@@ -69,7 +77,9 @@
 #define IE_BITS 32
 #define IF_ADDR 0x04000214 /* write 1 to acknowledge */
 #define IF_BITS 32
-#define IRQ_VBLANK (1 << 0) /* a bit of IE and IF */
+#define IRQ_VBLANK (1 << 0)    /* bits of IE and IF */
+#define IRQ_IPC_SYNC (1 << 16) /* the other processor wrote IPCSYNC with IPCSYNC_SEND_IRQ */
+#define IRQ_LID_OPEN (1 << 22) /* ARM7: the screens unfolded */
 
 /* Link between the processors: bits 0-3 read the other side's bits 8-11 */
 #define IPCSYNC_ADDR 0x04000180
@@ -77,6 +87,35 @@
 #define IPCSYNC_IN_MASK (15 << 0)
 #define IPCSYNC_OUT_SHIFT 8
 #define IPCSYNC_OUT_MASK (15 << 8)
+#define IPCSYNC_SEND_IRQ (1 << 13)   /* write-only: interrupts the other side, if it allows */
+#define IPCSYNC_IRQ_ENABLE (1 << 14) /* allow the other side's interrupt */
+
+/* ARM7: the keys beyond KEYINPUT, and the hinge */
+#define EXTKEYIN_ADDR 0x04000136
+#define EXTKEYIN_BITS 16
+#define EXTKEYIN_LID_CLOSED (1 << 7)
+
+/* ARM7: the serial bus to the power-management chip, the firmware and the touch screen */
+#define SPICNT_ADDR 0x040001C0
+#define SPICNT_BITS 16
+#define SPICNT_RATE_1MHZ 2
+#define SPICNT_BUSY (1 << 7)
+#define SPICNT_DEVICE_SHIFT 8
+#define SPICNT_DEVICE_MASK (3 << 8)
+#define SPICNT_DEVICE_POWER 0
+#define SPICNT_HOLD (1 << 11) /* keep the chip selected after this byte */
+#define SPICNT_ENABLE (1 << 15)
+#define SPIDATA_ADDR 0x040001C2 /* 8 bits of data; each write starts a transfer */
+#define SPIDATA_BITS 16
+
+/* Registers of the power-management chip, reached through SPI: an index byte (with
+   POWER_READ to read), then the value */
+#define POWER_READ (1 << 7)
+#define POWER_CONTROL 0
+#define POWER_SOUND_AMP (1 << 0)
+#define POWER_BACKLIGHT_LOWER (1 << 2)
+#define POWER_BACKLIGHT_UPPER (1 << 3)
+#define POWER_OFF (1 << 6) /* never set it */
 
 /* Divider; the 64-bit registers are used as two 32-bit halves */
 #define DIVCNT_ADDR 0x04000280
