@@ -47,8 +47,24 @@ const std::vector<RegisterRow>& registerTable() {
     return table;
 }
 
-RegisterFile::RegisterFile() {
-    for (const RegisterRow& r : registerTable())
+const std::vector<RegisterRow>& arm7RegisterTable() {
+    using B = Behaviour;
+    static const std::vector<RegisterRow> table = {
+        ROW(DISPSTAT, B::displayStatus,
+            ~u32(DISPSTAT_IN_VBLANK | DISPSTAT_IN_HBLANK | DISPSTAT_VCOUNT_MATCH | 1 << 6)),
+        ROW(IME, B::storage, IME_ENABLE),
+        ROW(IE, B::storage),
+        ROW(IF, B::writeOneToClear),
+        ROW(IPCSYNC, B::ipcSync, IPCSYNC_OUT_MASK | IPCSYNC_IRQ_ENABLE),
+        ROW(EXTKEYIN, B::storage, 0),               // read-only; a test pokes the lid
+        ROW(SPICNT, B::storage, ~u32(SPICNT_BUSY)), // transfers end at once: never busy
+        ROW(SPIDATA, B::spiData, 0xFF),
+    };
+    return table;
+}
+
+RegisterFile::RegisterFile(const std::vector<RegisterRow>& table) {
+    for (const RegisterRow& r : table)
         slots_.push_back({&r, 0});
 }
 
@@ -59,6 +75,8 @@ void RegisterFile::reset() {
     inVBlank_ = false;
     dividerBusy_ = pendingByZero_ = false;
     pendingQuotient_ = pendingRemainder_ = 0;
+    otherSync_ = 0;
+    powerChip_ = PowerChip();
 }
 
 RegisterFile::Slot* RegisterFile::find(uint32 address) {
@@ -107,6 +125,9 @@ u32 RegisterFile::read(uint32 address, int width) {
     case Behaviour::displayStatus:
         value = (s.value & ~u32(DISPSTAT_IN_VBLANK)) | (inVBlank_ ? DISPSTAT_IN_VBLANK : 0);
         break;
+    case Behaviour::ipcSync:
+        value = s.value | otherSync_;
+        break;
     case Behaviour::dividerControl:
         value = s.value | (pendingByZero_ ? DIVCNT_BY_ZERO : 0) | (dividerBusy_ ? DIVCNT_BUSY : 0);
         if (dividerBusy_) {
@@ -139,6 +160,17 @@ void RegisterFile::write(uint32 address, int width, u32 value) {
         s.value = (s.value & ~s.row->writeMask) | (value & s.row->writeMask);
         startDivision();
         break;
+    case Behaviour::spiData: {
+        const u32 control = peek(SPICNT_ADDR);
+        const bool power =
+            (control & SPICNT_ENABLE) &&
+            ((control & SPICNT_DEVICE_MASK) >> SPICNT_DEVICE_SHIFT) == SPICNT_DEVICE_POWER;
+        if (!power)
+            throw Fault("SPIDATA written without the power-management chip selected (SPICNT = " +
+                        hex(control) + ")");
+        s.value = powerChip_.transfer(u8(value), control & SPICNT_HOLD);
+        break;
+    }
     default:
         s.value = (s.value & ~s.row->writeMask) | (value & s.row->writeMask);
         break;

@@ -3,6 +3,7 @@
 // goes through it and into a log that tests can read.
 #include "nds/io.h"
 #include "nds/types.h"
+#include "power_chip.h"
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,8 @@ enum class Behaviour {
     dividerOperand,  // a write starts a division
     dividerResult,   // read-only
     displayStatus,   // bit 0 reads whether the console is in vertical blank
+    ipcSync,         // bits 0-3 show the other processor's nibble; bit 13 is not kept
+    spiData,         // a write is one byte to the chip SPICNT selects; a read its reply
 };
 
 struct RegisterRow {
@@ -33,8 +36,10 @@ struct RegisterRow {
     u32 writeMask;
 };
 
-// Every register the platform layer may touch on the host.
+// Every register the platform layer may touch on the host: the ARM9's, and the ARM7's that the
+// companion touches.
 const std::vector<RegisterRow>& registerTable();
+const std::vector<RegisterRow>& arm7RegisterTable();
 
 struct Access {
     uint32 address;
@@ -46,7 +51,7 @@ struct Access {
 
 class RegisterFile {
   public:
-    RegisterFile();
+    explicit RegisterFile(const std::vector<RegisterRow>& table = registerTable());
     // Every register zero, as at power-on; the log is kept.
     void reset();
 
@@ -62,6 +67,9 @@ class RegisterFile {
     void setInVBlank(bool in) { inVBlank_ = in; }
     u32 peek(uint32 address) const;
     void poke(uint32 address, u32 value);
+    // The other processor's IPCSYNC nibble, as this side reads it in bits 0-3.
+    void setOtherSync(u16 nibble) { otherSync_ = u16(nibble & IPCSYNC_IN_MASK); }
+    PowerChip& powerChip() { return powerChip_; }
 
     // Every access while logging is on, which only a test that reads the log asks for (through
     // AccessRecording), so that a run of any length holds the same memory.
@@ -83,11 +91,26 @@ class RegisterFile {
     bool logging_ = false;
     u16 keyInput_ = KEYINPUT_KEYS_MASK;
     bool inVBlank_ = false;
+    u16 otherSync_ = 0;
+    PowerChip powerChip_;
     // A division's results appear once DIVCNT has been seen busy, as after the hardware's 18
     // cycles.
     bool dividerBusy_ = false;
     u64 pendingQuotient_ = 0, pendingRemainder_ = 0;
     bool pendingByZero_ = false;
+};
+
+// While it lives, the platform calls of this thread reach regs instead of the simulated console's
+// ARM9 registers: the companion's code runs on the host over an ARM7 register file this way.
+class OnRegisters {
+  public:
+    explicit OnRegisters(RegisterFile& registers);
+    ~OnRegisters();
+    OnRegisters(const OnRegisters&) = delete;
+    OnRegisters& operator=(const OnRegisters&) = delete;
+
+  private:
+    RegisterFile* previous_;
 };
 
 // Logs every access of regs while it lives; the log is emptied and logging stops when it goes.

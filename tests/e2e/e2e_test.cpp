@@ -178,4 +178,33 @@ TEST_P(RomStartUp, BesideASilentCompanionWaitsForTheHandshakeLimitOnly) {
 INSTANTIATE_TEST_SUITE_P(Machines, RomStartUp, ::testing::ValuesIn(romMachines()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class RomLid : public ::testing::TestWithParam<MachineKind> {};
+
+// The lid probe's lower screen is white while the companion answers the ARM9 and black while it
+// does not: with the lid closed over frames 10-24 it idles, and the opening wakes it.
+TEST_P(RomLid, IdlesTheCompanionWhileTheLidIsClosed) {
+    const MachineKind& kind = GetParam();
+    if (!kind.lidInterrupt)
+        GTEST_SKIP() << kind.name << " has no lid that raises the lid-open interrupt";
+    std::unique_ptr<Machine> m = kind.make(VEXLO_TEST_ROMS "/lid-probe.nds");
+    const keyscript::KeyScript keys = keyscript::KeyScript::parse("LID@10-24");
+    std::string seen;
+    for (int f = 0; f < 40 + kind.lag; ++f) {
+        m->runFrame(keys.keysAt(uint64_t(f)));
+        if (f < kind.lag)
+            continue;
+        const uint16_t* lower = lowerScreen(m->screens());
+        const bool white =
+            std::all_of(lower, lower + kScreenPixels, [](uint16_t p) { return p == 0x7FFF; });
+        seen += white ? 'W' : expected::classify(lower) == Picture::blank ? 'B' : '?';
+    }
+    // A frame on either side of each change is the companion's to catch up in.
+    EXPECT_EQ(seen.substr(2, 8), std::string(8, 'W')) << seen;
+    EXPECT_EQ(seen.substr(12, 12), std::string(12, 'B')) << seen;
+    EXPECT_EQ(seen.substr(27), std::string(seen.size() - 27, 'W')) << seen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, RomLid, ::testing::ValuesIn(romMachines()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

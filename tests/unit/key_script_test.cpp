@@ -26,7 +26,7 @@ TEST(KeyScripts, NameEveryKeyAsTheConsoleDoes) {
     uint16_t all = 0;
     for (const keyscript::KeyName& k : keyscript::kKeyNames)
         all |= KeyScript::parse(std::string(k.name) + "@1").keysAt(1);
-    EXPECT_EQ(all, 0x0FFF);
+    EXPECT_EQ(all, 0x0FFF | KEY_LID);
     EXPECT_EQ(KeyScript::parse("L@0").keysAt(0), 1 << 9);
     EXPECT_EQ(KeyScript::parse("R@0").keysAt(0), 1 << 8);
 }

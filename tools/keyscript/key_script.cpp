@@ -5,21 +5,20 @@ namespace keyscript {
 
 namespace {
 
-// The buttons lead the console's list of keys; the pen and the lid after them are not a script's
-// to hold.
-constexpr std::array<KeyName, kButtonCount> buttonNames() {
+std::vector<KeyName> scriptKeyNames() {
 #define KEY_NAME(name, bit) {#name, uint16_t(KEY_##name)},
     constexpr KeyName all[] = {NDS_KEYS(KEY_NAME)};
 #undef KEY_NAME
-    std::array<KeyName, kButtonCount> buttons{};
-    for (int i = 0; i < kButtonCount; ++i)
-        buttons[i] = all[i];
-    return buttons;
+    std::vector<KeyName> names;
+    for (const KeyName& k : all)
+        if (k.key & kScriptKeys)
+            names.push_back(k);
+    return names;
 }
 
 } // namespace
 
-const std::array<KeyName, kButtonCount> kKeyNames = buttonNames();
+const std::vector<KeyName> kKeyNames = scriptKeyNames();
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Key scripts: comma-separated items KEYS@F (held during frame F) or KEYS@F-G (frames F through
 // G), frames counted from 0, KEYS one key name or several joined by '+', for example
-// "R@3,L+R@10-12". Key names are the console's buttons of nds/keys.h: A B SELECT START RIGHT LEFT
-// UP DOWN R L X Y; keys are KEYPAD_BITS.
+// "R@3,L+R@10-12". Key names are those of nds/keys.h: the console's buttons A B SELECT START RIGHT
+// LEFT UP DOWN R L X Y, and LID, held while the lid is closed; keys are KEYPAD_BITS.
 #include "nds/keys.h"
 #include <array>
 #include <cstdint>
@@ -16,7 +16,8 @@ struct KeyName {
     const char* name;
     uint16_t key;
 };
-extern const std::array<KeyName, kButtonCount> kKeyNames;
+// The keys a script can hold, in the order of KEYPAD_BITS.
+extern const std::vector<KeyName> kKeyNames;
 
 struct Hold {
     uint16_t keys;

@@ -26,6 +26,8 @@ struct MachineKind {
     int lag;
     // Boots a ROM file; otherwise it runs the demo compiled into this program.
     bool bootsRom;
+    // KEY_LID closes its lid and opening it raises the ARM7's lid-open interrupt, as on a console.
+    bool lidInterrupt;
     // Throws std::runtime_error with a message a user can act on.
     std::unique_ptr<Machine> (*make)(const std::string& rom);
 };

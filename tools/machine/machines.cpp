@@ -2,10 +2,13 @@
 
 const std::vector<MachineKind>& machineKinds() {
     static const std::vector<MachineKind> kinds = {
-        {"sim", "the demo on the simulated console", 0, false, makeSimMachine},
-        {"desmume", "the ROM in Debian's DeSmuME libretro core", 1, true, makeDeSmuMEMachine},
+        // No ARM7, and so no lid.
+        {"sim", "the demo on the simulated console", 0, false, false, makeSimMachine},
+        // Its "Lid Close/Open" button closes the lid, but opening it raises no interrupt.
+        {"desmume", "the ROM in Debian's DeSmuME libretro core", 1, true, false,
+         makeDeSmuMEMachine},
         // The frontend's screenshot of a frame is taken during the pass after it.
-        {"melonds", "the ROM in melonDS's WebAssembly core under Node.js", 2, true,
+        {"melonds", "the ROM in melonDS's WebAssembly core under Node.js", 2, true, true,
          makeMelonDSMachine},
     };
     return kinds;

@@ -1,4 +1,5 @@
 #include "retro_core.h"
+#include "nds/keys.h"
 #include "shared_library.h"
 #include <cstdarg>
 #include <cstdio>
@@ -17,6 +18,10 @@ namespace {
 // libretro's callbacks carry no context: the one live core's state is here.
 struct Session {
     uint16_t keys = 0;
+    // DeSmuME's "Lid Close/Open" button flips the lid at each press: pressed for one frame
+    // whenever KEY_LID changes, so that the lid is closed while KEY_LID is held.
+    bool lidHeld = false;
+    bool lidPress = false;
     Screens* frame = nullptr;
     bool gotFrame = false;
     std::string systemDir;
@@ -42,6 +47,8 @@ const std::map<std::string, std::string> kOptions = {
 };
 
 // KEYPAD_BITS in order, as libretro joypad ids.
+constexpr unsigned kLidButton = RETRO_DEVICE_ID_JOYPAD_L2;
+
 constexpr unsigned kJoypadIds[12] = {
     RETRO_DEVICE_ID_JOYPAD_A,     RETRO_DEVICE_ID_JOYPAD_B,     RETRO_DEVICE_ID_JOYPAD_SELECT,
     RETRO_DEVICE_ID_JOYPAD_START, RETRO_DEVICE_ID_JOYPAD_RIGHT, RETRO_DEVICE_ID_JOYPAD_LEFT,
@@ -117,7 +124,7 @@ int16_t inputState(unsigned port, unsigned device, unsigned, unsigned id) {
     for (int bit = 0; bit < 12; ++bit)
         if (kJoypadIds[bit] == id)
             return (session->keys >> bit) & 1;
-    return 0;
+    return id == kLidButton ? session->lidPress : 0;
 }
 
 void audioSample(int16_t, int16_t) {}
@@ -247,6 +254,9 @@ Core::~Core() {
 
 void Core::runFrame(uint16_t keys) {
     session->keys = keys;
+    const bool lid = keys & KEY_LID;
+    session->lidPress = lid != session->lidHeld;
+    session->lidHeld = lid;
     session->gotFrame = false;
     {
         QuietStdout quiet;

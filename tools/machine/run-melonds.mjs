@@ -58,7 +58,8 @@ function writeAll(bytes) {
 readLine.flush = () => { const line = pending; pending = ''; return line; };
 
 // libretro joypad ids of KEYPAD_BITS in order: A B SELECT START RIGHT LEFT UP DOWN R L X Y.
-const joypadIds = [8, 0, 2, 3, 7, 6, 4, 5, 11, 10, 9, 1];
+// Bit 12 (the pen) has none; bit 13 (the lid) is the core's "Close lid", L3, closed while held.
+const joypadIds = [8, 0, 2, 3, 7, 6, 4, 5, 11, 10, 9, 1, null, 14];
 // Passes after start that produce no picture yet, before the harness gives up.
 const startupPasses = 30;
 
@@ -147,7 +148,7 @@ function takeShot() {
 }
 
 function hold(bits) {
-  joypadIds.forEach((id, bit) => Module._simulate_input(0, id, (bits >> bit) & 1));
+  joypadIds.forEach((id, bit) => { if (id !== null) Module._simulate_input(0, id, (bits >> bit) & 1); });
 }
 
 // Until the first screenshot appears, the frontend is still starting: those passes are not frames.
@@ -161,7 +162,7 @@ for (;;) {
 const start = Module._get_current_frame_count();
 for (let frame = 0, line; (line = readLine()) !== null; frame++) {
   const keys = Number(line);
-  if (line === '' || !Number.isInteger(keys) || keys < 0 || keys > 0xfff) fail(`bad keys '${line}' for frame ${frame}`);
+  if (line === '' || !Number.isInteger(keys) || keys < 0 || keys > 0x3fff) fail(`bad keys '${line}' for frame ${frame}`);
   hold(keys);
   Module._cmd_take_screenshot();
   await pass();

@@ -6,7 +6,7 @@ namespace {
 
 constexpr u32 kAwakeInterrupts = IRQ_VBLANK | IRQ_IPC_SYNC;
 
-// The lid as the companion last acted on it; .bss, so open at start.
+// The lid as the companion last acted on it.
 bool lidClosed = false;
 
 void echoHandshake() {
@@ -20,6 +20,7 @@ void echoHandshake() {
 void companionStart() {
     writeReg(IE, 0);
     writeReg(IF, ~0u);
+    lidClosed = false;
     // Our nibble starts at 0 and the ARM9 may interrupt us: whatever a loader left is gone.
     writeReg(IPCSYNC, IPCSYNC_IRQ_ENABLE);
     setBacklights(true);
