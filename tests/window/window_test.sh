@@ -1,11 +1,14 @@
 #!/bin/sh
-# The viewer in a real X window under Xvfb: the window must show the aliased picture at scale 3,
-# and after a press of R (sent through XTEST, as a keyboard would) the anti-aliased one.
+# The viewer in a real X window under Xvfb: the window must open at the expected scale and fit
+# the screen, show the aliased picture, and switch on taps of every switching key shorter than a
+# frame (sent through XTEST, as a keyboard would), and on a press held over several frames.
 #
-#   window_test.sh VIEWER FIXTURES_DIR [VIEWER ARGUMENTS...]
+#   window_test.sh VIEWER FIXTURES_DIR SCREEN SCALE [VIEWER ARGUMENTS...]
+#
+# SCREEN is Xvfb's, as 1280x800; SCALE the one the window must take.
 set -eu
-viewer=$1 fixtures=$2
-shift 2
+viewer=$1 fixtures=$2 screen=$3 scale=$4
+shift 4
 here=$(dirname "$0")
 work=$(mktemp -d)
 xvfb=""
@@ -17,32 +20,50 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
 
-"$viewer" "$@" --scale 3 >"$work/view.log" 2>&1 &
+"$viewer" "$@" >"$work/view.log" 2>&1 &
 view=$!
 window=$(timeout 20 xdotool search --sync --name '^vexlo' | head -n 1)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
+
+# The window's size: both screens at the scale, and no larger than the screen.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+want_width=$((256 * scale)) want_height=$((384 * scale))
+if [ "$WIDTH" -ne "$want_width" ] || [ "$HEIGHT" -ne "$want_height" ]; then
+    echo "window is ${WIDTH}x${HEIGHT}, want ${want_width}x${want_height} (scale $scale)"; exit 1
+fi
+screen_width=${screen%x*} screen_height=${screen#*x}
+if [ "$WIDTH" -gt "$screen_width" ] || [ "$HEIGHT" -gt "$screen_height" ]; then
+    echo "window ${WIDTH}x${HEIGHT} does not fit the ${screen} screen"; exit 1
+fi
 
 # Captures the window until it shows the picture, for up to about ten seconds: on a loaded
 # machine the first frames come late.
 expect_picture() {
     for _ in $(seq 40); do
         import -window "$window" "$work/$1.png"
-        python3 "$here/check_picture.py" "$work/$1.png" 3 "$1" "$fixtures" >/dev/null 2>&1 && break
+        python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$fixtures" >/dev/null 2>&1 &&
+            break
         sleep 0.25
     done
-    python3 "$here/check_picture.py" "$work/$1.png" 3 "$1" "$fixtures"
+    python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$fixtures"
 }
 
 expect_picture aliased
-
 xdotool windowfocus --sync "$window"
+
+# Taps of 5 ms, well inside one frame of 16.7 ms.
+for key in r l q w; do
+    xdotool key --delay 5 "$key"
+    case $key in r | q) expect_picture antialiased ;; *) expect_picture aliased ;; esac
+done
+
 xdotool keydown r
 sleep 0.2
 xdotool keyup r
@@ -53,4 +74,4 @@ for _ in $(seq 50); do kill -0 "$view" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$view" 2>/dev/null; then echo "Escape did not close the viewer"; exit 1; fi
 wait "$view" || { echo "the viewer exited with status $?"; cat "$work/view.log"; exit 1; }
 view=""
-echo "window test passed"
+echo "window test passed: ${WIDTH}x${HEIGHT} at scale $scale on $screen"

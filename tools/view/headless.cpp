@@ -39,7 +39,7 @@ int runHeadless(const ViewOptions& options, const char* argv0) {
         dump->commit();
     }
     if (shot) {
-        writePng(*shot, screens, options.scale);
+        writePng(*shot, screens, options.scale ? options.scale : kScreenshotScale);
         shot->commit();
         std::printf("%s\n", options.screenshot.c_str());
     }

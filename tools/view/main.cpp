@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
                    "after the last frame, write both screens as 256x384 16-bit pixels");
     app.add_option("--screenshot", options.screenshot,
                    "after the last frame, write both screens as a PNG at --scale");
-    app.add_option("--scale", options.scale, "integer scale of window and screenshots (default 3)")
+    app.add_option("--scale", options.scale,
+                   "integer scale of window and screenshots (default: the largest at which the "
+                   "window fits the display, and 3 for screenshots)")
         ->check(CLI::Range(1, 16));
     try {
         app.parse(argc, argv);

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+inline constexpr int kScreenshotScale = 3;
+
 struct ViewOptions {
     std::string rom;
     std::string machine = "desmume"; // a name of machineKinds()
@@ -13,7 +15,7 @@ struct ViewOptions {
     keyscript::KeyScript keys;
     std::string dump;
     std::string screenshot;
-    int scale = 3;
+    int scale = 0; // 0: the window fits the display, screenshots take kScreenshotScale
 };
 
 // A problem with what the user asked for, found after parsing (an unwritable output file): exit

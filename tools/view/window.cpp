@@ -6,6 +6,7 @@
 #include "output_file.h"
 #include "screenshot.h"
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -61,15 +62,26 @@ std::string screenshotName() {
     return name;
 }
 
+// The largest integer scale at which both screens fit the display's usable area (without the
+// panels a desktop keeps), at least 1.
+int fittingScale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return 1;
+    return std::max(1, std::min(usable.w / kScreenWidth, usable.h / (2 * kScreenHeight)));
+}
+
 class Window {
   public:
+    // scale 0: the largest that fits.
     explicit Window(int scale) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
             throw sdlError("cannot open a window");
-        window_ =
-            SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kScreenWidth * scale, 2 * kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+        scale_ = scale ? scale : fittingScale();
+        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kScreenWidth * scale_, 2 * kScreenHeight * scale_,
+                                   SDL_WINDOW_RESIZABLE);
         if (!window_)
             throw sdlError("cannot open a window");
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -103,12 +115,15 @@ class Window {
         SDL_RenderPresent(renderer_);
     }
 
+    int scale() const { return scale_; }
+
     void addController(int index) {
         if (SDL_GameController* c = SDL_GameControllerOpen(index))
             controllers_.push_back(c);
     }
 
   private:
+    int scale_ = 1;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
@@ -140,7 +155,9 @@ int runWindow(const ViewOptions& options, const char* argv0) {
     std::unique_ptr<Machine> machine = openMachine(options, argv0);
     Window window(options.scale);
 
-    uint16_t keyboard = 0, pad = 0;
+    // Keys held now, and keys pressed since the last frame: a tap pressed and released between
+    // two frames still counts as held for the next one.
+    uint16_t keyboard = 0, pad = 0, tapped = 0;
     const uint64_t ticksPerFrame = uint64_t(double(SDL_GetPerformanceFrequency()) / kFrameRate);
     uint64_t deadline = SDL_GetPerformanceCounter();
     for (int64_t frame = 0; !options.framesGiven || frame < options.frames; ++frame) {
@@ -154,12 +171,13 @@ int runWindow(const ViewOptions& options, const char* argv0) {
                 if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
                     const std::string path = screenshotName();
                     OutputFile out(path);
-                    writePng(out, machine->screens(), options.scale);
+                    writePng(out, machine->screens(), window.scale());
                     out.commit();
                     std::printf("%s\n", path.c_str());
                     std::fflush(stdout);
                 }
                 keyboard |= keyBits(e.key.keysym.sym);
+                tapped |= keyBits(e.key.keysym.sym);
                 break;
             case SDL_KEYUP:
                 keyboard &= uint16_t(~keyBits(e.key.keysym.sym));
@@ -169,6 +187,7 @@ int runWindow(const ViewOptions& options, const char* argv0) {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
                 pad |= buttonBits(e.cbutton.button);
+                tapped |= buttonBits(e.cbutton.button);
                 break;
             case SDL_CONTROLLERBUTTONUP:
                 pad &= uint16_t(~buttonBits(e.cbutton.button));
@@ -177,7 +196,8 @@ int runWindow(const ViewOptions& options, const char* argv0) {
                 break;
             }
         }
-        machine->runFrame(uint16_t(keyboard | pad | options.keys.keysAt(uint64_t(frame))));
+        machine->runFrame(uint16_t(keyboard | pad | tapped | options.keys.keysAt(uint64_t(frame))));
+        tapped = 0;
         window.show(machine->screens());
         // Never faster than the console: wait for this frame's slot, and do not try to catch up
         // after a stall.
