@@ -1,6 +1,6 @@
 # The two doors: `make run` and `make test`. Both install what is missing (as root) and build
 # through the CMake presets; everything else here is a thin wrapper too.
-.PHONY: all deps build run test docs bench fuzz soak clean
+.PHONY: all deps build run test web web-serve docs bench fuzz soak clean
 
 JOBS ?= $(shell nproc)
 
@@ -21,6 +21,14 @@ test: build
 
 run: build
 	tools/view/run.sh
+
+# The demo as a static web page in build/web, and that page served on 127.0.0.1:$(PORT).
+PORT ?= 8000
+web: build
+	sh tools/web/build.sh build/web build/vexlo.nds build/host/vexlo-pack
+
+web-serve: web
+	PORT=$(PORT) sh tools/web/serve.sh build/web
 
 # Each libFuzzer target for FUZZ_SECONDS (default 60), under ASan and UBSan.
 fuzz: deps
