@@ -8,12 +8,12 @@
 // for the other seven. Set-up arithmetic is 64-bit, so no coordinate can overflow it.
 #include <nds.h>
 
-// A grey level L of 0-31 in each of the three 5-bit channels: L * 0b000010000100001, which is
-// L * 1057. Level 31 is white.
+// A grey level L of 0-31 in each of the three 5-bit channels, L | L << 5 | L << 10: shifts and
+// additions that come to L * 1057. Level 31 is white.
 inline constexpr uint16 kGreyStep = 1057;
 inline constexpr uint16 kWhite = 0x7FFF;
-inline constexpr uint16 greyOf(int level) {
-    return uint16(level * kGreyStep);
+inline constexpr uint32 greyOf(uint32 level) {
+    return level | level << 5 | level << 10;
 }
 
 inline void swapInt(int* x, int* y) {
@@ -83,21 +83,25 @@ inline int signOf(Wide v) {
 // The plain line's walk from its first visible pixel, count steps on. The minor step is taken in
 // most steps of a line steeper than half its major axis and in few of a flatter one; the branch
 // is laid out for the common case, so that it is seldom a taken jump.
+// A function of its own, so that the loop's few values get registers to themselves rather than
+// share them with the clipping's 64-bit set-up; count is at most 255, so 32 bits hold it. Every
+// pointer it forms is a pixel of the framebuffer.
 template <bool mostlyMinor>
-inline void walkNormal(uint16* vram, long at, uint32 cumul, uint32 rise, uint32 overflow,
-                       long majorStep, long minorStep, uint16 colour, Wide count) {
-    vram[at] = colour;
+__attribute__((noinline)) inline void walkNormal(uint16* pixel, uint32 cumul, uint32 rise,
+                                                 uint32 overflow, int majorStep, int minorStep,
+                                                 uint16 colour, int count) {
+    *pixel = colour;
     // Unrolled, the loop takes fewer taken branches per pixel.
 #pragma GCC unroll 4
     for (; count > 0; --count) {
-        at += majorStep;
+        pixel += majorStep;
         if (__builtin_expect(cumul >= overflow, mostlyMinor)) {
             cumul -= overflow;
-            at += minorStep;
+            pixel += minorStep;
         } else {
             cumul += rise;
         }
-        vram[at] = colour;
+        *pixel = colour;
     }
 }
 
@@ -105,24 +109,26 @@ inline void walkNormal(uint16* vram, long at, uint32 cumul, uint32 rise, uint32 
 // the upper pixel sits at its integer part and takes level 31 - c2, the lower pixel one row (or,
 // for a steep segment, one column) further takes c2 = fraction * 31 / 256. In a band at an edge
 // only the half inside the framebuffer is written.
+// Everything in 32 bits: count is at most 256 and every index lies within the framebuffer but the
+// upper one of a band at row -1, which is never written.
 template <bool steep, bool upper, bool lower>
-inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, Wide count) {
-    constexpr long uStride = steep ? kWidth : 1;
-    constexpr long vStride = steep ? 1 : kWidth;
-    long column = long(u) * uStride;
-    const long columnStep = uSign * uStride;
-    long v = yf;
+inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, int count) {
+    constexpr int uStride = steep ? kWidth : 1;
+    constexpr int vStride = steep ? 1 : kWidth;
+    int column = u * uStride;
+    const int columnStep = uSign * uStride;
+    int v = yf;
     for (; count > 0; --count) {
         // The upper pixel's row times vStride: for rows of 256 pixels, the 8.8 value with its
         // fraction cleared.
-        const long row = steep ? (v >> 8) : (v & ~0xFFL);
-        const u8 c2 = u8(((v & 0xFF) * 31) >> 8);
-        const uint16 lowerGrey = greyOf(c2);
+        const int at = column + (steep ? (v >> 8) : (v & ~0xFF));
+        const uint32 c2 = (uint32(v & 0xFF) * 31) >> 8;
+        const uint32 lowerGrey = greyOf(c2);
         // The upper level is 31 - c2, and its grey white less the lower grey.
         if constexpr (upper)
-            vram[column + row] = uint16(kWhite - lowerGrey);
+            vram[at] = uint16(kWhite - lowerGrey);
         if constexpr (lower)
-            vram[column + row + vStride] = lowerGrey;
+            vram[at + vStride] = uint16(lowerGrey);
         v += grad;
         column += columnStep;
     }
@@ -148,7 +154,7 @@ inline void drawBand(uint16* vram, const Axes& a, Steps steps, Wide base, int gr
     const int uSign = signOf(a.du);
     drawPairs<steep, upper, lower>(vram, int(a.u0 + uSign * steps.first), uSign,
                                    int(base + steps.first * grad), grad,
-                                   steps.last - steps.first + 1);
+                                   int(steps.last - steps.first + 1));
 }
 
 template <bool steep>
@@ -226,11 +232,11 @@ inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) 
     // every value of the walk.
     const uint32 rise = uint32(m), overflow = uint32(n - m);
     if (2 * m >= n)
-        walkNormal<true>(vram, at, uint32(first), rise, overflow, majorStep, minorStep, uint16(c),
-                         steps.last - steps.first);
+        walkNormal<true>(vram + at, uint32(first), rise, overflow, int(majorStep), int(minorStep),
+                         uint16(c), int(steps.last - steps.first));
     else
-        walkNormal<false>(vram, at, uint32(first), rise, overflow, majorStep, minorStep, uint16(c),
-                          steps.last - steps.first);
+        walkNormal<false>(vram + at, uint32(first), rise, overflow, int(majorStep), int(minorStep),
+                          uint16(c), int(steps.last - steps.first));
 }
 
 // Wu's two-pixel column scheme with every column alike: for each column from x1 to x2 (each row,
