@@ -123,12 +123,12 @@ inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, int coun
         // fraction cleared.
         const int at = column + (steep ? (v >> 8) : (v & ~0xFF));
         const uint32 c2 = (uint32(v & 0xFF) * 31) >> 8;
-        const uint32 lowerGrey = greyOf(c2);
-        // The upper level is 31 - c2, and its grey white less the lower grey.
+        // Each grey from its own level: deriving the upper from the lower grey costs the
+        // console two instructions to narrow it to 16 bits.
         if constexpr (upper)
-            vram[at] = uint16(kWhite - lowerGrey);
+            vram[at] = uint16(greyOf(31 - c2));
         if constexpr (lower)
-            vram[at + vStride] = uint16(lowerGrey);
+            vram[at + vStride] = uint16(greyOf(c2));
         v += grad;
         column += columnStep;
     }

@@ -22,7 +22,8 @@ SECTIONS {
     .crt0 : { KEEP(*(.crt0)) } > ram
 
     .text : {
-        *(.text .text.* .gnu.linkonce.t.*)
+        *(EXCLUDE_FILE(*main.cpp.obj *bench_rom.cpp.obj) .text EXCLUDE_FILE(*main.cpp.obj *bench_rom.cpp.obj) .text.*)
+        *(.gnu.linkonce.t.*)
         *(.glue_7 .glue_7t .vfp11_veneer .v4_bx)
     } > ram
 
@@ -39,6 +40,10 @@ SECTIONS {
     .itcm : ALIGN(4) {
         __itcm_start = .;
         *(.itcm .itcm.*)
+        /* The demo's own code (main and the rasterisers it inlines or calls), and the benchmark
+           ROM's, run from ITCM: their fetches never wait on main RAM or the instruction cache. */
+        *main.cpp.obj(.text .text.*)
+        *bench_rom.cpp.obj(.text .text.*)
         . = ALIGN(4);
         __itcm_end = .;
     } > itcm AT > ram

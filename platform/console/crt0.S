@@ -35,6 +35,7 @@
     .equ REGION_DTCM, 0x0B00001B    @ 0x0B000000, 16 KB
     .equ REGION_BIOS, 0xFFFF001D    @ 0xFFFF0000, 32 KB
     .equ REGION_ITCM, 0x0100002F    @ 0x01000000, 16 MB: the ITCM mirror code is linked at
+    .equ REGION_VRAM, 0x0600002F    @ 0x06000000, 16 MB: VRAM, above the I/O region in priority
     .equ DTCM_SETTING, 0x0B00000A   @ DTCM at 0x0B000000, 512 << 5 = 16 KB
     .equ ITCM_SETTING, 0x00000020   @ ITCM at 0, 512 << 16 = 32 MB of mirrors
 
@@ -104,7 +105,10 @@ _start:
     ldr r1, =__dtcm_bss_end
     bl clearWords
 
-    @ Protection regions: I/O never cached or buffered; main RAM cached and write-buffered.
+    @ Protection regions: I/O never cached or buffered; main RAM cached and write-buffered; VRAM
+    @ write-buffered but never cached. The buffer drains to VRAM in order within a few bus cycles,
+    @ long before the display reads the frame, and lets the CPU go on while a store completes;
+    @ a cached framebuffer would pass every emulator test and fail on the console.
     ldr r0, =REGION_IO
     mcr p15, 0, r0, c6, c0, 0
     ldr r0, =REGION_RAM
@@ -115,8 +119,9 @@ _start:
     mcr p15, 0, r0, c6, c3, 0
     ldr r0, =REGION_ITCM
     mcr p15, 0, r0, c6, c4, 0
-    mov r0, #0
+    ldr r0, =REGION_VRAM
     mcr p15, 0, r0, c6, c5, 0
+    mov r0, #0
     mcr p15, 0, r0, c6, c6, 0
     mcr p15, 0, r0, c6, c7, 0
     ldr r0, =0x33333333             @ full access in every region, data and instructions
@@ -126,7 +131,7 @@ _start:
     mcr p15, 0, r0, c2, c0, 0
     mov r0, #0b01010                @ instruction cache: main RAM and BIOS
     mcr p15, 0, r0, c2, c0, 1
-    mov r0, #0b00010                @ write buffer: main RAM
+    mov r0, #0b100010               @ write buffer: main RAM and VRAM
     mcr p15, 0, r0, c3, c0, 0
     mov r0, #0
     mcr p15, 0, r0, c7, c5, 0

@@ -1,6 +1,7 @@
 @ memset for the ARM9, in ITCM. The framebuffer clear is most of a toggle frame, and VRAM takes a
-@ 32-bit store in 5 bus cycles alone but 2 in a burst: 8-register stmia bursts clear 98,304
-@ bytes in about half the time of newlib's single-word stores. Bytes are stored only to reach a
+@ 32-bit store in 5 bus cycles alone but 2 in a burst: bursts of 12 registers, four to a loop
+@ pass, leave one non-sequential access every 48 bytes and a loop branch every 192, within 15% of
+@ the bus floor (newlib's single-word stores take over twice that). Bytes are stored only to reach a
 @ word boundary and for a tail of fewer than 4 bytes, so a word-aligned fill whose length is a
 @ multiple of 4 makes 32-bit stores only (VRAM drops 8-bit ones).
     .syntax unified
@@ -22,9 +23,10 @@ head:
     sub r2, r2, #1
     b head
 blocks:
-    cmp r2, #32
+    cmp r2, #192
     blo words
-    push {r4-r9}
+    push {r0, r4-r11, lr}           @ r0 comes back as the result
+    mov r0, r1
     mov r3, r1
     mov r4, r1
     mov r5, r1
@@ -32,11 +34,17 @@ blocks:
     mov r7, r1
     mov r8, r1
     mov r9, r1
-1:  stmia r12!, {r1, r3-r9}
-    sub r2, r2, #32
-    cmp r2, #32
+    mov r10, r1
+    mov r11, r1
+    mov lr, r1
+1:  stmia r12!, {r0, r1, r3-r11, lr}
+    stmia r12!, {r0, r1, r3-r11, lr}
+    stmia r12!, {r0, r1, r3-r11, lr}
+    stmia r12!, {r0, r1, r3-r11, lr}
+    sub r2, r2, #192
+    cmp r2, #192
     bhs 1b
-    pop {r4-r9}
+    pop {r0, r4-r11, lr}
 words:
     cmp r2, #4
     blo tail
