@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -229,4 +232,74 @@ BENCHMARK(BM_sdl2gfx_aa)->Apply(nameCases);
 BENCHMARK(BM_cairo_aa)->Apply(nameCases);
 BENCHMARK(BM_agg_aa)->Apply(nameCases);
 BENCHMARK(BM_clear);
-BENCHMARK_MAIN();
+
+namespace {
+
+void drawPlain(const Segment& s) {
+    drawNormalLine(s.x0, s.x1, s.y0, s.y1, 0x7FFF, framebuffer);
+}
+
+void drawAA(const Segment& s) {
+    drawAALine(s.x0, s.x1, s.y0, s.y1, framebuffer);
+}
+
+// Our rasterisers against their store-only loops by the interleaved minimum: many short batches
+// of each, taken in turn so that both meet the same noise, and the fastest batch of each kept,
+// since noise only ever adds time. A single median is not enough here: code alignment alone moves
+// a loop of stores by up to 1.8x between builds.
+void interleavedRatios() {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 32, kRounds = 4000;
+    std::printf("ours against the store-only loop, fastest of %d interleaved batches of %d; ns "
+                "per line\n",
+                kRounds, kBatch);
+    std::printf("%-14s %-13s %8s %8s %10s\n", "rasteriser", "segment", "ours", "limit",
+                "ours/limit");
+    struct Rasteriser {
+        const char* name;
+        void (*draw)(const Segment&);
+    };
+    for (const Rasteriser r :
+         {Rasteriser{"drawNormalLine", drawPlain}, Rasteriser{"drawAALine", drawAA}}) {
+        const char* name = r.name;
+        void (*draw)(const Segment&) = r.draw;
+        for (const Segment& s : kSegments) {
+            const std::vector<uint32_t> offsets = storesOf(draw, s);
+            double ours = 1e300, limit = 1e300;
+            for (int round = 0; round < kRounds; ++round) {
+                const Clock::time_point t0 = Clock::now();
+                for (int k = 0; k < kBatch; ++k) {
+                    draw(s);
+                    benchmark::ClobberMemory();
+                }
+                const Clock::time_point t1 = Clock::now();
+                for (int k = 0; k < kBatch; ++k) {
+                    for (uint32_t at : offsets)
+                        framebuffer[at] = 0x7FFF;
+                    benchmark::ClobberMemory();
+                }
+                const Clock::time_point t2 = Clock::now();
+                ours = std::min(ours, std::chrono::duration<double, std::nano>(t1 - t0).count());
+                limit = std::min(limit, std::chrono::duration<double, std::nano>(t2 - t1).count());
+            }
+            std::printf("%-14s %-13s %8.0f %8.0f %10.2f\n", name, s.name, ours / kBatch,
+                        limit / kBatch, ours / limit);
+        }
+    }
+}
+
+} // namespace
+
+// --interleaved: the ratios alone, by the interleaved minimum; otherwise Google Benchmark.
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--interleaved") {
+        interleavedRatios();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Runs vexlo-bench and prints one table: nanoseconds per line (the fastest of the repetitions, since
+"""Runs vexlo-bench and prints the ratios of our rasterisers to their store-only loops by the
+interleaved minimum (vexlo-bench --interleaved), then one table: nanoseconds per line (the fastest of the repetitions, since
 on a shared machine interference only ever adds time) and the ratios ours / limit and ours / each
 peer. Below 1 means ours is faster.
 
@@ -9,6 +10,8 @@ import subprocess
 import sys
 
 binary = sys.argv[1]
+print(subprocess.run([binary, "--interleaved"], check=True, capture_output=True,
+                     text=True).stdout)
 run = subprocess.run([binary, "--benchmark_format=json", "--benchmark_repetitions=7",
                       "--benchmark_min_time=0.1", *sys.argv[2:]],
                      check=True, capture_output=True, text=True)
