@@ -80,27 +80,24 @@ inline int signOf(Wide v) {
     return v < 0 ? -1 : 1;
 }
 
-// The plain line's walk from its first visible pixel, count steps on. The minor step is taken in
-// most steps of a line steeper than half its major axis and in few of a flatter one; the branch
-// is laid out for the common case, so that it is seldom a taken jump.
-// A function of its own, so that the loop's few values get registers to themselves rather than
-// share them with the clipping's 64-bit set-up; count is at most 255, so 32 bits hold it. Every
-// pointer it forms is a pixel of the framebuffer.
-template <bool mostlyMinor>
+// The plain line's walk from its first visible pixel, count steps on. A function of its own, so
+// that the loop's few values get registers to themselves rather than share them with the
+// clipping's 64-bit set-up; count is at most 255, so 32 bits hold it. Every pointer it forms is a
+// pixel of the framebuffer.
 __attribute__((noinline)) inline void walkNormal(uint16* pixel, uint32 cumul, uint32 rise,
                                                  uint32 overflow, int majorStep, int minorStep,
                                                  uint16 colour, int count) {
     *pixel = colour;
-    // Unrolled, the loop takes fewer taken branches per pixel.
+    const int diagonalStep = majorStep + minorStep;
+    // Unrolled, the loop takes one taken branch for four pixels.
 #pragma GCC unroll 4
     for (; count > 0; --count) {
-        pixel += majorStep;
-        if (__builtin_expect(cumul >= overflow, mostlyMinor)) {
-            cumul -= overflow;
-            pixel += minorStep;
-        } else {
-            cumul += rise;
-        }
+        // One comparison, whose outcome selects the next values rather than jumping: the minor
+        // steps of a line come in no pattern a branch predictor learns (the console's ARM9 has
+        // none, and runs both selections as conditional instructions).
+        const bool minor = cumul >= overflow;
+        cumul = minor ? cumul - overflow : cumul + rise;
+        pixel += minor ? diagonalStep : majorStep;
         *pixel = colour;
     }
 }
@@ -123,12 +120,12 @@ inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, int coun
         // fraction cleared.
         const int at = column + (steep ? (v >> 8) : (v & ~0xFF));
         const uint32 c2 = (uint32(v & 0xFF) * 31) >> 8;
-        // Each grey from its own level: deriving the upper from the lower grey costs the
-        // console two instructions to narrow it to 16 bits.
+        const uint32 lowerGrey = greyOf(c2);
+        // The upper level is 31 - c2, and its grey white less the lower grey.
         if constexpr (upper)
-            vram[at] = uint16(greyOf(31 - c2));
+            vram[at] = uint16(kWhite - lowerGrey);
         if constexpr (lower)
-            vram[at + vStride] = uint16(greyOf(c2));
+            vram[at + vStride] = uint16(lowerGrey);
         v += grad;
         column += columnStep;
     }
@@ -231,12 +228,8 @@ inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) 
     // The error accumulator: cumul + m >= n is tested as cumul >= n - m, so that 32 bits hold
     // every value of the walk.
     const uint32 rise = uint32(m), overflow = uint32(n - m);
-    if (2 * m >= n)
-        walkNormal<true>(vram + at, uint32(first), rise, overflow, int(majorStep), int(minorStep),
-                         uint16(c), int(steps.last - steps.first));
-    else
-        walkNormal<false>(vram + at, uint32(first), rise, overflow, int(majorStep), int(minorStep),
-                          uint16(c), int(steps.last - steps.first));
+    walkNormal(vram + at, uint32(first), rise, overflow, int(majorStep), int(minorStep), uint16(c),
+               int(steps.last - steps.first));
 }
 
 // Wu's two-pixel column scheme with every column alike: for each column from x1 to x2 (each row,

@@ -39,6 +39,18 @@ const Segment kSegments[] = {{"demo", 5, 200, 5, 160},
 
 alignas(64) uint16_t framebuffer[kWidth * kHeight];
 
+// Where a store-only loop reads its offsets from: one of 32 places, 128 bytes apart in the page.
+// A load that shares its low twelve address bits with a store in flight waits for it, so where
+// the list lies decides how fast the same loop runs (by up to 2x); the limit is the fastest.
+constexpr int kPlaces = 32;
+alignas(4096) uint32_t offsetStore[kPlaces][4096 / 4 + kWidth * kHeight];
+
+const uint32_t* placeOffsets(const std::vector<uint32_t>& offsets, int place) {
+    uint32_t* at = offsetStore[place] + place * (4096 / 4 / kPlaces);
+    std::copy(offsets.begin(), offsets.end(), at);
+    return at;
+}
+
 const Segment& segmentOf(const benchmark::State& state) {
     return kSegments[state.range(0)];
 }
@@ -96,10 +108,12 @@ std::vector<uint32_t> storesOf(void (*draw)(const Segment&), const Segment& s) {
 }
 
 void limit(benchmark::State& state, void (*draw)(const Segment&)) {
-    const std::vector<uint32_t> offsets = storesOf(draw, segmentOf(state));
+    const std::vector<uint32_t> list = storesOf(draw, segmentOf(state));
+    const uint32_t* offsets = placeOffsets(list, 0);
+    const size_t count = list.size();
     for (auto _ : state) {
-        for (uint32_t at : offsets)
-            framebuffer[at] = 0x7FFF;
+        for (size_t i = 0; i < count; ++i)
+            framebuffer[offsets[i]] = 0x7FFF;
         benchmark::ClobberMemory();
     }
     label(state);
@@ -264,7 +278,11 @@ void interleavedRatios() {
         const char* name = r.name;
         void (*draw)(const Segment&) = r.draw;
         for (const Segment& s : kSegments) {
-            const std::vector<uint32_t> offsets = storesOf(draw, s);
+            const std::vector<uint32_t> list = storesOf(draw, s);
+            const uint32_t* places[kPlaces];
+            for (int p = 0; p < kPlaces; ++p)
+                places[p] = placeOffsets(list, p);
+            const size_t count = list.size();
             double ours = 1e300, limit = 1e300;
             for (int round = 0; round < kRounds; ++round) {
                 const Clock::time_point t0 = Clock::now();
@@ -273,9 +291,10 @@ void interleavedRatios() {
                     benchmark::ClobberMemory();
                 }
                 const Clock::time_point t1 = Clock::now();
+                const uint32_t* offsets = places[round % kPlaces];
                 for (int k = 0; k < kBatch; ++k) {
-                    for (uint32_t at : offsets)
-                        framebuffer[at] = 0x7FFF;
+                    for (size_t i = 0; i < count; ++i)
+                        framebuffer[offsets[i]] = 0x7FFF;
                     benchmark::ClobberMemory();
                 }
                 const Clock::time_point t2 = Clock::now();

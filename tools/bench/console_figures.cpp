@@ -97,15 +97,20 @@ int main(int argc, char** argv) {
         {"idle frame, wait to wait (max)", {}, "goal under 1,000"},
         {"frames profiled / toggles", {}, ""},
         {"first picture, frame returned", {}, "goal: the 2nd"},
+        {"drawNormalLine, 16 columns", {}, "16 stores: 16-64"},
+        {"drawAALine, 16 columns", {}, "32 stores: 32-128"},
+        {"drawNormalLine, 60,001 clipped to 256", {}, "256 stores: 256-1,024"},
+        {"drawAALine, 60,001 clipped to 256", {}, "512 stores: 512-2,048"},
     };
     try {
         for (const MachineKind* emu : emulators) {
-            const Figures b =
-                figuresIn(run(*emu, roms + "/bench.nds", std::vector<uint16_t>(6, 0)).back(), 0);
+            const std::vector<Screens> bench =
+                run(*emu, roms + "/bench.nds", std::vector<uint16_t>(6, 0));
+            const Figures b = figuresIn(bench.back(), 0), lengths = figuresIn(bench.back(), 1);
             const Figures p =
                 figuresIn(run(*emu, roms + "/profile.nds", pressEveryFifthFrame(150)).back(), 191);
             const std::vector<Screens> start = run(*emu, demo, std::vector<uint16_t>(6, 0));
-            if (!b.found || !p.found)
+            if (!b.found || !p.found || !lengths.found)
                 throw std::runtime_error(std::string(emu->name) + ": no figures on the screen");
             for (int i = 0; i < 4; ++i)
                 rows[i].values.push_back(number(b.values[i]));
@@ -113,18 +118,20 @@ int main(int argc, char** argv) {
             rows[5].values.push_back(number(p.values[1]));
             rows[6].values.push_back(number(p.values[2]) + " / " + number(p.values[3]));
             rows[7].values.push_back(std::to_string(firstPictureFrame(start, initial)));
+            for (int i = 0; i < 4; ++i)
+                rows[8 + i].values.push_back(number(lengths.values[i]));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vexlo-console-bench: %s\n", e.what());
         return 1;
     }
     std::printf("console figures in bus cycles (33.513982 MHz), second (warm) run\n");
-    std::printf("%-34s", "figure");
+    std::printf("%-38s", "figure");
     for (const MachineKind* emu : emulators)
         std::printf(" %12s", emu->name);
     std::printf("   against\n");
     for (const Row& r : rows) {
-        std::printf("%-34s", r.figure);
+        std::printf("%-38s", r.figure);
         for (const std::string& v : r.values)
             std::printf(" %12s", v.c_str());
         std::printf("   %s\n", r.against);
