@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Runs vexlo-bench and prints the ratios of our rasterisers to their store-only loops by the
-interleaved minimum (vexlo-bench --interleaved), then one table: nanoseconds per line (the fastest of the repetitions, since
-on a shared machine interference only ever adds time) and the ratios ours / limit and ours / each
-peer. Below 1 means ours is faster.
+interleaved minimum (vexlo-bench --interleaved), then one table: nanoseconds per line (the
+fastest of the repetitions, since on a shared machine interference only ever adds time) and the
+ratios ours / limit and ours / each peer. Below 1 means ours is faster.
 
     report.py BENCH_BINARY [extra benchmark flags]"""
 import json
