@@ -4,13 +4,13 @@
 # fetches the package alone: nothing unpinned comes along as a dependency.
 #   npm-fetch.sh NAME@VERSION sha512-... DEST
 set -eu
-spec=$1 integrity=$2 dest=$3
+package=$1 integrity=$2 dest=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-tarball=$(cd "$work" && npm pack --silent "$spec" | tail -n 1)
+tarball=$(cd "$work" && npm pack --silent "$package" | tail -n 1)
 actual="sha512-$(openssl dgst -sha512 -binary "$work/$tarball" | base64 -w0)"
 if [ "$actual" != "$integrity" ]; then
-    echo "$spec: integrity mismatch ($actual)" >&2
+    echo "$package: integrity mismatch ($actual)" >&2
     exit 1
 fi
 rm -rf "$dest"
