@@ -47,13 +47,13 @@ const std::map<std::string, std::string> kOptions = {
 };
 
 // KEYPAD_BITS in order, as libretro joypad ids.
-constexpr unsigned kLidButton = RETRO_DEVICE_ID_JOYPAD_L2;
-
 constexpr unsigned kJoypadIds[12] = {
     RETRO_DEVICE_ID_JOYPAD_A,     RETRO_DEVICE_ID_JOYPAD_B,     RETRO_DEVICE_ID_JOYPAD_SELECT,
     RETRO_DEVICE_ID_JOYPAD_START, RETRO_DEVICE_ID_JOYPAD_RIGHT, RETRO_DEVICE_ID_JOYPAD_LEFT,
     RETRO_DEVICE_ID_JOYPAD_UP,    RETRO_DEVICE_ID_JOYPAD_DOWN,  RETRO_DEVICE_ID_JOYPAD_R,
     RETRO_DEVICE_ID_JOYPAD_L,     RETRO_DEVICE_ID_JOYPAD_X,     RETRO_DEVICE_ID_JOYPAD_Y};
+// The core's "Lid Close/Open" button.
+constexpr unsigned kLidButton = RETRO_DEVICE_ID_JOYPAD_L2;
 
 void logQuietly(enum retro_log_level level, const char* fmt, ...) {
     if (level < RETRO_LOG_ERROR || !std::getenv("VEXLO_RETRO_LOG"))
