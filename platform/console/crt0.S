@@ -30,7 +30,7 @@
     .equ DCACHE_SETS,      32
 
     @ Protection regions: base | size field (size 2 << X, X in bits 1-5) | enable
-    .equ REGION_IO,   0x04000033    @ 0x04000000, 64 MB: I/O, palette, VRAM, OAM
+    .equ REGION_IO,   0x04000033    @ 64 MB from the I/O registers: I/O, palette, VRAM, OAM
     .equ REGION_RAM,  0x0200002B    @ 0x02000000, 4 MB: main RAM
     .equ REGION_DTCM, 0x0B00001B    @ 0x0B000000, 16 KB
     .equ REGION_BIOS, 0xFFFF001D    @ 0xFFFF0000, 32 KB

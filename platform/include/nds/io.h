@@ -47,7 +47,7 @@
 #define POWCNT1_2D_B (1 << 9)
 #define POWCNT1_SWAP (1 << 15) /* 1: engine A on the upper screen */
 
-/* VRAM bank controls, 8 bits each: A-G at 0x04000240-46, then WRAMCNT at 0x04000247, then H, I */
+/* VRAM bank controls, 8 bits each: A-G, then WRAMCNT (not ours to touch), then H and I */
 #define VRAMCNT_A_ADDR 0x04000240
 #define VRAMCNT_B_ADDR 0x04000241
 #define VRAMCNT_C_ADDR 0x04000242
