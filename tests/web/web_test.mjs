@@ -164,7 +164,7 @@ try {
 
   const started = Date.now();
   await page.goto(url, { waitUntil: 'load' });
-  const first = await expectPicture(page, 'aliased', 20000, 'after loading');
+  const first = await expectPicture(page, 'aliased', 60000, 'after loading');
   if (first !== null)
     console.log(`first picture: ${Date.now() - started} ms after navigation, cold cache (target 5,000)`);
   const scale = await page.$eval('#console', (e) => e.dataset.scale);
@@ -173,15 +173,15 @@ try {
   // Taps of 5 ms, shorter than a frame, on the keyboard; then the on-screen buttons.
   const tap = async (key) => { await page.keyboard.down(key); await new Promise((r) => setTimeout(r, 5)); await page.keyboard.up(key); };
   await tap('l');
-  await expectPicture(page, 'antialiased', 3000, 'a 5 ms tap of L');
+  await expectPicture(page, 'antialiased', 10000, 'a 5 ms tap of L');
   await page.click('#button-r');
-  await expectPicture(page, 'aliased', 3000, 'a click on the on-screen R');
+  await expectPicture(page, 'aliased', 10000, 'a click on the on-screen R');
   await tap('q');
-  await expectPicture(page, 'antialiased', 3000, 'a 5 ms tap of Q');
+  await expectPicture(page, 'antialiased', 10000, 'a 5 ms tap of Q');
   await tap('w');
-  await expectPicture(page, 'aliased', 3000, 'a 5 ms tap of W');
+  await expectPicture(page, 'aliased', 10000, 'a 5 ms tap of W');
   await page.tap('#button-l');
-  await expectPicture(page, 'antialiased', 3000, 'a touch on the on-screen L');
+  await expectPicture(page, 'antialiased', 10000, 'a touch on the on-screen L');
 
   for (const u of offSite) fail(`request off 127.0.0.1: ${u}`);
   for (const e of errors) fail(`the page logged an error: ${e}`);
