@@ -1,5 +1,5 @@
 // What runs between the assembly entry and main: the console's system set-up. The processor,
-// memories and caches are already set by crt0.s.
+// memories and caches are already set by crt0.S.
 #include "../common/key_state.h"
 #include "handshake.h"
 #include "nds/registers.h"
