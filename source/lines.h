@@ -115,6 +115,8 @@ inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, int coun
     int column = u * uStride;
     const int columnStep = uSign * uStride;
     int v = yf;
+    // Eight columns a pass: one taken branch for eight pairs.
+#pragma GCC unroll 8
     for (; count > 0; --count) {
         // The upper pixel's row times vStride: for rows of 256 pixels, the 8.8 value with its
         // fraction cleared.
