@@ -107,9 +107,31 @@ std::vector<uint32_t> storesOf(void (*draw)(const Segment&), const Segment& s) {
     return offsets;
 }
 
+// The placement of the list at which its store-only loop runs fastest, by a short trial of each.
+const uint32_t* fastestPlacement(const std::vector<uint32_t>& list) {
+    using Clock = std::chrono::steady_clock;
+    const uint32_t* best = nullptr;
+    double bestTime = 1e300;
+    for (int place = 0; place < kPlaces; ++place) {
+        const uint32_t* offsets = placeOffsets(list, place);
+        for (int trial = 0; trial < 200; ++trial) {
+            const Clock::time_point start = Clock::now();
+            for (size_t i = 0; i < list.size(); ++i)
+                framebuffer[offsets[i]] = 0x7FFF;
+            benchmark::ClobberMemory();
+            const double t = std::chrono::duration<double>(Clock::now() - start).count();
+            if (t < bestTime) {
+                bestTime = t;
+                best = offsets;
+            }
+        }
+    }
+    return best; // each placement keeps its own copy of the list
+}
+
 void limit(benchmark::State& state, void (*draw)(const Segment&)) {
     const std::vector<uint32_t> list = storesOf(draw, segmentOf(state));
-    const uint32_t* offsets = placeOffsets(list, 0);
+    const uint32_t* offsets = fastestPlacement(list);
     const size_t count = list.size();
     for (auto _ : state) {
         for (size_t i = 0; i < count; ++i)
