@@ -20,8 +20,11 @@ int main(int argc, char** argv) {
     std::string keys;
     bool sim = false;
     app.add_option("rom", options.rom, "ROM to boot in an emulator (default: build/vexlo.nds)");
+    std::string machines;
+    for (const MachineKind& k : machineKinds())
+        machines += std::string("\n  ") + k.name + ": " + k.description;
     app.add_option("--machine", options.machine,
-                   "what runs the demo: " + machineNames() + " (default desmume)");
+                   "what runs the demo (default desmume):" + machines);
     app.add_flag("--sim", sim, "the same as --machine sim");
     app.add_flag("--headless", options.headless, "run without a window");
     app.add_option("--frames", options.frames, "frames to run headless (default 120)")
