@@ -105,9 +105,9 @@ __attribute__((noinline)) inline void walkNormal(uint16* pixel, uint32 cumul, ui
 // The grey pairs of the columns in one band. yf is the 8.8 minor coordinate of the first column:
 // the upper pixel sits at its integer part and takes level 31 - c2, the lower pixel one row (or,
 // for a steep segment, one column) further takes c2 = fraction * 31 / 256. In a band at an edge
-// only the half inside the framebuffer is written.
-// Everything in 32 bits: count is at most 256 and every index lies within the framebuffer but the
-// upper one of a band at row -1, which is never written.
+// only the half inside the framebuffer is written. Everything is 32 bits: count is at most 256,
+// and every index lies within the framebuffer but the upper one of a band at row -1, which is
+// never written.
 template <bool steep, bool upper, bool lower>
 inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, int count) {
     constexpr int uStride = steep ? kWidth : 1;

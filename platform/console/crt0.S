@@ -60,12 +60,10 @@ _start:
     mov r0, #0
     mcr p15, 0, r0, c7, c10, 4      @ drain the write buffer
 
-    @ Protection unit, caches and TCMs off while they are set up.
+    @ Protection unit, caches and TCMs off while they are set up; both caches are invalidated
+    @ once more just before they are switched on again.
     ldr r0, =CR_OFF
     mcr p15, 0, r0, c1, c0, 0
-    mov r0, #0
-    mcr p15, 0, r0, c7, c5, 0       @ invalidate the instruction cache
-    mcr p15, 0, r0, c7, c6, 0       @ invalidate the data cache
 
     @ Tightly coupled memories: the stacks live in DTCM.
     ldr r0, =DTCM_SETTING

@@ -12,6 +12,10 @@ RegisterRow row(const char* name, Register<T> reg, Behaviour behaviour, u32 writ
     return {name, reg.address, int(sizeof(T)), behaviour, writeMask & T(~T(0))};
 }
 
+// DISPSTAT's status bits are the console's, and bit 6 is unused; the ARM9 and ARM7 each have one.
+constexpr u32 kDispstatWritable =
+    ~u32(DISPSTAT_IN_VBLANK | DISPSTAT_IN_HBLANK | DISPSTAT_VCOUNT_MATCH | 1 << 6);
+
 // Each row's name is its register's: ROW(DISPCNT, ...) for row("DISPCNT", DISPCNT, ...).
 #define ROW(reg, ...) row(#reg, reg, __VA_ARGS__)
 
@@ -21,9 +25,7 @@ const std::vector<RegisterRow>& registerTable() {
     using B = Behaviour;
     static const std::vector<RegisterRow> table = {
         ROW(DISPCNT, B::storage),
-        // Bit 6 is unused; the three status bits are the console's.
-        ROW(DISPSTAT, B::displayStatus,
-            ~u32(DISPSTAT_IN_VBLANK | DISPSTAT_IN_HBLANK | DISPSTAT_VCOUNT_MATCH | 1 << 6)),
+        ROW(DISPSTAT, B::displayStatus, kDispstatWritable),
         ROW(DISPCNT_SUB, B::storage),
         ROW(POWCNT1, B::storage,
             POWCNT1_LCD | POWCNT1_2D_A | POWCNT1_RENDER_3D | POWCNT1_GEOMETRY_3D | POWCNT1_2D_B |
@@ -50,8 +52,7 @@ const std::vector<RegisterRow>& registerTable() {
 const std::vector<RegisterRow>& arm7RegisterTable() {
     using B = Behaviour;
     static const std::vector<RegisterRow> table = {
-        ROW(DISPSTAT, B::displayStatus,
-            ~u32(DISPSTAT_IN_VBLANK | DISPSTAT_IN_HBLANK | DISPSTAT_VCOUNT_MATCH | 1 << 6)),
+        ROW(DISPSTAT, B::displayStatus, kDispstatWritable),
         ROW(IME, B::storage, IME_ENABLE),
         ROW(IE, B::storage),
         ROW(IF, B::writeOneToClear),

@@ -194,9 +194,7 @@ TEST_P(RomLid, IdlesTheCompanionWhileTheLidIsClosed) {
         if (f < kind.lag)
             continue;
         const uint16_t* lower = lowerScreen(m->screens());
-        const bool white =
-            std::all_of(lower, lower + kScreenPixels, [](uint16_t p) { return p == 0x7FFF; });
-        seen += white ? 'W' : expected::classify(lower) == Picture::blank ? 'B' : '?';
+        seen += allWhite(lower) ? 'W' : expected::classify(lower) == Picture::blank ? 'B' : '?';
     }
     // A frame on either side of each change is the companion's to catch up in.
     EXPECT_EQ(seen.substr(2, 8), std::string(8, 'W')) << seen;

@@ -22,20 +22,18 @@ const SKIP = 77;
 const failures = [];
 const fail = (message) => { failures.push(message); console.error(`FAIL: ${message}`); };
 
+// The numbers on each line of a fixture.
+const fixtureRows = (name) => fs.readFileSync(path.join(fixtures, name), 'utf8').split('\n')
+  .filter((line) => line.trim()).map((line) => line.trim().split(/\s+/).map(Number));
+
 // The expected lower screen, as 5-bit channels, from the fixtures the C++ tests read too.
 function expectedLower(picture) {
   const pixels = new Uint16Array(256 * 192);
   const grey = (level) => level * 1057;
   if (picture === 'aliased') {
-    for (const line of fs.readFileSync(path.join(fixtures, 'aliased.txt'), 'utf8').split('\n')) {
-      if (!line.trim()) continue;
-      const [x, y] = line.trim().split(/\s+/).map(Number);
-      pixels[y * 256 + x] = 0x7fff;
-    }
+    for (const [x, y] of fixtureRows('aliased.txt')) pixels[y * 256 + x] = 0x7fff;
   } else {
-    for (const line of fs.readFileSync(path.join(fixtures, 'antialiased.txt'), 'utf8').split('\n')) {
-      if (!line.trim()) continue;
-      const [x, y, upper, lower] = line.trim().split(/\s+/).map(Number);
+    for (const [x, y, upper, lower] of fixtureRows('antialiased.txt')) {
       pixels[y * 256 + x] = grey(upper);
       pixels[(y + 1) * 256 + x] = grey(lower);
     }

@@ -29,6 +29,22 @@ int waitFor(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Moves all bytes with step (read or write), which may move fewer at a time; false at an end of
+// file or an error.
+template <typename Byte, typename Step>
+bool moveAll(Byte* p, size_t bytes, Step step) {
+    while (bytes > 0) {
+        const ssize_t n = step(p, bytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        bytes -= size_t(n);
+    }
+    return true;
+}
+
 std::string contents(const std::string& path) {
     const std::vector<uint8_t> bytes = readRegularFile(path, "output");
     return std::string(bytes.begin(), bytes.end());
@@ -95,32 +111,13 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::write(const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(in_, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
+    return moveAll(text.data(), text.size(),
+                   [this](const char* p, size_t n) { return ::write(in_, p, n); });
 }
 
 bool ChildProcess::read(void* data, size_t bytes) {
-    char* p = static_cast<char*>(data);
-    while (bytes > 0) {
-        const ssize_t n = ::read(out_, p, bytes);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        bytes -= size_t(n);
-    }
-    return true;
+    return moveAll(static_cast<char*>(data), bytes,
+                   [this](char* p, size_t n) { return ::read(out_, p, n); });
 }
 
 int ChildProcess::finish() {

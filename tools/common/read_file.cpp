@@ -14,7 +14,9 @@ std::vector<uint8_t> readRegularFile(const std::string& path, const std::string&
     if (!S_ISREG(st.st_mode))
         throw FileError("cannot read " + named + ": not a regular file");
     if (uint64_t(st.st_size) > limit)
-        throw FileError(named + " is larger than " + std::to_string(limit >> 20) + " MB");
+        throw FileError(named + " is larger than " +
+                        (limit >= (1u << 20) ? std::to_string(limit >> 20) + " MB"
+                                             : std::to_string(limit) + " bytes"));
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw FileError("cannot read " + named + ": " + std::strerror(errno));

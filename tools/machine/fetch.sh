@@ -3,18 +3,16 @@
 # npm registry, pinned by version and checked by hash; never committed (the core is GPL).
 set -eu
 dest=$1
-fetch="$(dirname "$0")/../setup/npm-fetch.sh"
+setup="$(dirname "$0")/../setup"
+fetch="$setup/npm-fetch.sh"
+. "$setup/npm-pins.sh"
 core_data_sha256=f3ad9e42bb3ccd5c9bece23445b56e2d10d2cae8cc33a2c0591529d0a83cdfeb
 
 if [ -f "$dest/ready" ]; then exit 0; fi
 rm -rf "$dest"
 mkdir -p "$dest"
-sh "$fetch" pngjs@7.0.0 \
-    sha512-LKWqWJRhstyYo9pGvgor/ivk2w94eSjE3RGVuzLGlr3NmD8bf7RcYGze1mNdEHRP6TRP6rMuDHk5t44hnTRyow== \
-    "$dest/pngjs"
-sh "$fetch" @emulatorjs/core-melonds@4.2.3 \
-    sha512-IjsEBNLPPbqU2GSeWEoEkOgAonK3JEyzvoYR3ucgOXu6InzDNdfuA5kP/mMh3d6DwCUbOwfnqGZuZXMTyNE2wA== \
-    "$dest/package"
+sh "$fetch" "$pngjs" "$pngjs_integrity" "$dest/pngjs"
+sh "$fetch" "$melonds_core" "$melonds_core_integrity" "$dest/package"
 echo "$core_data_sha256  $dest/package/melonds-wasm.data" | sha256sum -c --quiet -
 7z x -y -o"$dest/core" "$dest/package/melonds-wasm.data" >/dev/null
 [ -f "$dest/core/melonds_libretro.js" ] && [ -f "$dest/core/melonds_libretro.wasm" ]

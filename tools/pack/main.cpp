@@ -20,11 +20,7 @@ int pack(const std::string& arm9Path, const std::string& arm7Path, const std::st
     // nothing is left behind on any refusal.
     OutputFile out(outPath);
     if (!logoPath.empty()) {
-        try {
-            contents.logo = readRegularFile(logoPath, "logo", rom::kLogoSize);
-        } catch (const FileError& e) {
-            throw PackError(e.what());
-        }
+        contents.logo = readRegularFile(logoPath, "logo", rom::kLogoSize);
         rom::checkLogo(contents.logo);
     }
     const ProgramImage arm9 = readProgram(arm9Path, "ARM9 binary", rom::kArm9Area.start);
@@ -39,12 +35,7 @@ int info(const std::string& romPath, const std::string& iconPath) {
     std::optional<OutputFile> png;
     if (!iconPath.empty())
         png.emplace(iconPath);
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = readRegularFile(romPath, "ROM");
-    } catch (const FileError& e) {
-        throw PackError(e.what());
-    }
+    const std::vector<uint8_t> bytes = readRegularFile(romPath, "ROM");
     rom::validate(bytes);
     std::fputs(describeRom(bytes).c_str(), stdout);
     if (!png)

@@ -9,17 +9,14 @@ dest=$1 rom=$2 pack=$3
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 fetch="$top/tools/setup/npm-fetch.sh"
-emulatorjs=@emulatorjs/emulatorjs@4.2.3
-emulatorjs_integrity=sha512-7z3qaA4LwyurhuGvdMUDF9xJpEbxC3SNy9+E9tSaOsRo8FCS2QXam/0k/lc9kqHWRFIlLKWahNjPAStyL0rFnw==
-core=@emulatorjs/core-melonds@4.2.3
-core_integrity=sha512-IjsEBNLPPbqU2GSeWEoEkOgAonK3JEyzvoYR3ucgOXu6InzDNdfuA5kP/mMh3d6DwCUbOwfnqGZuZXMTyNE2wA==
+. "$top/tools/setup/npm-pins.sh"
 
 [ -f "$rom" ] || { echo "build.sh: no ROM at $rom (make build first)" >&2; exit 1; }
 packages="$dest.packages"
 if [ ! -f "$packages/ready" ]; then
     rm -rf "$packages"
     sh "$fetch" "$emulatorjs" "$emulatorjs_integrity" "$packages/emulatorjs"
-    sh "$fetch" "$core" "$core_integrity" "$packages/core"
+    sh "$fetch" "$melonds_core" "$melonds_core_integrity" "$packages/core"
     touch "$packages/ready"
 fi
 
