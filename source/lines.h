@@ -105,31 +105,42 @@ __attribute__((noinline)) inline void walkNormal(uint16* pixel, uint32 cumul, ui
 // The grey pairs of the columns in one band. yf is the 8.8 minor coordinate of the first column:
 // the upper pixel sits at its integer part and takes level 31 - c2, the lower pixel one row (or,
 // for a steep segment, one column) further takes c2 = fraction * 31 / 256. In a band at an edge
-// only the half inside the framebuffer is written. Everything is 32 bits: count is at most 256,
-// and every index lies within the framebuffer but the upper one of a band at row -1, which is
-// never written.
+// only the half inside the framebuffer is written. count is at least 1 and at most 256.
 template <bool steep, bool upper, bool lower>
 inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, int count) {
     constexpr int uStride = steep ? kWidth : 1;
     constexpr int vStride = steep ? 1 : kWidth;
-    int column = u * uStride;
-    const int columnStep = uSign * uStride;
-    int v = yf;
+    // Each half of the pair has a pointer of its own, to its pixel at minor offset 0, and both
+    // take the same offset in bytes: two stores with a register offset on the console, whose
+    // 16-bit stores take no offset as large as a row. Both pointers stay on pixels of the
+    // framebuffer: they move on only when another column follows.
+    char* upperColumn = reinterpret_cast<char*>(vram + u * uStride);
+    char* lowerColumn = reinterpret_cast<char*>(vram + u * uStride + vStride);
+    const int columnStep = uSign * uStride * int(sizeof(uint16));
+    // The 8.8 coordinate doubled: for rows of 256 pixels its row part, fraction cleared, is then
+    // the row's offset in bytes, and the fraction keeps its eight bits one place up. As wide as a
+    // pointer, so that the offset is added without widening on a 64-bit host.
+    long v = long(yf) * 2;
+    const long vStep = long(grad) * 2;
+    const auto drawPair = [&] {
+        const long offset = steep ? (v >> 9) * long(sizeof(uint16)) : (v & ~0x1FF);
+        const int lowerGrey = int(greyOf(uint32((v & 0x1FF) * 31) >> 9));
+        // The upper level is 31 - c2, so its grey is white with the lower grey's bits cleared:
+        // one instruction, where a 16-bit subtraction from white costs the console's compiler
+        // two more to clear the upper half of the lower grey first.
+        if constexpr (upper)
+            *reinterpret_cast<uint16*>(upperColumn + offset) = uint16(kWhite ^ lowerGrey);
+        if constexpr (lower)
+            *reinterpret_cast<uint16*>(lowerColumn + offset) = uint16(lowerGrey);
+    };
+    drawPair();
     // Eight columns a pass: one taken branch for eight pairs.
 #pragma GCC unroll 8
-    for (; count > 0; --count) {
-        // The upper pixel's row times vStride: for rows of 256 pixels, the 8.8 value with its
-        // fraction cleared.
-        const int at = column + (steep ? (v >> 8) : (v & ~0xFF));
-        const uint32 c2 = (uint32(v & 0xFF) * 31) >> 8;
-        const uint32 lowerGrey = greyOf(c2);
-        // The upper level is 31 - c2, and its grey white less the lower grey.
-        if constexpr (upper)
-            vram[at] = uint16(kWhite - lowerGrey);
-        if constexpr (lower)
-            vram[at + vStride] = uint16(lowerGrey);
-        v += grad;
-        column += columnStep;
+    for (; count > 1; --count) {
+        v += vStep;
+        upperColumn += columnStep;
+        lowerColumn += columnStep;
+        drawPair();
     }
 }
 
