@@ -64,22 +64,36 @@ void label(benchmark::State& state) {
     state.SetLabel(segmentOf(state).name);
 }
 
-void BM_ours_plain(benchmark::State& state) {
+void drawPlain(const Segment& s) {
+    drawNormalLine(s.x0, s.x1, s.y0, s.y1, 0x7FFF, framebuffer);
+}
+
+void drawAA(const Segment& s) {
+    drawAALine(s.x0, s.x1, s.y0, s.y1, framebuffer);
+}
+
+void ours(benchmark::State& state, void (*draw)(const Segment&)) {
     const Segment s = segmentOf(state);
     for (auto _ : state) {
-        drawNormalLine(s.x0, s.x1, s.y0, s.y1, 0x7FFF, framebuffer);
+        draw(s);
         benchmark::ClobberMemory();
     }
     label(state);
 }
 
+void BM_ours_plain(benchmark::State& state) {
+    ours(state, drawPlain);
+}
+
 void BM_ours_aa(benchmark::State& state) {
-    const Segment s = segmentOf(state);
-    for (auto _ : state) {
-        drawAALine(s.x0, s.x1, s.y0, s.y1, framebuffer);
-        benchmark::ClobberMemory();
-    }
-    label(state);
+    ours(state, drawAA);
+}
+
+// The same stores as a drawing, at the offsets it made them, and nothing else.
+inline void storeOnly(const uint32_t* offsets, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        framebuffer[offsets[i]] = 0x7FFF;
+    benchmark::ClobberMemory();
 }
 
 // The stores a drawing makes, found by drawing it onto a marked framebuffer, put in the order the
@@ -116,9 +130,7 @@ const uint32_t* fastestPlacement(const std::vector<uint32_t>& list) {
         const uint32_t* offsets = placeOffsets(list, place);
         for (int trial = 0; trial < 200; ++trial) {
             const Clock::time_point start = Clock::now();
-            for (size_t i = 0; i < list.size(); ++i)
-                framebuffer[offsets[i]] = 0x7FFF;
-            benchmark::ClobberMemory();
+            storeOnly(offsets, list.size());
             const double t = std::chrono::duration<double>(Clock::now() - start).count();
             if (t < bestTime) {
                 bestTime = t;
@@ -133,21 +145,17 @@ void limit(benchmark::State& state, void (*draw)(const Segment&)) {
     const std::vector<uint32_t> list = storesOf(draw, segmentOf(state));
     const uint32_t* offsets = fastestPlacement(list);
     const size_t count = list.size();
-    for (auto _ : state) {
-        for (size_t i = 0; i < count; ++i)
-            framebuffer[offsets[i]] = 0x7FFF;
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        storeOnly(offsets, count);
     label(state);
 }
 
 void BM_limit_plain(benchmark::State& state) {
-    limit(state,
-          [](const Segment& s) { drawNormalLine(s.x0, s.x1, s.y0, s.y1, 0x7FFF, framebuffer); });
+    limit(state, drawPlain);
 }
 
 void BM_limit_aa(benchmark::State& state) {
-    limit(state, [](const Segment& s) { drawAALine(s.x0, s.x1, s.y0, s.y1, framebuffer); });
+    limit(state, drawAA);
 }
 
 void BM_clear(benchmark::State& state) {
@@ -271,14 +279,6 @@ BENCHMARK(BM_clear);
 
 namespace {
 
-void drawPlain(const Segment& s) {
-    drawNormalLine(s.x0, s.x1, s.y0, s.y1, 0x7FFF, framebuffer);
-}
-
-void drawAA(const Segment& s) {
-    drawAALine(s.x0, s.x1, s.y0, s.y1, framebuffer);
-}
-
 // Our rasterisers against their store-only loops by the interleaved minimum: many short batches
 // of each, taken in turn so that both meet the same noise, and the fastest batch of each kept,
 // since noise only ever adds time. A single median is not enough here: code alignment alone moves
@@ -314,11 +314,8 @@ void interleavedRatios() {
                 }
                 const Clock::time_point t1 = Clock::now();
                 const uint32_t* offsets = places[round % kPlaces];
-                for (int k = 0; k < kBatch; ++k) {
-                    for (size_t i = 0; i < count; ++i)
-                        framebuffer[offsets[i]] = 0x7FFF;
-                    benchmark::ClobberMemory();
-                }
+                for (int k = 0; k < kBatch; ++k)
+                    storeOnly(offsets, count);
                 const Clock::time_point t2 = Clock::now();
                 ours = std::min(ours, std::chrono::duration<double, std::nano>(t1 - t0).count());
                 limit = std::min(limit, std::chrono::duration<double, std::nano>(t2 - t1).count());
