@@ -25,7 +25,7 @@ run: build
 # The demo as a static web page in build/web, and that page served on 127.0.0.1:$(PORT).
 PORT ?= 8000
 web: build
-	sh tools/web/build.sh build/web build/vexlo.nds build/host/vexlo-pack
+	sh tools/web/build.sh build/web build/vexlo.nds build/host/vexlo-pack build/host/melonds
 
 web-serve: web
 	PORT=$(PORT) sh tools/web/serve.sh build/web

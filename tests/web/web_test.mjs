@@ -1,46 +1,64 @@
-// The demo's web page in Debian's Chromium, headless, driven by puppeteer-core against the page
-// served by tools/web/serve.sh on 127.0.0.1: the aliased picture must appear, a tap of L on the
-// keyboard (shorter than a frame) switch it to the anti-aliased one and the on-screen R button
-// back, each compared with the fixtures at the centre of every console pixel; no request may
-// leave 127.0.0.1 and the page may log no error. Prints the time to the first picture and the
-// page's weight. Exit status 77 (a skip) only where Chromium cannot start.
+// The demo's web page in a real browser, headless, driven by puppeteer-core against the page
+// served by tools/web/serve.sh on 127.0.0.1: Debian's Chromium, or Firefox ESR through WebDriver
+// BiDi. In every view (desktop and phone, portrait and landscape, device pixel ratios 1 to 3)
+// every pixel of both screens must be a uniform square of device pixels of exactly the expected
+// colour, from the first picture on and after mouse moves; nothing may lie over the screens; the
+// screens and the L and R buttons must lie inside the first view; and eight presses by key, mouse
+// and touch must each switch the picture. No request may leave 127.0.0.1 and the page may log no
+// error. Prints the time from navigation to the first picture over three cold starts. Exit
+// status 77 (a skip) only where the browser is not installed or cannot start.
 //
-//   node web_test.mjs SITE_DIR NODE_MODULES FIXTURES_DIR SERVE_SCRIPT
-import { spawn, execFileSync } from 'node:child_process';
+//   node web_test.mjs chromium|firefox SITE_DIR NODE_MODULES FIXTURES_DIR SERVE_SCRIPT
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
-const [site, modules, fixtures, serveScript] = process.argv.slice(2);
-const require = createRequire(path.join(modules, 'x.js'));
+const [browserName, site, modules, fixtures, serveScript] = process.argv.slice(2);
+const require = createRequire(path.resolve(modules, 'x.js'));
 const puppeteer = require('puppeteer-core');
 const { PNG } = require('pngjs');
 
 const SKIP = 77;
+const WHITE = 0x7fff;
 const failures = [];
 const fail = (message) => { failures.push(message); console.error(`FAIL: ${message}`); };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The numbers on each line of a fixture.
 const fixtureRows = (name) => fs.readFileSync(path.join(fixtures, name), 'utf8').split('\n')
   .filter((line) => line.trim()).map((line) => line.trim().split(/\s+/).map(Number));
 
-// The expected lower screen, as 5-bit channels, from the fixtures the C++ tests read too.
-function expectedLower(picture) {
-  const pixels = new Uint16Array(256 * 192);
-  const grey = (level) => level * 1057;
+// Both screens as the console shows them: the upper one white (its engine is off), the lower one
+// the picture, from the fixtures the C++ tests read too.
+function expectedScreens(picture) {
+  const pixels = new Uint16Array(256 * 384).fill(WHITE, 0, 256 * 192).fill(0, 256 * 192);
+  const lower = (x, y, colour) => { pixels[(192 + y) * 256 + x] = colour; };
   if (picture === 'aliased') {
-    for (const [x, y] of fixtureRows('aliased.txt')) pixels[y * 256 + x] = 0x7fff;
+    for (const [x, y] of fixtureRows('aliased.txt')) lower(x, y, WHITE);
   } else {
-    for (const [x, y, upper, lower] of fixtureRows('antialiased.txt')) {
-      pixels[y * 256 + x] = grey(upper);
-      pixels[(y + 1) * 256 + x] = grey(lower);
+    for (const [x, y, upper, under] of fixtureRows('antialiased.txt')) {
+      lower(x, y, upper * 1057);
+      lower(x, y + 1, under * 1057);
     }
   }
   return pixels;
 }
-const pictures = { aliased: expectedLower('aliased'), antialiased: expectedLower('antialiased') };
+const pictures = { aliased: expectedScreens('aliased'), antialiased: expectedScreens('antialiased') };
+const other = { aliased: 'antialiased', antialiased: 'aliased' };
+
+const views = [
+  { name: 'desktop', width: 1280, height: 800, deviceScaleFactor: 1 },
+  { name: 'desktop at ratio 1.5', width: 1366, height: 768, deviceScaleFactor: 1.5 },
+  { name: 'desktop at ratio 2', width: 1280, height: 800, deviceScaleFactor: 2 },
+  { name: 'laptop at ratio 3', width: 1280, height: 720, deviceScaleFactor: 3 },
+  { name: 'phone upright', width: 390, height: 844, deviceScaleFactor: 3, phone: true },
+  { name: 'phone sideways', width: 844, height: 390, deviceScaleFactor: 3, phone: true },
+];
+const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 ' +
+                    '(KHTML, like Gecko) Chrome/131.0.0.0 Mobile Safari/537.36';
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -58,135 +76,257 @@ async function waitForServer(url) {
     try {
       if ((await fetch(url)).ok) return;
     } catch {}
-    await new Promise((r) => setTimeout(r, 100));
+    await sleep(100);
   }
   throw new Error(`nothing answers at ${url}`);
 }
 
-function findChromium() {
-  if (process.env.VEXLO_CHROMIUM) return process.env.VEXLO_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  }
+function findOnPath(names) {
+  for (const dir of (process.env.PATH || '').split(':'))
+    for (const name of names)
+      if (fs.existsSync(path.join(dir, name))) return path.join(dir, name);
   return null;
 }
 
-// The lower screen as shown, read at the centre of each console pixel: largest difference of a
-// 5-bit channel from the picture's, or Infinity if the canvas is not the screens' shape.
-async function distanceTo(page, picture) {
-  const box = await page.evaluate(() => {
-    const canvas = document.querySelector('#game canvas');
-    if (!canvas) return null;
-    const r = canvas.getBoundingClientRect();
-    return { x: r.x, y: r.y, width: r.width, height: r.height };
-  });
-  if (!box || box.width < 256 || Math.abs(box.width / box.height - 256 / 384) > 0.01) return Infinity;
-  const png = PNG.sync.read(await page.screenshot({ clip: box, type: 'png' }));
-  const scale = png.width / 256;
-  const want = pictures[picture];
-  let worst = 0;
-  for (let y = 0; y < 192; y++) {
-    for (let x = 0; x < 256; x++) {
-      const px = Math.floor((x + 0.5) * scale), py = Math.floor((192 + y + 0.5) * scale);
-      const i = 4 * (py * png.width + px);
-      const w = want[y * 256 + x];
-      const channels = [png.data[i] >> 3, png.data[i + 1] >> 3, png.data[i + 2] >> 3];
-      const wanted = [w & 31, (w >> 5) & 31, (w >> 10) & 31];
-      for (let c = 0; c < 3; c++) worst = Math.max(worst, Math.abs(channels[c] - wanted[c]));
-    }
-  }
-  return worst;
+const browsers = {
+  chromium: {
+    executable: () => process.env.VEXLO_CHROMIUM || findOnPath(['chromium', 'chromium-browser']),
+    options: (userDataDir) => {
+      const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+      // Chromium refuses to start as root with its sandbox; users are not root.
+      if (process.getuid?.() === 0) args.push('--no-sandbox');
+      return { args, userDataDir };
+    },
+  },
+  firefox: {
+    executable: () => process.env.VEXLO_FIREFOX || findOnPath(['firefox-esr', 'firefox']),
+    // No sound server and no GPU here: the page must need neither.
+    options: (userDataDir) => ({ browser: 'firefox', userDataDir, extraPrefsFirefox: {
+      'media.cubeb.backend': 'null', 'webgl.disabled': true, 'app.update.enabled': false,
+      'browser.shell.checkDefaultBrowser': false, 'network.captive-portal-service.enabled': false } }),
+  },
+};
+const chosen = browsers[browserName];
+if (!chosen) {
+  console.error(`usage: node web_test.mjs chromium|firefox SITE NODE_MODULES FIXTURES SERVE`);
+  process.exit(2);
+}
+const executablePath = chosen.executable();
+if (!executablePath) {
+  console.log(`SKIPPED: no ${browserName} on PATH`);
+  process.exit(SKIP);
+}
+const profiles = [];
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `vexlo-${browserName}-`));
+  profiles.push(profile);
+  return puppeteer.launch({ executablePath, headless: true, ...chosen.options(profile) });
 }
 
-// Waits until the lower screen shows picture, exactly or within one grey level; returns the
-// milliseconds it took, or fails after timeoutMs.
+// Where the canvas's screens lie in the page's screenshot, in device pixels.
+async function screensBox(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screens');
+    if (canvas.hidden) return { problem: document.getElementById('message').textContent };
+    const r = canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height,
+             scale: Number(canvas.dataset.scale), arrangement: canvas.dataset.arrangement,
+             ratio: window.devicePixelRatio };
+  });
+}
+
+// How far the page's screens are from picture: the number of console pixels whose square of
+// device pixels is not uniformly the expected colour (5-bit channels, >> 3 of the 8-bit ones),
+// or a description of what is wrong with the canvas.
+async function mismatch(page, picture) {
+  const box = await screensBox(page);
+  if (box.problem) return { problem: `the page says: ${box.problem}` };
+  const png = PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' })));
+  const ratio = png.width / (await page.evaluate(() => window.innerWidth));
+  if (Math.abs(ratio - box.ratio) > 0.01)
+    return { problem: `the screenshot is at ratio ${ratio}, the page at ${box.ratio}` };
+  const k = box.scale;
+  const side = box.arrangement === 'side-by-side';
+  const [wantW, wantH] = side ? [512 * k, 192 * k] : [256 * k, 384 * k];
+  const x0 = Math.round(box.left * ratio), y0 = Math.round(box.top * ratio);
+  if (Math.round(box.width * ratio) !== wantW || Math.round(box.height * ratio) !== wantH)
+    return { problem: `the screens are ${box.width * ratio}x${box.height * ratio} device pixels, not ${wantW}x${wantH}` };
+  if (x0 + wantW > png.width || y0 + wantH > png.height) return { problem: 'the screens are not all in view' };
+  const want = pictures[picture];
+  let bad = 0, first = null;
+  for (let y = 0; y < 384; y++) {
+    for (let x = 0; x < 256; x++) {
+      const [ox, oy] = side ? [x0 + (y >= 192 ? 256 * k : 0) + x * k, y0 + (y % 192) * k]
+                            : [x0 + x * k, y0 + y * k];
+      const w = want[y * 256 + x];
+      let uniform = true;
+      for (let dy = 0; dy < k && uniform; dy++) {
+        for (let dx = 0; dx < k; dx++) {
+          const i = 4 * ((oy + dy) * png.width + ox + dx);
+          const p = (png.data[i] >> 3) | ((png.data[i + 1] >> 3) << 5) | ((png.data[i + 2] >> 3) << 10);
+          if (p !== w) { uniform = false; break; }
+        }
+      }
+      if (!uniform && bad++ === 0) first = `(${x}, ${y % 192}) of the ${y < 192 ? 'upper' : 'lower'} screen`;
+    }
+  }
+  return { bad, first, scale: k, arrangement: box.arrangement };
+}
+
+// Waits until both screens show picture exactly; returns the milliseconds it took, or null.
 async function expectPicture(page, picture, timeoutMs, what) {
   const start = Date.now();
-  let distance = Infinity;
+  let last = null;
   while (Date.now() - start < timeoutMs) {
-    distance = await distanceTo(page, picture);
-    if (distance <= 1) {
-      console.log(`${what}: the ${picture} picture (${distance === 0 ? 'exact' : 'within one level'})`);
-      return Date.now() - start;
-    }
-    await new Promise((r) => setTimeout(r, 50));
+    last = await mismatch(page, picture);
+    if (last.bad === 0) return Date.now() - start;
+    await sleep(20);
   }
-  fail(`${what}: no ${picture} picture within ${timeoutMs} ms (closest channel off by ${distance})`);
+  fail(`${what}: no exact ${picture} picture within ${timeoutMs} ms (${last.problem ||
+       `${last.bad} console pixels wrong, the first at ${last.first}`})`);
   return null;
+}
+
+// The screens and buttons inside the first view, unscrolled, the buttons big enough to tap, and
+// nothing of the page over the screens anywhere.
+async function checkLayout(page, what) {
+  const problems = await page.evaluate(() => {
+    const found = [];
+    const inView = (r) => r.left >= 0 && r.top >= 0 && r.right <= window.innerWidth + 0.01 &&
+                          r.bottom <= window.innerHeight + 0.01;
+    const canvas = document.getElementById('screens');
+    const c = canvas.getBoundingClientRect();
+    if (!inView(c)) found.push(`the screens (${c.left},${c.top})-(${c.right},${c.bottom}) are not all in view`);
+    for (const id of ['button-l', 'button-r']) {
+      const b = document.getElementById(id).getBoundingClientRect();
+      if (!inView(b)) found.push(`${id} is not in view`);
+      if (b.width < 44 || b.height < 44) found.push(`${id} is ${b.width}x${b.height}, too small to tap`);
+      if (b.right > c.left && b.left < c.right && b.bottom > c.top && b.top < c.bottom)
+        found.push(`${id} overlaps the screens`);
+    }
+    for (let i = 0; i <= 10; i++)
+      for (let j = 0; j <= 10; j++) {
+        const x = c.left + 1 + (i / 10) * (c.width - 2), y = c.top + 1 + (j / 10) * (c.height - 2);
+        const top = document.elementFromPoint(x, y);
+        if (top !== canvas) found.push(`at (${x.toFixed(0)}, ${y.toFixed(0)}) ${top?.id || top?.tagName} lies over the screens`);
+      }
+    if (window.scrollY !== 0 || window.scrollX !== 0) found.push('the page is scrolled');
+    return found.slice(0, 5);
+  });
+  for (const p of problems) fail(`${what}: ${p}`);
+}
+
+async function openPage(browser, url, view) {
+  const page = await browser.newPage();
+  const offSite = [], errors = [];
+  page.on('request', (r) => {
+    const u = new URL(r.url());
+    if (['http:', 'https:', 'ws:', 'wss:'].includes(u.protocol) && u.hostname !== '127.0.0.1')
+      offSite.push(r.url());
+  });
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.setViewport({ width: view.width, height: view.height,
+                           deviceScaleFactor: view.deviceScaleFactor, hasTouch: true,
+                           isMobile: Boolean(view.phone) });
+  if (view.phone) await page.setUserAgent(PHONE_AGENT);
+  const started = Date.now();
+  await page.goto(url, { waitUntil: 'load' });
+  const finish = () => {
+    for (const u of offSite) fail(`${view.name}: request off 127.0.0.1: ${u}`);
+    for (const e of errors) fail(`${view.name}: the page logged an error: ${e}`);
+    return page.close();
+  };
+  return { page, started, finish };
+}
+
+// Eight presses, by key (taps of 5 ms, shorter than a frame), mouse and touch in turn, each of
+// which must switch the picture.
+async function pressEight(page, what) {
+  const tapKey = (key) => async () => {
+    await page.keyboard.down(key);
+    await sleep(5);
+    await page.keyboard.up(key);
+  };
+  const presses = [
+    ['a 5 ms tap of L', tapKey('l')], ['a click on R', () => page.click('#button-r')],
+    ['a touch on L', () => page.tap('#button-l')], ['a 5 ms tap of W', tapKey('w')],
+    ['a click on L', () => page.click('#button-l')], ['a touch on R', () => page.tap('#button-r')],
+    ['a 5 ms tap of Q', tapKey('q')], ['a 5 ms tap of R', tapKey('r')],
+  ];
+  let shown = 'aliased';
+  for (const [name, press] of presses) {
+    await press();
+    shown = other[shown];
+    if ((await expectPicture(page, shown, 10000, `${what}, ${name}`)) === null) return shown;
+  }
+  return shown;
 }
 
 const port = await freePort();
 const server = spawn('sh', [serveScript, site], { env: { ...process.env, PORT: String(port) },
-                                                  stdio: ['ignore', 'pipe', 'inherit'] });
+                                                  stdio: ['ignore', 'ignore', 'pipe'] });
+// The server's log is shown only when something failed.
+let serverLog = '';
+server.stderr.on('data', (d) => { serverLog = (serverLog + d).slice(-20000); });
+const url = `http://127.0.0.1:${port}/`;
 let browser = null;
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlo-chromium-'));
 try {
-  const url = `http://127.0.0.1:${port}/`;
   await waitForServer(url);
-  const executablePath = findChromium();
-  if (!executablePath) {
-    console.log('SKIPPED: no Chromium on PATH (Debian package chromium) and VEXLO_CHROMIUM unset');
-    process.exit(SKIP);
+  // Three cold starts: a new browser with a new profile each time.
+  const times = [];
+  for (let run = 0; run < 3; run++) {
+    try {
+      browser = await launch();
+    } catch (e) {
+      console.log(`SKIPPED: ${browserName} at ${executablePath} cannot start: ${e.message.split('\n')[0]}`);
+      process.exit(SKIP);
+    }
+    const { page, started, finish } = await openPage(browser, url, views[0]);
+    const waited = await expectPicture(page, 'aliased', 60000, `cold start ${run + 1}`);
+    if (waited !== null) times.push(Date.now() - started);
+    await finish();
+    await browser.close();
+    browser = null;
   }
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu',
-                '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  // Chromium refuses to start as root with its sandbox; users are not root.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  try {
-    browser = await puppeteer.launch({ executablePath, headless: true, args, userDataDir: profile });
-  } catch (e) {
-    console.log(`SKIPPED: Chromium at ${executablePath} cannot start: ${e.message.split('\n')[0]}`);
-    process.exit(SKIP);
+  if (times.length) {
+    const median = [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
+    console.log(`${browserName}: first exact picture ${times.join(', ')} ms after navigation, ` +
+                `cold; median ${median} ms (target 2,000)`);
   }
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1024, height: 1280 });
-  const offSite = [], errors = [];
-  let bytes = 0, requests = 0;
-  page.on('request', (r) => {
-    const u = new URL(r.url());
-    requests++;
-    if ((u.protocol === 'http:' || u.protocol === 'https:' || u.protocol === 'ws:' ||
-         u.protocol === 'wss:') && u.hostname !== '127.0.0.1')
-      offSite.push(r.url());
-  });
-  // What came over the wire from the server; blob: URLs are the emulator unpacking its core.
-  page.on('response', (r) => {
-    if (r.url().startsWith(url)) bytes += Number(r.headers()['content-length'] || 0);
-  });
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(String(e)));
 
-  const started = Date.now();
-  await page.goto(url, { waitUntil: 'load' });
-  const first = await expectPicture(page, 'aliased', 60000, 'after loading');
-  if (first !== null)
-    console.log(`first picture: ${Date.now() - started} ms after navigation, cold cache (target 5,000)`);
-  const scale = await page.$eval('#console', (e) => e.dataset.scale);
-  console.log(`page: ${requests} requests, ${(bytes / 1048576).toFixed(2)} MB; screens at scale ${scale}`);
-
-  // Taps of 5 ms, shorter than a frame, on the keyboard; then the on-screen buttons.
-  const tap = async (key) => { await page.keyboard.down(key); await new Promise((r) => setTimeout(r, 5)); await page.keyboard.up(key); };
-  await tap('l');
-  await expectPicture(page, 'antialiased', 10000, 'a 5 ms tap of L');
-  await page.click('#button-r');
-  await expectPicture(page, 'aliased', 10000, 'a click on the on-screen R');
-  await tap('q');
-  await expectPicture(page, 'antialiased', 10000, 'a 5 ms tap of Q');
-  await tap('w');
-  await expectPicture(page, 'aliased', 10000, 'a 5 ms tap of W');
-  await page.tap('#button-l');
-  await expectPicture(page, 'antialiased', 10000, 'a touch on the on-screen L');
-
-  for (const u of offSite) fail(`request off 127.0.0.1: ${u}`);
-  for (const e of errors) fail(`the page logged an error: ${e}`);
+  browser = await launch();
+  for (const view of views) {
+    const what = `${view.name} (${view.width}x${view.height} at ratio ${view.deviceScaleFactor})`;
+    const { page, finish } = await openPage(browser, url, view);
+    if ((await expectPicture(page, 'aliased', 60000, `${what}, after loading`)) !== null) {
+      const shown = await mismatch(page, 'aliased');
+      console.log(`${what}: exact, ${shown.arrangement} at scale ${shown.scale}`);
+      await checkLayout(page, what);
+      // Mouse moves over both screens, as a user reaching for a button would.
+      const box = await screensBox(page);
+      for (let i = 0; i <= 8; i++)
+        await page.mouse.move(box.left + (i / 8) * box.width, box.top + ((i % 3) / 2) * box.height,
+                              { steps: 3 });
+      await page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
+      await expectPicture(page, 'aliased', 2000, `${what}, after mouse moves and a click on the screens`);
+      const last = await pressEight(page, what);
+      if (view === views[0]) {
+        // The page follows a change of the window's size.
+        await page.setViewport({ width: 600, height: 1000, deviceScaleFactor: 2, hasTouch: true });
+        await expectPicture(page, last, 5000, `${what}, resized to 600x1000 at ratio 2`);
+        await checkLayout(page, `${what}, resized`);
+      }
+    }
+    await finish();
+  }
 } finally {
   if (browser) await browser.close();
   server.kill();
-  fs.rmSync(profile, { recursive: true, force: true });
+  for (const profile of profiles) fs.rmSync(profile, { recursive: true, force: true });
 }
-console.log(failures.length ? `web test: ${failures.length} failed` : 'web test passed');
+if (failures.length) console.log(`the server's log, last lines:\n${serverLog}`);
+console.log(failures.length ? `web test (${browserName}): ${failures.length} failed`
+                            : `web test (${browserName}) passed`);
 process.exit(failures.length ? 1 : 0);

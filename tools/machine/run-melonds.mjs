@@ -10,6 +10,7 @@
 // failure.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import { ALL_KEYS, STARTUP_PASSES, consolePixels, startMelonDS } from './melonds-frontend.mjs';
 
 const [coreDir, romPath] = process.argv.slice(2);
 const fail = (message) => {
@@ -57,12 +58,6 @@ function writeAll(bytes) {
 }
 readLine.flush = () => { const line = pending; pending = ''; return line; };
 
-// libretro joypad ids of KEYPAD_BITS in order: A B SELECT START RIGHT LEFT UP DOWN R L X Y.
-// Bit 12 (the pen) has none; bit 13 (the lid) is the core's "Close lid", L3, closed while held.
-const joypadIds = [8, 0, 2, 3, 7, 6, 4, 5, 11, 10, 9, 1, null, 14];
-// Passes after start that produce no picture yet, before the harness gives up.
-const startupPasses = 30;
-
 // The browser the frontend expects, as far as it looks: no canvas context, no network.
 const queued = [];
 const noop = () => {};
@@ -95,80 +90,35 @@ try {
   fail(`cannot read ROM ${romPath}: ${e.message}`);
 }
 
-const Module = await factory({
-  noInitialRun: true,
+const frontend = await startMelonDS(factory, rom, queued, {
   wasmBinary: fs.readFileSync(`${coreDir}/core/melonds_libretro.wasm`),
   canvas: element(),
   print: log,
   printErr: log,
   locateFile: (p) => `${coreDir}/core/${p}`,
-  callbacks: {
-    // The default touch mode draws a cursor on the lower screen.
-    setupCoreSettingFile: (path) => {
-      Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      Module.FS.writeFile(path, 'melonds_touch_mode = "disabled"\n');
-    },
-  },
 });
-Module.FS.mkdirTree('/home/web_user/.config/retroarch');
-Module.FS.writeFile('/home/web_user/.config/retroarch/retroarch.cfg', [
-  'video_driver = "null"', 'audio_driver = "null"', 'input_driver = "emulatorjs"',
-  'menu_driver = "null"', 'video_gpu_screenshot = false', 'config_save_on_exit = false', ''].join('\n'));
-Module.FS.writeFile('/rom.nds', rom);
-Module.callMain(['/rom.nds']);
 
 // One pass of the frontend's loop; the screenshot it writes completes in the tasks it leaves.
-async function pass() {
-  const callbacks = queued.splice(0);
-  if (callbacks.length === 0) fail('the frontend stopped running');
-  for (const cb of callbacks) cb(performance.now());
+async function pass(keys) {
+  if (!frontend.pass(keys)) fail('the frontend stopped running');
   await new Promise((resolve) => setImmediate(resolve));
-}
-
-function takeShot() {
-  let png;
-  try {
-    png = Module.FS.readFile('/screenshot.png');
-    Module.FS.unlink('/screenshot.png');
-  } catch {
-    return null;
-  }
-  // Before the first video frame the frontend writes a 0x0 picture.
-  const header = Buffer.from(png);
-  if (header.length < 24 || header.readUInt32BE(16) === 0 || header.readUInt32BE(20) === 0) return null;
-  const image = PNG.sync.read(header);
-  if (image.width !== 256 || image.height !== 384) fail(`screenshot is ${image.width}x${image.height}`);
-  const pixels = Buffer.alloc(256 * 384 * 2);
-  for (let i = 0; i < 256 * 384; i++) {
-    // melonDS widens channels to 6 bits; >> 3 gives the console's 5 back exactly.
-    const r = image.data[4 * i] >> 3, g = image.data[4 * i + 1] >> 3, b = image.data[4 * i + 2] >> 3;
-    pixels.writeUInt16LE(r | (g << 5) | (b << 10), 2 * i);
-  }
-  return pixels;
-}
-
-function hold(bits) {
-  joypadIds.forEach((id, bit) => { if (id !== null) Module._simulate_input(0, id, (bits >> bit) & 1); });
+  const png = frontend.takeScreenshot();
+  if (!png) return null;
+  const image = PNG.sync.read(Buffer.from(png));
+  const pixels = consolePixels(image.data, image.width, image.height);
+  return Buffer.from(pixels.buffer, pixels.byteOffset, pixels.byteLength);
 }
 
 // Until the first screenshot appears, the frontend is still starting: those passes are not frames.
-let warmup = 0;
-for (;;) {
-  Module._cmd_take_screenshot();
-  await pass();
-  if (takeShot()) break;
-  if (++warmup > startupPasses) fail(`no picture within ${startupPasses} passes`);
-}
-const start = Module._get_current_frame_count();
+for (let warmup = 0; !(await pass(0)); warmup++)
+  if (warmup >= STARTUP_PASSES) fail(`no picture within ${STARTUP_PASSES} passes`);
+const start = frontend.framesEmulated();
 for (let frame = 0, line; (line = readLine()) !== null; frame++) {
   const keys = Number(line);
-  if (line === '' || !Number.isInteger(keys) || keys < 0 || keys > 0x3fff) fail(`bad keys '${line}' for frame ${frame}`);
-  hold(keys);
-  Module._cmd_take_screenshot();
-  await pass();
-  const shot = takeShot();
+  if (line === '' || !Number.isInteger(keys) || keys < 0 || keys > ALL_KEYS) fail(`bad keys '${line}' for frame ${frame}`);
+  const shot = await pass(keys);
   if (!shot) fail(`no screenshot in frame ${frame}`);
-  if (Module._get_current_frame_count() - start !== frame + 1) fail(`frame ${frame} emulated no frame`);
+  if (frontend.framesEmulated() - start !== frame + 1) fail(`frame ${frame} emulated no frame`);
   writeAll(shot);
 }
 process.exit(0);

@@ -4,5 +4,3 @@ pngjs=pngjs@7.0.0
 pngjs_integrity=sha512-LKWqWJRhstyYo9pGvgor/ivk2w94eSjE3RGVuzLGlr3NmD8bf7RcYGze1mNdEHRP6TRP6rMuDHk5t44hnTRyow==
 melonds_core=@emulatorjs/core-melonds@4.2.3
 melonds_core_integrity=sha512-IjsEBNLPPbqU2GSeWEoEkOgAonK3JEyzvoYR3ucgOXu6InzDNdfuA5kP/mMh3d6DwCUbOwfnqGZuZXMTyNE2wA==
-emulatorjs=@emulatorjs/emulatorjs@4.2.3
-emulatorjs_integrity=sha512-7z3qaA4LwyurhuGvdMUDF9xJpEbxC3SNy9+E9tSaOsRo8FCS2QXam/0k/lc9kqHWRFIlLKWahNjPAStyL0rFnw==
