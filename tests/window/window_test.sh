@@ -5,16 +5,22 @@
 #
 #   window_test.sh VIEWER FIXTURES_DIR SCREEN SCALE [VIEWER ARGUMENTS...]
 #
-# SCREEN is Xvfb's, as 1280x800; SCALE the one the window must take.
+# SCREEN is Xvfb's, as 1280x800, or 1366x768+openbox to run that window manager on it; SCALE the
+# one the window must take. The whole window, its frame and title bar included, must lie on the
+# screen.
 set -eu
-viewer=$1 fixtures=$2 screen=$3 scale=$4
+viewer=$1 fixtures=$2 screen=${3%+*} scale=$4
+wm=""
+case $3 in *+*) wm=${3#*+} ;; esac
 shift 4
 here=$(dirname "$0")
 work=$(mktemp -d)
 xvfb=""
 view=""
+wm_pid=""
 cleanup() {
     [ -n "$view" ] && kill "$view" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -26,21 +32,47 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
+if [ -n "$wm" ]; then
+    "$wm" >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    # A window manager announces itself on the root window once it runs.
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
+        { echo "$wm did not start"; cat "$work/wm.log"; exit 1; }
+fi
 
 "$viewer" "$@" >"$work/view.log" 2>&1 &
 view=$!
 window=$(timeout 20 xdotool search --sync --name '^vexlo' | head -n 1)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
 
-# The window's size: both screens at the scale, and no larger than the screen.
-eval "$(xdotool getwindowgeometry --shell "$window")"
+# The window's size: both screens at the scale, once the viewer has fitted it to its frame.
 want_width=$((256 * scale)) want_height=$((384 * scale))
+for _ in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -eq "$want_width" ] && [ "$HEIGHT" -eq "$want_height" ] && break
+    sleep 0.1
+done
 if [ "$WIDTH" -ne "$want_width" ] || [ "$HEIGHT" -ne "$want_height" ]; then
     echo "window is ${WIDTH}x${HEIGHT}, want ${want_width}x${want_height} (scale $scale)"; exit 1
 fi
+# The frame the window manager put around the window (none without one), all on the screen.
 screen_width=${screen%x*} screen_height=${screen#*x}
-if [ "$WIDTH" -gt "$screen_width" ] || [ "$HEIGHT" -gt "$screen_height" ]; then
-    echo "window ${WIDTH}x${HEIGHT} does not fit the ${screen} screen"; exit 1
+x=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left X: *//p')
+y=$(xwininfo -id "$window" | sed -n 's/.*Absolute upper-left Y: *//p')
+extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+left=${extents%%,*} rest=${extents#*,}
+right=${rest%%,*} rest=${rest#*,}
+top=${rest%%,*} bottom=${rest#*,}
+[ -n "$extents" ] || left=0 right=0 top=0 bottom=0
+if [ $((x - left)) -lt 0 ] || [ $((y - top)) -lt 0 ] ||
+   [ $((x + WIDTH + right)) -gt "$screen_width" ] || [ $((y + HEIGHT + bottom)) -gt "$screen_height" ]; then
+    echo "window ${WIDTH}x${HEIGHT} at ($x, $y) with a frame of $top/$left/$bottom/$right" \
+         "(top/left/bottom/right) is not all on the ${screen} screen"
+    exit 1
 fi
 
 # Captures the window until it shows the picture, for up to about ten seconds: on a loaded
@@ -74,4 +106,4 @@ for _ in $(seq 50); do kill -0 "$view" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$view" 2>/dev/null; then echo "Escape did not close the viewer"; exit 1; fi
 wait "$view" || { echo "the viewer exited with status $?"; cat "$work/view.log"; exit 1; }
 view=""
-echo "window test passed: ${WIDTH}x${HEIGHT} at scale $scale on $screen"
+echo "window test passed: ${WIDTH}x${HEIGHT} at scale $scale on $screen${wm:+ under $wm}, frame $top/$left/$bottom/$right"

@@ -62,13 +62,30 @@ std::string screenshotName() {
     return name;
 }
 
-// The largest integer scale at which both screens fit the display's usable area (without the
-// panels a desktop keeps), at least 1.
-int fittingScale() {
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-        return 1;
-    return std::max(1, std::min(usable.w / kScreenWidth, usable.h / (2 * kScreenHeight)));
+// Waits for the window manager to frame the window, for up to a quarter of a second, and returns
+// the frame's sizes; zero where there is no window manager.
+struct Borders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+Borders frameBorders(SDL_Window* window) {
+    Borders b;
+    const uint32_t until = SDL_GetTicks() + 250;
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
+            b.top + b.left + b.bottom + b.right > 0)
+            return b;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), until))
+            return Borders{};
+        SDL_Delay(10);
+    }
+}
+
+// The largest integer scale at which the whole window, frame and title bar included, fits the
+// display's usable area (without the panels a desktop keeps), at least 1.
+int fittingScale(const SDL_Rect& usable, const Borders& b) {
+    return std::max(1, std::min((usable.w - b.left - b.right) / kScreenWidth,
+                                (usable.h - b.top - b.bottom) / (2 * kScreenHeight)));
 }
 
 class Window {
@@ -78,12 +95,27 @@ class Window {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
             throw sdlError("cannot open a window");
-        scale_ = scale ? scale : fittingScale();
+        // The frame's size is known only once the window manager has framed a window: open it
+        // at the scale that fits without one, then size and place it so that the frame lies on
+        // the display too.
+        SDL_Rect usable;
+        const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+        scale_ = scale ? scale : known ? fittingScale(usable, Borders{}) : 1;
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    kScreenWidth * scale_, 2 * kScreenHeight * scale_,
                                    SDL_WINDOW_RESIZABLE);
         if (!window_)
             throw sdlError("cannot open a window");
+        if (known) {
+            const Borders b = frameBorders(window_);
+            if (!scale)
+                scale_ = fittingScale(usable, b);
+            const int w = kScreenWidth * scale_, h = 2 * kScreenHeight * scale_;
+            SDL_SetWindowSize(window_, w, h);
+            const int roomW = usable.w - b.left - b.right, roomH = usable.h - b.top - b.bottom;
+            SDL_SetWindowPosition(window_, usable.x + b.left + std::max(0, (roomW - w) / 2),
+                                  usable.y + b.top + std::max(0, (roomH - h) / 2));
+        }
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_)
             throw sdlError("cannot draw in the window");
