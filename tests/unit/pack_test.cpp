@@ -1,6 +1,7 @@
 // The ROM packer: known inputs with the header bytes they must give, and every refusal with its
 // own message, exit status and no output file.
 #include "crc16.h"
+#include "info.h"
 #include "process.h"
 #include "read_file.h"
 #include "rom.h"
@@ -190,17 +191,26 @@ struct BadRom {
     size_t truncateTo;
     size_t corruptAt; // flips a byte there, or SIZE_MAX
     const char* message;
+    size_t setAt = SIZE_MAX; // writes bytes to the header there, its checksum made anew
+    std::vector<uint8_t> bytes = {};
 };
 
 class RomValidation : public ::testing::TestWithParam<BadRom> {};
 
-TEST_P(RomValidation, RefusesWhatIsNotAWholeRom) {
+TEST_P(RomValidation, RefusesWhatIsNotAWholeRomNamingTheField) {
     std::vector<uint8_t> good =
         rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
     std::vector<uint8_t> bad(good.begin(),
                              good.begin() + std::min(good.size(), GetParam().truncateTo));
     if (GetParam().corruptAt < bad.size())
         bad[GetParam().corruptAt] ^= 0xFF;
+    if (GetParam().setAt != SIZE_MAX) {
+        std::copy(GetParam().bytes.begin(), GetParam().bytes.end(),
+                  bad.begin() + long(GetParam().setAt));
+        const uint16_t crc = crc16Modbus(bad.data(), rom::kHeaderCrc);
+        bad[rom::kHeaderCrc] = uint8_t(crc);
+        bad[rom::kHeaderCrc + 1] = uint8_t(crc >> 8);
+    }
     try {
         rom::validate(bad);
         FAIL() << "accepted";
@@ -211,20 +221,68 @@ TEST_P(RomValidation, RefusesWhatIsNotAWholeRom) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RomValidation,
-    ::testing::Values(BadRom{"Empty", 0, SIZE_MAX, "shorter than a header"},
-                      BadRom{"HalfAHeader", 0x100, SIZE_MAX, "shorter than a header"},
-                      BadRom{"TitleChanged", SIZE_MAX, 0x000, "checksum"},
-                      BadRom{"Arm9SizeChanged", SIZE_MAX, 0x02C, "checksum"},
-                      BadRom{"CrcChanged", SIZE_MAX, 0x15E, "checksum"},
-                      BadRom{"HeaderOnly", 0x4000, SIZE_MAX, "ARM9 binary lies outside"},
-                      BadRom{"Arm7Cut", 0x9010, SIZE_MAX, "ARM7 binary lies outside"},
-                      BadRom{"BannerCut", 0x9400, SIZE_MAX, "header says"},
-                      BadRom{"LastByteCut", 0x9BFF, SIZE_MAX, "header says"},
-                      BadRom{"BannerTitleChanged", SIZE_MAX, 0x9200 + 0x240,
-                             "icon/title block's checksum"},
-                      BadRom{"BannerCrcChanged", SIZE_MAX, 0x9202, "icon/title block's checksum"},
-                      BadRom{"BannerVersionChanged", SIZE_MAX, 0x9200, "version 1"}),
+    ::testing::Values(
+        BadRom{"Empty", 0, SIZE_MAX, "0 bytes is shorter than a 352-byte header"},
+        BadRom{"HalfAHeader", 0x100, SIZE_MAX, "shorter than a 352-byte header"},
+        BadRom{"TitleChanged", SIZE_MAX, 0x000, "the header checksum at 0x15E is 0x"},
+        BadRom{"Arm9SizeChanged", SIZE_MAX, 0x02C, "but bytes 0x000-0x15D give 0x"},
+        BadRom{"CrcChanged", SIZE_MAX, 0x15E, "the header checksum at 0x15E"},
+        BadRom{"HeaderOnly", 0x4000, SIZE_MAX,
+               "ARM9 binary (ROM offset 0x00008000 at 0x020, size 64 at 0x02C) ends at "
+               "0x00008040, past the file's 16384 bytes"},
+        BadRom{"Arm7Cut", 0x9008, SIZE_MAX, "ARM7 binary (ROM offset 0x00009000 at 0x030"},
+        BadRom{"BannerCut", 0x9400, SIZE_MAX, "its header says (at 0x080)"},
+        BadRom{"LastByteCut", 0x9BFF, SIZE_MAX, "bytes are used, the file has 39935"},
+        BadRom{"BannerTitleChanged", SIZE_MAX, 0x9200 + 0x240,
+               "the checksum of its icon/title block (at 0x00009200, header field 0x068) is"},
+        BadRom{"BannerCrcChanged", SIZE_MAX, 0x9202, "icon/title block (at 0x00009200"},
+        BadRom{"BannerVersionChanged", SIZE_MAX, 0x9200, "is version 254, not 1"},
+        BadRom{"CapacityOf32",
+               SIZE_MAX,
+               SIZE_MAX,
+               "the capacity byte at 0x014 is 32, more than 15",
+               0x014,
+               {32}},
+        BadRom{
+            "CapacityOf255", SIZE_MAX, SIZE_MAX, "the capacity byte at 0x014 is 255", 0x014, {255}},
+        BadRom{"Arm9InTheHeader",
+               SIZE_MAX,
+               SIZE_MAX,
+               "ARM9 binary (ROM offset 0x00000100 at 0x020, size 64 at 0x02C) starts inside the "
+               "0x4000-byte header",
+               0x020,
+               {0x00, 0x01, 0x00, 0x00}},
+        BadRom{"Arm7Empty",
+               SIZE_MAX,
+               SIZE_MAX,
+               "ARM7 binary (ROM offset 0x00009000 at 0x030, "
+               "size 0 at 0x03C) is empty",
+               0x03C,
+               {0, 0, 0, 0}},
+        BadRom{"BannerMisaligned",
+               SIZE_MAX,
+               SIZE_MAX,
+               "icon/title block (at 0x00009201, header field 0x068) is not at a 0x200-aligned",
+               0x068,
+               {0x01, 0x92, 0x00, 0x00}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The capacity byte tells the size of the card: every value validate() accepts is described.
+TEST(RomInfo, DescribesEveryCapacityItAccepts) {
+    std::vector<uint8_t> rom =
+        rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
+    for (uint8_t n : {uint8_t(0), uint8_t(9), rom::kLargestCapacity}) {
+        rom[rom::kCapacity] = n;
+        const uint16_t crc = crc16Modbus(rom.data(), rom::kHeaderCrc);
+        rom[rom::kHeaderCrc] = uint8_t(crc);
+        rom[rom::kHeaderCrc + 1] = uint8_t(crc >> 8);
+        ASSERT_NO_THROW(rom::validate(rom));
+        EXPECT_NE(describeRom(rom).find("capacity:       " + std::to_string(uint64_t(128) << n) +
+                                        " KB\n"),
+                  std::string::npos)
+            << describeRom(rom);
+    }
+}
 
 TEST(PackInput, TakesPathsWithSpacesAndRefusesFoldersAndHostileTitles) {
     TempDir dir;

@@ -186,6 +186,30 @@ TEST(PackInfo, PrintsTheTitlesAndWritesTheIcon) {
     EXPECT_EQ(mixed.exitCode, 2);
 }
 
+// Usage errors of the options that name files: one line that says what belongs where, status 2.
+TEST(PackInfo, SaysWhereIconPngBelongsAndRefusesEmptyPaths) {
+    TempDir dir;
+    for (const auto& [args, message] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--icon-png", dir.file("i.png")},
+              "--icon-png writes the icon of the ROM that "
+              "--info reads: give --info ROM too"},
+             {{"--arm9", "a", "--arm7", "b", "-o", "c", "--icon-png", dir.file("i.png")},
+              "give --info ROM too"},
+             {{"--info", kRom, "--icon-png", ""}, "--icon-png: empty path"},
+             {{"--info", ""}, "--info: empty path"},
+             {{"--arm9", "a", "--arm7", "b", "-o", dir.file("c"), "--logo", ""},
+              "--logo: empty path"}}) {
+        std::vector<std::string> argv = {kPack};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const ProcessResult r = runProcess(argv);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_TRUE(dir.entries().empty());
+}
+
 // 154 bytes of ours and two more chosen so that the CRC comes to 0xCF56: what the header checks
 // of a logo, without being one.
 Bytes bytesWithTheLogoCrc() {

@@ -1,5 +1,6 @@
 #include "banner.h"
 #include "crc16.h"
+#include "hex.h"
 #include <algorithm>
 
 namespace banner {
@@ -133,16 +134,20 @@ std::vector<uint8_t> build(const Icon& icon, const std::u16string& title) {
 }
 
 void validate(const std::vector<uint8_t>& rom, size_t offset) {
+    const std::string where = "its icon/title block (at " + hex(offset) + ", header field 0x068)";
     if (offset < 0x8000 || offset % kAlignment != 0)
-        throw PackError("not a whole ROM: its icon/title block is not at a 0x200-aligned offset "
-                        "of 0x8000 or more");
+        throw PackError("damaged ROM: " + where + " is not at a 0x200-aligned offset of 0x8000 " +
+                        "or more");
     if (offset > rom.size() || rom.size() - offset < kSize)
-        throw PackError("not a whole ROM: its icon/title block lies outside the file");
+        throw PackError("not a whole ROM: " + where + " needs " + std::to_string(kSize) +
+                        " bytes, past the file's " + std::to_string(rom.size()));
     if (get16(rom, offset + kVersion) != 1)
-        throw PackError("not a ROM of ours: its icon/title block is not version 1");
-    if (get16(rom, offset + kCrc) !=
-        crc16Modbus(rom.data() + offset + kCrcStart, kCrcEnd - kCrcStart))
-        throw PackError("not a whole ROM: the icon/title block's checksum does not match");
+        throw PackError("not a ROM of ours: " + where + " is version " +
+                        std::to_string(get16(rom, offset + kVersion)) + ", not 1");
+    const uint16_t crc = crc16Modbus(rom.data() + offset + kCrcStart, kCrcEnd - kCrcStart);
+    if (get16(rom, offset + kCrc) != crc)
+        throw PackError("damaged ROM: the checksum of " + where + " is " +
+                        hex(get16(rom, offset + kCrc), 4) + ", but its bytes give " + hex(crc, 4));
 }
 
 Icon iconOf(const std::vector<uint8_t>& rom, size_t offset) {

@@ -45,7 +45,7 @@ std::string describeRom(const std::vector<uint8_t>& rom) {
     out += field("title", text(rom, rom::kTitle, rom::kTitleLength));
     out += field("game code", text(rom, rom::kGameCode, 4));
     out += field("maker code", text(rom, rom::kMakerCode, 2));
-    out += field("capacity", std::to_string(128u << rom[rom::kCapacity]) + " KB");
+    out += field("capacity", std::to_string(uint64_t(128) << rom[rom::kCapacity]) + " KB");
     out += field("ARM9", binary(rom, rom::kArm9RomOffset, rom::kArm9Entry, rom::kArm9RamAddress,
                                 rom::kArm9Size));
     out += field("ARM7", binary(rom, rom::kArm7RomOffset, rom::kArm7Entry, rom::kArm7RamAddress,

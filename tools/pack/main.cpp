@@ -80,6 +80,12 @@ int main(int argc, char** argv) {
     app.add_option("--icon-png", iconPath, "with --info: write the ROM's icon as a PNG");
     try {
         app.parse(argc, argv);
+        for (const char* path : {"--info", "--icon-png", "--logo", "--output", "--arm9", "--arm7"})
+            if (app.count(path) && app[path]->as<std::string>().empty())
+                throw CLI::ValidationError(std::string(path) + ": empty path");
+        if (app.count("--icon-png") && !app.count("--info"))
+            throw CLI::ValidationError("--icon-png writes the icon of the ROM that --info reads: "
+                                       "give --info ROM too");
         if (!infoPath.empty()) {
             for (const char* packing : {"--arm9", "--arm7", "--output", "--logo"})
                 if (app.count(packing))
@@ -88,8 +94,6 @@ int main(int argc, char** argv) {
             for (const char* needed : {"--arm9", "--arm7", "--output"})
                 if (!app.count(needed))
                     throw CLI::RequiredError(needed);
-            if (!iconPath.empty())
-                throw CLI::ValidationError("--icon-png goes with --info");
         }
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);

@@ -83,23 +83,37 @@ void checkLogo(const std::vector<uint8_t>& logo) {
 
 void validate(const std::vector<uint8_t>& file) {
     if (file.size() < kHeaderCrc + 2)
-        throw PackError("not a ROM: " + std::to_string(file.size()) +
-                        " bytes is shorter than a header");
-    if (read16(file, kHeaderCrc) != crc16Modbus(file.data(), kHeaderCrc))
-        throw PackError("not a ROM: the header checksum does not match");
+        throw PackError("not a ROM: " + std::to_string(file.size()) + " bytes is shorter than a " +
+                        std::to_string(kHeaderCrc + 2) + "-byte header");
+    const uint16_t crc = crc16Modbus(file.data(), kHeaderCrc);
+    if (read16(file, kHeaderCrc) != crc)
+        throw PackError("not a ROM: the header checksum at " + hex(kHeaderCrc, 3) + " is " +
+                        hex(read16(file, kHeaderCrc), 4) + ", but bytes 0x000-0x15D give " +
+                        hex(crc, 4));
+    if (file[kCapacity] > kLargestCapacity)
+        throw PackError("damaged ROM: the capacity byte at " + hex(kCapacity, 3) + " is " +
+                        std::to_string(file[kCapacity]) + ", more than " +
+                        std::to_string(kLargestCapacity) + " (128 KB << " +
+                        std::to_string(kLargestCapacity) + " is 4 GB)");
     for (auto [offset, size, label] : {std::tuple{kArm9RomOffset, kArm9Size, "ARM9"},
                                        std::tuple{kArm7RomOffset, kArm7Size, "ARM7"}}) {
         const uint64_t start = read32(file, offset), length = read32(file, size);
-        if (length == 0 || start < kHeaderSize || start + length > file.size())
-            throw PackError(std::string("not a whole ROM: its ") + label +
-                            " binary lies outside the file");
+        const std::string fields = std::string("its ") + label + " binary (ROM offset " +
+                                   hex(start) + " at " + hex(offset, 3) + ", size " +
+                                   std::to_string(length) + " at " + hex(size, 3) + ")";
+        if (length == 0)
+            throw PackError("damaged ROM: " + fields + " is empty");
+        if (start < kHeaderSize)
+            throw PackError("damaged ROM: " + fields + " starts inside the " + hex(kHeaderSize, 4) +
+                            "-byte header");
+        if (start + length > file.size())
+            throw PackError("not a whole ROM: " + fields + " ends at " + hex(start + length) +
+                            ", past the file's " + std::to_string(file.size()) + " bytes");
     }
     if (read32(file, kTotalUsedSize) > file.size())
-        throw PackError("not a whole ROM: its header says " +
+        throw PackError("not a whole ROM: its header says (at " + hex(kTotalUsedSize, 3) + ") " +
                         std::to_string(read32(file, kTotalUsedSize)) +
-                        " bytes are used, the file "
-                        "has " +
-                        std::to_string(file.size()));
+                        " bytes are used, the file has " + std::to_string(file.size()));
     if (const uint32_t banner = read32(file, kBannerOffset))
         banner::validate(file, banner);
 }

@@ -5,6 +5,7 @@
 #include "key_script.h"
 #include "machine.h"
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -19,29 +20,55 @@ int main(int argc, char** argv) {
     ViewOptions options;
     std::string keys;
     bool sim = false;
-    app.add_option("rom", options.rom, "ROM to boot in an emulator (default: build/vexlo.nds)");
+    app.add_option("rom", options.rom, "ROM to boot in an emulator (default: build/vexlo.nds)")
+        ->type_name("ROM");
     std::string machines;
     for (const MachineKind& k : machineKinds())
         machines += std::string("\n  ") + k.name + ": " + k.description;
-    app.add_option("--machine", options.machine,
-                   "what runs the demo (default desmume):" + machines);
+    app.add_option("--machine", options.machine, "what runs the demo (default desmume):" + machines)
+        ->type_name("NAME");
     app.add_flag("--sim", sim, "the same as --machine sim");
     app.add_flag("--headless", options.headless, "run without a window");
-    app.add_option("--frames", options.frames, "frames to run headless (default 120)")
-        ->check(CLI::Range(0, 100000000));
-    app.add_option("--keys", keys, "key script, e.g. R@3,L+R@10-12 (frames from 0)");
+    app.add_option("--frames", options.frames,
+                   "frames to run (default: 120 headless, until closed in the window)")
+        ->type_name("N")
+        ->check(CLI::Range(int64_t(0), int64_t(100000000)).description(""));
+    app.add_option("--keys", keys, "key script, e.g. R@3,L+R@10-12 (frames from 0)")
+        ->type_name("SCRIPT");
     app.add_option("--dump", options.dump,
-                   "after the last frame, write both screens as 256x384 16-bit pixels");
+                   "after the last frame, write both screens as 256x384 16-bit pixels")
+        ->type_name("FILE");
     app.add_option("--screenshot", options.screenshot,
-                   "after the last frame, write both screens as a PNG at --scale");
+                   "after the last frame, write both screens as a PNG at --scale")
+        ->type_name("FILE.png");
     app.add_option("--scale", options.scale,
-                   "integer scale of window and screenshots (default: the largest at which the "
-                   "window fits the display, and 3 for screenshots)")
-        ->check(CLI::Range(1, 16));
+                   "integer scale of the window and screenshots, 1 to 16 (default:\nthe "
+                   "largest at which the window fits the display, 3 for screenshots)")
+        ->type_name("K")
+        ->check(CLI::Range(1, 16).description(""));
+    app.get_formatter()->column_width(25);
+    app.footer("In the window:\n"
+               "  L or Q, R or W         switch the rendering (so do a controller's shoulder "
+               "buttons)\n"
+               "  X Z A S                the console's A B Y X\n"
+               "  Enter, Backspace       Start, Select\n"
+               "  arrows                 the D-pad\n"
+               "  F12                    save a screenshot (vexlo-DATE-TIME.png)\n"
+               "  Esc                    close");
     try {
         app.parse(argc, argv);
         options.keys = keyscript::KeyScript::parse(keys);
         options.framesGiven = app.count("--frames") > 0;
+        if ((options.headless || options.framesGiven) && !options.keys.holds().empty()) {
+            uint64_t last = 0;
+            for (const keyscript::Hold& h : options.keys.holds())
+                last = std::max(last, h.first);
+            if (last >= uint64_t(options.frames))
+                throw CLI::ValidationError("--keys: the script presses keys from frame " +
+                                           std::to_string(last) + ", but only frames 0 to " +
+                                           std::to_string(options.frames - 1) + " run (--frames " +
+                                           std::to_string(options.frames) + ")");
+        }
         for (const char* output : {"--dump", "--screenshot"})
             if (app.count(output) && app[output]->as<std::string>().empty())
                 throw CLI::ValidationError(std::string(output) + ": empty path");
