@@ -92,15 +92,19 @@ INSTANTIATE_TEST_SUITE_P(Machines, MachinesAgree, ::testing::ValuesIn(machineKin
 
 TEST(HeadlessRuns, RunOneHundredAndTwentyFramesByDefault) {
     TempDir dir;
-    // A press at frame 119 shows; one at 120 would never happen, and is refused.
+    // A press at frame 119 shows, one at 120 does not, and the viewer says why.
     ProcessResult r =
         runProcess({kView, "--sim", "--headless", "--keys", "R@119", "--dump", dir.file("a")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
     const expected::Screen& aa = expected::screenOf(expected::Picture::antialiased);
     EXPECT_TRUE(std::equal(aa.begin(), aa.end(), readDump(dir.file("a")).lower()));
-    r = runProcess({kView, "--sim", "--headless", "--keys", "R@120", "--dump", dir.file("b")});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("only frames 0 to 119 run"), std::string::npos) << r.err;
+    r = runProcess(
+        {kView, "--sim", "--headless", "--keys", "L@3,R@120-130", "--dump", dir.file("b")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "vexlo-view: note: the key script presses keys from frame 120, but only "
+                     "frames 0 to 119 run (--frames 120)\n");
+    EXPECT_TRUE(std::equal(aa.begin(), aa.end(), readDump(dir.file("b")).lower()));
 }
 
 struct BadArguments {
@@ -146,9 +150,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"FramesHuge", sim({"--frames", "99999999999999999999", "--dump", "DIR/d"}),
                      "--frames"},
         BadArguments{"FramesMissing", sim({"--dump", "DIR/d", "--frames"}), "--frames"},
-        BadArguments{"KeysBeyondTheFrames",
-                     sim({"--frames", "5", "--keys", "L@2,R@4-9,A@5", "--dump", "DIR/d"}),
-                     "presses keys from frame 5, but only frames 0 to 4 run (--frames 5)"},
         BadArguments{"ScaleZero", sim({"--scale", "0", "--dump", "DIR/d"}), "--scale"},
         BadArguments{"UnknownOption", sim({"--bogus", "--dump", "DIR/d"}), "--bogus"},
         BadArguments{"DumpIntoMissingFolder", sim({"--dump", "DIR/none/d"}), "cannot write"},

@@ -5,8 +5,9 @@
 // colour, from the first picture on and after mouse moves; nothing may lie over the screens; the
 // screens and the L and R buttons must lie inside the first view; and eight presses by key, mouse
 // and touch must each switch the picture. No request may leave 127.0.0.1 and the page may log no
-// error. Prints the time from navigation to the first picture over three cold starts. Exit
-// status 77 (a skip) only where the browser is not installed or cannot start.
+// error; without WebAssembly the page must say so in place of the screens. Prints the time from
+// navigation to the first picture over three cold starts. Exit status 77 (a skip) only where the
+// browser is not installed or cannot start.
 //
 //   node web_test.mjs chromium|firefox SITE_DIR NODE_MODULES FIXTURES_DIR SERVE_SCRIPT
 import { spawn } from 'node:child_process';
@@ -231,6 +232,7 @@ async function openPage(browser, url, view) {
                            deviceScaleFactor: view.deviceScaleFactor, hasTouch: true,
                            isMobile: Boolean(view.phone) });
   if (view.phone) await page.setUserAgent(PHONE_AGENT);
+  if (view.withoutWasm) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
   const started = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   const finish = () => {
@@ -321,6 +323,17 @@ try {
     }
     await finish();
   }
+
+  // Where the emulator cannot run, the page says why in plain words, in place of the screens.
+  const { page, finish } = await openPage(browser, url, { ...views[0], withoutWasm: true });
+  const said = await page.waitForFunction(() => {
+    const m = document.getElementById('message');
+    return !m.hidden && document.getElementById('screens').hidden && m.textContent;
+  }, { timeout: 10000 }).then((h) => h.jsonValue()).catch(() => null);
+  if (!said || !/cannot run WebAssembly/.test(said))
+    fail(`without WebAssembly the page says ${JSON.stringify(said)}, not why the demo cannot run`);
+  else console.log(`without WebAssembly: "${said}"`);
+  await finish();
 } finally {
   if (browser) await browser.close();
   server.kill();

@@ -59,15 +59,19 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
         options.keys = keyscript::KeyScript::parse(keys);
         options.framesGiven = app.count("--frames") > 0;
-        if ((options.headless || options.framesGiven) && !options.keys.holds().empty()) {
+        // Not an error: a script may run past the frames on purpose, to show a press that has
+        // not shown yet. But it is said, since a user who miscounted would see nothing happen.
+        if (options.headless || options.framesGiven) {
             uint64_t last = 0;
             for (const keyscript::Hold& h : options.keys.holds())
                 last = std::max(last, h.first);
-            if (last >= uint64_t(options.frames))
-                throw CLI::ValidationError("--keys: the script presses keys from frame " +
-                                           std::to_string(last) + ", but only frames 0 to " +
-                                           std::to_string(options.frames - 1) + " run (--frames " +
-                                           std::to_string(options.frames) + ")");
+            if (!options.keys.holds().empty() && last >= uint64_t(options.frames))
+                std::fprintf(stderr,
+                             "vexlo-view: note: the key script presses keys from frame %llu, but "
+                             "only frames 0 to %lld run (--frames %lld)\n",
+                             static_cast<unsigned long long>(last),
+                             static_cast<long long>(options.frames - 1),
+                             static_cast<long long>(options.frames));
         }
         for (const char* output : {"--dump", "--screenshot"})
             if (app.count(output) && app[output]->as<std::string>().empty())
