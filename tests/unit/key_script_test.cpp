@@ -52,11 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Malformed{"Q@1", "unknown key 'Q'"}, Malformed{"r@1", "unknown key 'r'"},
         Malformed{"R@5-3", "runs backwards"}, Malformed{"R", "no '@FRAME'"},
-        Malformed{"R@", "is not a frame number"}, Malformed{"R@x", "'x' is not a frame number"},
-        Malformed{"R@-1", "is not a frame number"}, Malformed{"R@1-", "is not a frame number"},
-        Malformed{"R@1-2-3", "is not a frame number"},
-        Malformed{"R@99999999999999999999999", "is not a frame number"},
-        Malformed{"R@1,", "no '@FRAME'"}, Malformed{"+R@1", "unknown key ''"},
+        Malformed{"R@", "'R@': a frame number is missing"},
+        Malformed{"R@x", "'x' is not a frame number"},
+        Malformed{"R@-1", "a frame number is missing (frames count from 0 up)"},
+        Malformed{"R@-3", "'R@-3': a frame number is missing (frames count from 0 up)"},
+        Malformed{"R@1-", "'R@1-': a frame number is missing"},
+        Malformed{"R@1-2-3", "'2-3' is not a frame number"},
+        Malformed{"R@99999999999999999999999", "frame 99999999999999999999999 is too large"},
+        Malformed{"R@1,", "item 2 is empty (a comma at the end)"},
+        Malformed{"R@1,,L@2", "item 2 is empty (two commas in a row)"},
+        Malformed{",R@1", "item 1 is empty"}, Malformed{"+R@1", "unknown key ''"},
         Malformed{"@1", "unknown key ''"}, Malformed{"R@ 1", "is not a frame number"}));
 
 } // namespace

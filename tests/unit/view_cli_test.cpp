@@ -5,8 +5,19 @@
 #include "process.h"
 #include "read_file.h"
 #include "temp_dir.h"
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
 
 namespace {
 
@@ -210,12 +221,100 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "is missing"},
         ViewFailure{"NoDisplay", {"--sim"}, {"DISPLAY=", "WAYLAND_DISPLAY="}, 1, "no display"},
+        // A display that has gone (a remote login closed): said, not run unseen for ever.
+        ViewFailure{"DeadDisplay",
+                    {"--sim"},
+                    {"DISPLAY=:93517", "WAYLAND_DISPLAY="},
+                    1,
+                    "cannot open the display ':93517' (DISPLAY)"},
+        ViewFailure{"ScreenshotOntoTheRom",
+                    {"JUNK", "--headless", "--screenshot", "JUNK"},
+                    {},
+                    2,
+                    "the ROM and --screenshot are the same file"},
+        ViewFailure{"DumpOntoADevice",
+                    {"--sim", "--headless", "--dump", "/dev/null"},
+                    {},
+                    2,
+                    "cannot write /dev/null: it is a device"},
         ViewFailure{"ScreenshotIntoMissingFolder",
                     {"--sim", "--headless", "--screenshot", "DIR/no/shot.png"},
                     {},
                     2,
                     "cannot write"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Hostile bytes in what a user types come back escaped and cut short, on one line.
+TEST(ViewFailures, EchoNoEscapeSequenceAndNoHugeArgument) {
+    for (const std::string& keys : {std::string("\x1b[2J@1"), std::string(10000, 'Q') + "@1"}) {
+        const ProcessResult r = runProcess({kView, "--sim", "--headless", "--keys", keys});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 400u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    // The build's hint is for the ROM the build makes, not for a ROM a user named.
+    const ProcessResult r = runProcess({kView, "/nonexistent/mine.nds", "--headless"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot read ROM /nonexistent/mine.nds"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("make build"), std::string::npos) << r.err;
+}
+
+// Ctrl-C or SIGTERM in the middle of a long run, on every machine: the viewer dies of the signal
+// as a shell expects, says so in one line, and leaves no temporary file, no half-written output,
+// no emulator's folder and no child behind.
+class Interrupts : public ::testing::TestWithParam<MachineKind> {};
+
+TEST_P(Interrupts, LeaveNothingBehind) {
+    const MachineKind& kind = GetParam();
+    if (kind.bootsRom && VEXLO_SANITIZED)
+        GTEST_SKIP() << "the emulators run console code, which the sanitizers do not see";
+    for (int signal : {SIGINT, SIGTERM}) {
+        TempDir dir;
+        const std::string tmp = dir.file("tmp");
+        ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+        std::vector<std::string> args = {
+            kView,       "--machine", kind.name,           "--headless",   "--frames",
+            "100000000", "--dump",    dir.file("out.bin"), "--screenshot", dir.file("out.png")};
+        std::vector<std::string> env = {"TMPDIR=" + tmp};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "TMPDIR=", 7) != 0)
+                env.emplace_back(*e);
+        auto pointers = [](std::vector<std::string>& v) {
+            std::vector<char*> p;
+            for (std::string& s : v)
+                p.push_back(s.data());
+            p.push_back(nullptr);
+            return p;
+        };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, dir.file("err").c_str(), O_WRONLY | O_CREAT,
+                                         0600);
+        pid_t pid;
+        ASSERT_EQ(posix_spawn(&pid, kView.c_str(), &actions, nullptr, pointers(args).data(),
+                              pointers(env).data()),
+                  0);
+        posix_spawn_file_actions_destroy(&actions);
+        // Long enough for every machine to be running its frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
+            << kind.name << ": status " << status;
+        const std::vector<uint8_t> err = readRegularFile(dir.file("err"), "stderr");
+        EXPECT_EQ(std::string(err.begin(), err.end()),
+                  std::string("vexlo-view: interrupted by SIG") + sigabbrev_np(signal) + "\n");
+        std::vector<std::string> left = dir.entries();
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"err", "tmp"})) << kind.name;
+        EXPECT_TRUE(std::filesystem::is_empty(tmp)) << kind.name << ": something left in TMPDIR";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, Interrupts, ::testing::ValuesIn(machineKinds()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A ROM cut short at each header field, or inside either binary, is refused before the core
 // sees it, with a message and status 1.

@@ -1,7 +1,10 @@
 #pragma once
 // A file that appears whole or not at all: written to a temporary file beside it, renamed into
 // place on commit, removed if never committed. Opening it early finds an unwritable path before
-// any work is done.
+// any work is done. Only regular files are written: a device, a FIFO, a socket or a symbolic link
+// at the path is refused, never replaced. An existing file keeps its mode and owner, and one with
+// other hard links keeps them too (it is rewritten in place at commit, the one case that is not
+// all-or-nothing).
 #include <string>
 #include <vector>
 
@@ -17,10 +20,21 @@ class OutputFile {
     // The temporary file's descriptor, for a writer that wants one (libpng's FILE).
     int descriptor() const { return fd_; }
     void write(const void* data, size_t bytes);
-    // Flushes and renames into place; throws on failure, leaving nothing at path.
+    // Flushes and renames into place; throws on failure, leaving the path as it was.
     void commit();
 
   private:
     std::string path_, temporary_;
     int fd_ = -1;
+    bool linked_ = false; // the existing file has other hard links: rewrite it in place
 };
+
+struct NamedPath {
+    std::string role; // "--dump", "the ROM", ...
+    std::string path;
+};
+// Throws std::runtime_error if an output is the same file as an input or as another output (by
+// device and inode where the file exists, by its folder and name where it does not yet), so that
+// no output ever destroys what the program reads or writes elsewhere. Empty paths are skipped.
+void checkDistinctFiles(const std::vector<NamedPath>& inputs,
+                        const std::vector<NamedPath>& outputs);

@@ -1,28 +1,41 @@
 #include "png_file.h"
-#include <cstdio>
 #include <png.h>
 #include <stdexcept>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
+namespace {
+
+// libpng writes into memory and says nothing on its own: the file is written by OutputFile, whose
+// errors name the path and the reason ("No space left on device").
+void append(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+void flush(png_structp) {}
+void fail(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+void ignore(png_structp, png_const_charp) {}
+
+} // namespace
+
 void writeRgbPng(OutputFile& out, int width, int height, const PngRow& row) {
-    FILE* file = fdopen(dup(out.descriptor()), "wb");
-    if (!file)
-        throw std::runtime_error("cannot write " + out.path());
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    std::string problem;
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &problem, fail, ignore);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        std::fclose(file);
-        throw std::runtime_error("libpng could not start");
+        throw std::runtime_error("cannot write " + out.path() + ": libpng could not start");
     }
     std::vector<uint8_t> pixels(size_t(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        throw std::runtime_error("cannot write " + out.path() + ": libpng failed");
+        throw std::runtime_error("cannot write " + out.path() + ": " + problem);
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, append, flush);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -32,6 +45,5 @@ void writeRgbPng(OutputFile& out, int width, int height, const PngRow& row) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0)
-        throw std::runtime_error("cannot write " + out.path());
+    out.write(bytes.data(), bytes.size());
 }

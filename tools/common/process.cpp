@@ -1,4 +1,5 @@
 #include "process.h"
+#include "interrupt.h"
 #include "read_file.h"
 #include "temp_dir.h"
 #include <cerrno>
@@ -22,11 +23,12 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return out;
 }
 
+// The exit status, or minus the signal that ended it.
 int waitFor(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 // Moves all bytes with step (read or write), which may move fewer at a time; false at an end of
@@ -35,8 +37,10 @@ template <typename Byte, typename Step>
 bool moveAll(Byte* p, size_t bytes, Step step) {
     while (bytes > 0) {
         const ssize_t n = step(p, bytes);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && errno == EINTR) {
+            throwIfInterrupted();
             continue;
+        }
         if (n <= 0)
             return false;
         p += n;
@@ -71,7 +75,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv,
     if (rc != 0)
         throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
     const int exitCode = waitFor(pid);
-    return {exitCode, contents(outPath), contents(errPath)};
+    return {exitCode < 0 ? -1 : exitCode, contents(outPath), contents(errPath)};
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
@@ -87,9 +91,15 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    // A group of its own: a Ctrl-C at the terminal reaches us alone, and we end the child.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     std::vector<std::string> args(argv);
     const int rc =
-        posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, pointers(args).data(), environ);
+        posix_spawn(&pid_, args[0].c_str(), &actions, &attributes, pointers(args).data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
     close(fromChild[1]);
@@ -126,6 +136,9 @@ int ChildProcess::finish() {
     close(in_);
     close(out_);
     in_ = out_ = -1;
+    // Interrupted, we do not wait for the child to finish its frame.
+    if (interrupted())
+        kill(pid_, SIGTERM);
     const int status = waitFor(pid_);
     pid_ = -1;
     return status;

@@ -31,7 +31,8 @@ class ChildProcess {
     bool write(const std::string& text);
     // Reads exactly bytes; false if the child closed its output first.
     bool read(void* data, size_t bytes);
-    // Closes its input, waits, and returns its exit status (-1 for a signal).
+    // Closes its input, waits, and returns its exit status, or minus the signal that ended it
+    // (after an interrupt it is sent SIGTERM first).
     int finish();
 
   private:

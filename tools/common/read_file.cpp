@@ -1,28 +1,52 @@
 #include "read_file.h"
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::vector<uint8_t> readRegularFile(const std::string& path, const std::string& what,
                                      size_t limit) {
     const std::string named = what + " " + path;
+    auto failure = [&](int error) {
+        return FileError("cannot read " + named + ": " + std::strerror(error));
+    };
+    // Opened without blocking, so that a FIFO given by mistake is refused rather than waited on.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw failure(errno);
     struct stat st;
-    if (stat(path.c_str(), &st) != 0)
-        throw FileError("cannot read " + named + ": " + std::strerror(errno));
-    if (!S_ISREG(st.st_mode))
+    if (fstat(fd, &st) != 0) {
+        const int e = errno;
+        close(fd);
+        throw failure(e);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
         throw FileError("cannot read " + named + ": not a regular file");
-    if (uint64_t(st.st_size) > limit)
+    }
+    if (uint64_t(st.st_size) > limit) {
+        close(fd);
         throw FileError(named + " is larger than " +
                         (limit >= (1u << 20) ? std::to_string(limit >> 20) + " MB"
                                              : std::to_string(limit) + " bytes"));
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FileError("cannot read " + named + ": " + std::strerror(errno));
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw FileError("cannot read " + named);
+    }
+    std::vector<uint8_t> bytes(size_t(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            close(fd);
+            throw failure(e);
+        }
+        if (n == 0)
+            break; // the file shrank while we read it
+        done += size_t(n);
+    }
+    close(fd);
+    bytes.resize(done);
     return bytes;
 }

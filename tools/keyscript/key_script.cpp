@@ -35,11 +35,17 @@ std::vector<std::string> split(const std::string& text, char separator) {
 }
 
 uint64_t frameNumber(const std::string& text, const std::string& item) {
+    if (text.empty())
+        throw ParseError("key script item '" + item + "': a frame number is missing" +
+                         (item.find("@-") != std::string::npos ? " (frames count from 0 up)" : ""));
     uint64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end)
-        throw ParseError("key script item '" + item + "': '" + text + "' is not a frame number");
+    if (error == std::errc::result_out_of_range)
+        throw ParseError("key script item '" + item + "': frame " + text + " is too large");
+    if (error != std::errc() || stop != end)
+        throw ParseError("key script item '" + item + "': '" + text +
+                         "' is not a frame number (a whole number from 0)");
     return value;
 }
 
@@ -64,7 +70,13 @@ KeyScript KeyScript::parse(const std::string& text) {
     KeyScript script;
     if (text.empty())
         return script;
-    for (const std::string& item : split(text, ',')) {
+    const std::vector<std::string> items = split(text, ',');
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string& item = items[i];
+        if (item.empty())
+            throw ParseError(
+                std::string("key script: item ") + std::to_string(i + 1) + " is empty (" +
+                (i + 1 == items.size() ? "a comma at the end" : "two commas in a row") + ")");
         const std::string::size_type at = item.find('@');
         if (at == std::string::npos)
             throw ParseError("key script item '" + item + "' has no '@FRAME'");

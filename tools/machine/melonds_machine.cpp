@@ -1,5 +1,6 @@
 // The ROM in melonDS's WebAssembly core, run by run-melonds.mjs in a Node.js child: one line of
 // keys in, one frame of both screens out.
+#include "interrupt.h"
 #include "machine.h"
 #include "process.h"
 #include "rom_file.h"
@@ -16,8 +17,16 @@ class MelonDSMachine : public Machine {
     void runFrame(uint16_t keys) override {
         std::array<uint8_t, sizeof(Screens)> bytes;
         if (!harness_.write(std::to_string(keys) + "\n") ||
-            !harness_.read(bytes.data(), bytes.size()))
-            throw std::runtime_error("the melonDS harness stopped (its message is above)");
+            !harness_.read(bytes.data(), bytes.size())) {
+            throwIfInterrupted();
+            const int status = harness_.finish();
+            if (status < 0)
+                throw std::runtime_error("the melonDS harness (" VEXLO_MELONDS_HARNESS
+                                         ") was killed by signal " +
+                                         std::to_string(-status));
+            throw std::runtime_error("the melonDS harness stopped with status " +
+                                     std::to_string(status) + " (its message is above)");
+        }
         for (size_t i = 0; i < screens_.size(); ++i)
             screens_[i] = uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
     }

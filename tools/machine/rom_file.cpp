@@ -4,12 +4,7 @@
 
 void checkRomFile(const std::string& path) {
     std::vector<uint8_t> bytes;
-    try {
-        bytes = readRegularFile(path, "ROM");
-    } catch (const FileError& e) {
-        throw std::runtime_error(std::string(e.what()) + " (build it with 'make build', or pass "
-                                                         "--machine sim)");
-    }
+    bytes = readRegularFile(path, "ROM");
     try {
         rom::validate(bytes);
     } catch (const PackError& e) {

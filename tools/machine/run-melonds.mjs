@@ -51,6 +51,8 @@ function writeAll(bytes) {
     try {
       written += fs.writeSync(1, bytes, written);
     } catch (e) {
+      // Whoever reads the frames has gone: nothing is left to do, and nothing to say.
+      if (e.code === 'EPIPE') process.exit(0);
       if (e.code !== 'EAGAIN') throw e;
       Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1);
     }

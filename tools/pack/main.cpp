@@ -6,13 +6,22 @@
 #include "png_file.h"
 #include "read_file.h"
 #include "rom.h"
+#include "terminal_text.h"
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
 
 constexpr int kUsageError = 2;
+// Longest message printed whole: an argument of kilobytes is cut.
+constexpr size_t kMessageLimit = 300;
+
+void complain(const std::string& message) {
+    std::fprintf(stderr, "vexlo-pack: %s\n", escapeForTerminal(message, kMessageLimit).c_str());
+}
 
 int pack(const std::string& arm9Path, const std::string& arm7Path, const std::string& outPath,
          rom::Contents contents, const std::string& logoPath) {
@@ -38,6 +47,10 @@ int info(const std::string& romPath, const std::string& iconPath) {
     const std::vector<uint8_t> bytes = readRegularFile(romPath, "ROM");
     rom::validate(bytes);
     std::fputs(describeRom(bytes).c_str(), stdout);
+    // A full disk or a closed standard output is a failure, not a quiet success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        throw std::runtime_error(std::string("cannot write standard output: ") +
+                                 std::strerror(errno));
     if (!png)
         return 0;
     const uint32_t block = rom::read32(bytes, rom::kBannerOffset);
@@ -83,6 +96,15 @@ int main(int argc, char** argv) {
         for (const char* path : {"--info", "--icon-png", "--logo", "--output", "--arm9", "--arm7"})
             if (app.count(path) && app[path]->as<std::string>().empty())
                 throw CLI::ValidationError(std::string(path) + ": empty path");
+        try {
+            checkDistinctFiles({{"--arm9", arm9Path},
+                                {"--arm7", arm7Path},
+                                {"--logo", logoPath},
+                                {"--info", infoPath}},
+                               {{"--output", outPath}, {"--icon-png", iconPath}});
+        } catch (const std::runtime_error& e) {
+            throw CLI::ValidationError(e.what());
+        }
         if (app.count("--icon-png") && !app.count("--info"))
             throw CLI::ValidationError("--icon-png writes the icon of the ROM that --info reads: "
                                        "give --info ROM too");
@@ -98,7 +120,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "vexlo-pack: %s\n", e.what());
+        complain(e.what());
         return kUsageError;
     }
     try {
@@ -108,7 +130,7 @@ int main(int argc, char** argv) {
         contents.icon = demoIcon();
         return pack(arm9Path, arm7Path, outPath, contents, logoPath);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vexlo-pack: %s\n", e.what());
+        complain(e.what());
         return 1;
     }
 }

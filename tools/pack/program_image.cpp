@@ -1,5 +1,7 @@
 #include "program_image.h"
+#include "hex.h"
 #include "read_file.h"
+#include <algorithm>
 #include <cstring>
 #include <elf.h>
 
@@ -41,6 +43,16 @@ ProgramImage parseElf(const std::vector<uint8_t>& file, const std::string& label
     }
     if (loads.empty())
         throw PackError(label + ": the ELF file has nothing to load");
+    std::vector<Elf32_Phdr> byAddress = loads;
+    std::sort(byAddress.begin(), byAddress.end(),
+              [](const Elf32_Phdr& a, const Elf32_Phdr& b) { return a.p_paddr < b.p_paddr; });
+    for (size_t i = 1; i < byAddress.size(); ++i) {
+        const Elf32_Phdr &a = byAddress[i - 1], &b = byAddress[i];
+        if (b.p_paddr < uint64_t(a.p_paddr) + a.p_filesz)
+            throw PackError(label + ": two ELF segments overlap: " + hex(a.p_paddr) + "-" +
+                            hex(uint64_t(a.p_paddr) + a.p_filesz) + " and " + hex(b.p_paddr) + "-" +
+                            hex(uint64_t(b.p_paddr) + b.p_filesz));
+    }
     if (high - low > kLargestFile)
         throw PackError(label + ": the ELF segments span more than 64 MB");
     ProgramImage image{std::vector<uint8_t>(size_t(high - low), 0), uint32_t(low), header.e_entry};
@@ -68,5 +80,7 @@ ProgramImage readProgram(const std::string& path, const std::string& label, uint
     } catch (const FileError& e) {
         throw PackError(e.what());
     }
-    return parseProgram(file, label + " " + path, defaultLoad);
+    ProgramImage image = parseProgram(file, label + " " + path, defaultLoad);
+    image.source = path;
+    return image;
 }

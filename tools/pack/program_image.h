@@ -9,6 +9,7 @@ struct ProgramImage {
     std::vector<uint8_t> bytes;
     uint32_t load;
     uint32_t entry;
+    std::string source = {}; // the file it came from, for messages; empty if none
 };
 
 // A refusal the packer reports as it stands, with no output written.
@@ -19,6 +20,7 @@ struct PackError : std::runtime_error {
 // An ELF executable for ARM is laid out from its loadable segments' load addresses (so data meant
 // for the TCMs travels at its load address in main RAM), starting at its entry point. Any other
 // file is a raw binary loaded at defaultLoad and entered there. label names it in messages.
+// Segments that overlap are refused: the later one would overwrite the earlier one's bytes.
 ProgramImage readProgram(const std::string& path, const std::string& label, uint32_t defaultLoad);
 ProgramImage parseProgram(const std::vector<uint8_t>& file, const std::string& label,
                           uint32_t defaultLoad);

@@ -17,8 +17,9 @@ std::string span(LoadArea a) {
     return hex(a.start) + "-" + hex(a.end);
 }
 
-void checkPlacement(const ProgramImage& p, const std::string& label,
+void checkPlacement(const ProgramImage& p, const std::string& kind,
                     const std::vector<LoadArea>& areas) {
+    const std::string label = p.source.empty() ? kind : kind + " " + p.source;
     const uint64_t end = uint64_t(p.load) + p.bytes.size();
     bool inside = false;
     std::string allowed;

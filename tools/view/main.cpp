@@ -2,16 +2,40 @@
 // emulator), in a window or headless, with a key script, a raw dump of both screens and PNG
 // screenshots.
 #include "headless.h"
+#include "interrupt.h"
 #include "key_script.h"
 #include "machine.h"
+#include "terminal_text.h"
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <exception>
 
 namespace {
 
 constexpr int kUsageError = 2;
+
+// A whole number from low to high, said as such when it is not one.
+CLI::Validator wholeNumber(int64_t low, int64_t high) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            int64_t value = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (text.empty() || error != std::errc() || stop != end || value < low || value > high)
+                return "'" + text + "' is not a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(high);
+            return "";
+        },
+        "");
+}
+// Longest message printed whole: an argument of kilobytes is cut.
+constexpr size_t kMessageLimit = 300;
+
+void complain(const std::string& message) {
+    std::fprintf(stderr, "vexlo-view: %s\n", escapeForTerminal(message, kMessageLimit).c_str());
+}
 
 } // namespace
 
@@ -32,7 +56,7 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames,
                    "frames to run (default: 120 headless, until closed in the window)")
         ->type_name("N")
-        ->check(CLI::Range(int64_t(0), int64_t(100000000)).description(""));
+        ->check(wholeNumber(0, 100000000));
     app.add_option("--keys", keys, "key script, e.g. R@3,L+R@10-12 (frames from 0)")
         ->type_name("SCRIPT");
     app.add_option("--dump", options.dump,
@@ -45,7 +69,7 @@ int main(int argc, char** argv) {
                    "integer scale of the window and screenshots, 1 to 16 (default:\nthe "
                    "largest at which the window fits the display, 3 for screenshots)")
         ->type_name("K")
-        ->check(CLI::Range(1, 16).description(""));
+        ->check(wholeNumber(1, 16));
     app.get_formatter()->column_width(25);
     app.footer("In the window:\n"
                "  L or Q, R or W         switch the rendering (so do a controller's shoulder "
@@ -87,19 +111,23 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "vexlo-view: %s\n", e.what());
+        complain(e.what());
         return kUsageError;
     } catch (const std::invalid_argument& e) { // a key script or a machine name
-        std::fprintf(stderr, "vexlo-view: %s\n", e.what());
+        complain(e.what());
         return kUsageError;
     }
+    installInterruptHandlers();
     try {
         return options.headless ? runHeadless(options, argv[0]) : runWindow(options, argv[0]);
+    } catch (const Interrupted& e) {
+        complain(e.what());
+        dieOf(e);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "vexlo-view: %s\n", e.what());
+        complain(e.what());
         return kUsageError;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vexlo-view: %s\n", e.what());
+        complain(e.what());
         return 1;
     }
 }

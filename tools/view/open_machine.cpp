@@ -13,7 +13,16 @@ std::string defaultRom(const char* argv0) {
 
 } // namespace
 
-std::unique_ptr<Machine> openMachine(const ViewOptions& options, const char* argv0) {
+std::string romPath(const ViewOptions& options, const char* argv0) {
     const MachineKind& kind = machineKind(options.machine);
-    return kind.make(options.rom.empty() && kind.bootsRom ? defaultRom(argv0) : options.rom);
+    return options.rom.empty() && kind.bootsRom ? defaultRom(argv0) : options.rom;
+}
+
+std::unique_ptr<Machine> openMachine(const ViewOptions& options, const char* argv0) {
+    const std::string rom = romPath(options, argv0);
+    // The hint is for the ROM this build makes, not for a ROM a user named.
+    if (options.rom.empty() && !rom.empty() && !std::filesystem::exists(rom))
+        throw std::runtime_error("no ROM at " + rom +
+                                 " (build it with 'make build', or pass --machine sim)");
+    return machineKind(options.machine).make(rom);
 }

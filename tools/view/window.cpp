@@ -1,9 +1,11 @@
 // The window: both screens stacked as on the console, at an integer scale with nearest-neighbour
 // pixels, paced to the console's 59.83 Hz, driven from the keyboard or a game controller.
 #include "headless.h"
+#include "interrupt.h"
 #include "key_script.h"
 #include "open_machine.h"
 #include "output_file.h"
+#include "run_outputs.h"
 #include "screenshot.h"
 #include <SDL.h>
 #include <algorithm>
@@ -93,8 +95,25 @@ class Window {
     // scale 0: the largest that fits.
     explicit Window(int scale) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // Ctrl-C is ours (interrupt.h), not a quit event.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
             throw sdlError("cannot open a window");
+        // Where the display cannot be reached SDL falls back to a driver that shows nothing, and
+        // the viewer would run unseen for ever. A driver the user chose is theirs.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!std::getenv("SDL_VIDEODRIVER") && driver && std::string(driver) != "x11" &&
+            std::string(driver) != "wayland") {
+            const char* x11 = std::getenv("DISPLAY");
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            SDL_Quit();
+            throw std::runtime_error(
+                std::string("cannot open the display ") +
+                (wayland && *wayland ? std::string("'") + wayland + "' (WAYLAND_DISPLAY)" : "") +
+                (wayland && *wayland && x11 && *x11 ? " or " : "") +
+                (x11 && *x11 ? std::string("'") + x11 + "' (DISPLAY)" : "") +
+                ": is it still there? (use --headless with --screenshot or --dump without one)");
+        }
         // The frame's size is known only once the window manager has framed a window: open it
         // at the scale that fits without one, then size and place it so that the frame lies on
         // the display too.
@@ -184,6 +203,8 @@ int runWindow(const ViewOptions& options, const char* argv0) {
     if (!(x11 && *x11) && !(wayland && *wayland))
         throw std::runtime_error("no display (neither DISPLAY nor WAYLAND_DISPLAY is set): "
                                  "use --headless with --screenshot or --dump");
+    // --dump and --screenshot take the last frame shown, when the window closes.
+    RunOutputs outputs(options, romPath(options, argv0));
     std::unique_ptr<Machine> machine = openMachine(options, argv0);
     Window window(options.scale);
 
@@ -192,14 +213,19 @@ int runWindow(const ViewOptions& options, const char* argv0) {
     uint16_t keyboard = 0, pad = 0, tapped = 0;
     const uint64_t ticksPerFrame = uint64_t(double(SDL_GetPerformanceFrequency()) / kFrameRate);
     uint64_t deadline = SDL_GetPerformanceCounter();
-    for (int64_t frame = 0; !options.framesGiven || frame < options.frames; ++frame) {
-        for (SDL_Event e; SDL_PollEvent(&e);) {
+    bool open = true;
+    for (int64_t frame = 0; open && (!options.framesGiven || frame < options.frames); ++frame) {
+        throwIfInterrupted();
+        for (SDL_Event e; open && SDL_PollEvent(&e);) {
             switch (e.type) {
             case SDL_QUIT:
-                return 0;
+                open = false;
+                break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE)
-                    return 0;
+                if (e.key.keysym.sym == SDLK_ESCAPE) {
+                    open = false;
+                    break;
+                }
                 if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
                     const std::string path = screenshotName();
                     OutputFile out(path);
@@ -228,6 +254,8 @@ int runWindow(const ViewOptions& options, const char* argv0) {
                 break;
             }
         }
+        if (!open)
+            break;
         machine->runFrame(uint16_t(keyboard | pad | tapped | options.keys.keysAt(uint64_t(frame))));
         tapped = 0;
         window.show(machine->screens());
@@ -240,5 +268,6 @@ int runWindow(const ViewOptions& options, const char* argv0) {
         else
             deadline = now;
     }
+    outputs.write(machine->screens());
     return 0;
 }

@@ -1,0 +1,158 @@
+// Output files under hostile use: only regular files are written, what exists keeps its mode and
+// links, long names work, and no output is ever the same file as an input or another output.
+// Then terminal-safe text.
+#include "output_file.h"
+#include "read_file.h"
+#include "temp_dir.h"
+#include "terminal_text.h"
+#include <climits>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const std::string& path) {
+    const std::vector<uint8_t> bytes = readRegularFile(path, "file");
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void expectRefused(const std::string& path, const std::string& reason) {
+    try {
+        OutputFile out(path);
+        out.write("x", 1);
+        out.commit();
+        FAIL() << "wrote " << path;
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+}
+
+TEST(OutputFile, RefusesEverythingButARegularFileAndLeavesItAlone) {
+    TempDir dir;
+    writeText(dir.file("target"), "kept");
+    ASSERT_EQ(symlink("target", dir.file("link").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir.file("socket");
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    expectRefused(dir.file("link"), "symbolic link");
+    expectRefused(dir.file("fifo"), "FIFO");
+    expectRefused(dir.file("socket"), "socket");
+    expectRefused("/dev/null", "device");
+    expectRefused(dir.path(), "directory");
+    close(sock);
+    struct stat st;
+    ASSERT_EQ(lstat(dir.file("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(lstat(dir.file("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(readText(dir.file("target")), "kept");
+    std::vector<std::string> left = dir.entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"fifo", "link", "socket", "target"}))
+        << "no temporary left behind";
+}
+
+TEST(OutputFile, KeepsTheModeAndTheHardLinksOfAFileItRewrites) {
+    TempDir dir;
+    writeText(dir.file("private"), "old");
+    ASSERT_EQ(chmod(dir.file("private").c_str(), 0640), 0);
+    ASSERT_EQ(link(dir.file("private").c_str(), dir.file("other name").c_str()), 0);
+    OutputFile out(dir.file("private"));
+    out.write("new bytes", 9);
+    out.commit();
+    struct stat st;
+    ASSERT_EQ(stat(dir.file("private").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(readText(dir.file("other name")), "new bytes");
+
+    writeText(dir.file("alone"), "old");
+    ASSERT_EQ(chmod(dir.file("alone").c_str(), 0600), 0);
+    OutputFile again(dir.file("alone"));
+    again.write("new", 3);
+    again.commit();
+    ASSERT_EQ(stat(dir.file("alone").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(readText(dir.file("alone")), "new");
+    EXPECT_EQ(dir.entries().size(), 3u);
+}
+
+TEST(OutputFile, TakesTheLongestNameAFolderTakes) {
+    TempDir dir;
+    for (size_t length : {size_t(NAME_MAX - 8), size_t(NAME_MAX)}) {
+        const std::string path = dir.file(std::string(length, 'n'));
+        OutputFile out(path);
+        out.write("ok", 2);
+        out.commit();
+        EXPECT_EQ(readText(path), "ok") << length;
+    }
+}
+
+TEST(OutputFile, IsNeverTheSameFileAsAnInputOrAnotherOutput) {
+    TempDir dir;
+    writeText(dir.file("rom.nds"), "rom");
+    ASSERT_EQ(link(dir.file("rom.nds").c_str(), dir.file("hard").c_str()), 0);
+    ASSERT_EQ(symlink("rom.nds", dir.file("soft").c_str()), 0);
+    const std::string rom = dir.file("rom.nds");
+    struct Case {
+        std::vector<NamedPath> inputs, outputs;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{{"the ROM", rom}}, {{"--screenshot", rom}}, "the ROM and --screenshot"},
+             {{{"the ROM", rom}}, {{"--dump", dir.file("hard")}}, "the ROM and --dump"},
+             {{{"--arm7", dir.file("soft")}}, {{"-o", rom}}, "--arm7 and -o"},
+             {{{"--arm7", dir.path() + "/./rom.nds"}}, {{"-o", rom}}, "--arm7 and -o"},
+             {{},
+              {{"--dump", dir.file("new")}, {"--screenshot", dir.file("new")}},
+              "--dump and --screenshot are the same file"},
+             {{},
+              {{"--dump", dir.file("new")}, {"--screenshot", dir.path() + "//new"}},
+              "--dump and --screenshot"}}) {
+        try {
+            checkDistinctFiles(c.inputs, c.outputs);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_NO_THROW(checkDistinctFiles({{"the ROM", rom}, {"--logo", ""}},
+                                       {{"--dump", dir.file("a")}, {"--screenshot", ""}}));
+    EXPECT_EQ(readText(rom), "rom");
+}
+
+TEST(TerminalText, EscapesWhatATerminalWouldActOnAndCutsTheLong) {
+    struct Case {
+        std::string in, out;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"plain text", "plain text"},
+                           {"caf\xc3\xa9 \xe6\x97\xa5", "caf\xc3\xa9 \xe6\x97\xa5"},
+                           {"\x1b[2Jcleared", "\\x1B[2Jcleared"},
+                           {"bell\a and\nnewline\x7f", "bell\\x07 and\\x0Anewline\\x7F"},
+                           {"c1 \xc2\x9b"
+                            "31m",
+                            "c1 \\u009B31m"},
+                           {"cut \xe6\x97", "cut \\xE6\\x97"},
+                           {"surrogate \xed\xa0\x80", "surrogate \\xED\\xA0\\x80"},
+                           {"overlong \xc0\xaf", "overlong \\xC0\\xAF"}})
+        EXPECT_EQ(escapeForTerminal(c.in), c.out) << c.in;
+    EXPECT_EQ(escapeForTerminal(std::string(10000, 'a'), 5), "aaaaa... (9995 more bytes)");
+}
+
+} // namespace
