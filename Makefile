@@ -22,13 +22,15 @@ test: build
 run: build
 	tools/view/run.sh
 
-# The demo as a static web page in build/web, and that page served on 127.0.0.1:$(PORT).
+# The demo as a static web page in build/web, and that page served on 127.0.0.1:$(PORT). PORT
+# reaches the server through its environment, never through the recipe's shell.
 PORT ?= 8000
+export PORT
 web: build
 	sh tools/web/build.sh build/web build/vexlo.nds build/host/vexlo-pack build/host/melonds
 
 web-serve: web
-	PORT=$(PORT) sh tools/web/serve.sh build/web
+	python3 tools/web/serve.py build/web
 
 # Each libFuzzer target for FUZZ_SECONDS (default 60), under ASan and UBSan.
 fuzz: deps

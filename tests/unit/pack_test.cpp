@@ -107,6 +107,26 @@ TEST(PackedRom, LaysAnElfOutFromItsLoadAddresses) {
               (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0, 9, 10}));
 }
 
+// The later of two overlapping segments would overwrite the earlier one's bytes (the start-up
+// code the entry points at): refused, in either order, touching or not.
+TEST(PackedRom, RefusesOverlappingElfSegments) {
+    for (const auto& segments : std::vector<std::vector<std::pair<uint32_t, std::vector<uint8_t>>>>{
+             {{0x02000000, {1, 2, 3, 4, 5, 6, 7, 8}}, {0x02000004, {9, 10}}},
+             {{0x02000004, {9, 10}}, {0x02000000, {1, 2, 3, 4, 5, 6, 7, 8}}},
+             {{0x02000000, {1, 2, 3, 4}}, {0x02000000, {5, 6, 7, 8}}}}) {
+        try {
+            parseProgram(elf(0x02000000, segments), "ARM9 binary a.elf", 0);
+            ADD_FAILURE() << "overlapping segments accepted";
+        } catch (const PackError& e) {
+            EXPECT_NE(std::string(e.what()).find("ARM9 binary a.elf: two ELF segments overlap"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_NO_THROW(parseProgram(
+        elf(0x02000000, {{0x02000000, {1, 2, 3, 4}}, {0x02000004, {5, 6}}}), "ARM9 binary", 0));
+}
+
 TEST(PackedRom, CapacityCoversTheFile) {
     ProgramImage arm9{std::vector<uint8_t>(200 * 1024, 1), 0x02000000, 0x02000000};
     ProgramImage arm7{{1, 2, 3, 4}, 0x037F8000, 0x037F8000};

@@ -186,6 +186,68 @@ TEST(PackInfo, PrintsTheTitlesAndWritesTheIcon) {
     EXPECT_EQ(mixed.exitCode, 2);
 }
 
+// A ROM's texts are anyone's bytes: --info shows them with every control character escaped and a
+// lone surrogate named, never as raw bytes a terminal would act on.
+TEST(PackInfo, EscapesWhatTheRomSays) {
+    Bytes rom = readRegularFile(kRom, "ROM");
+    const std::string title = "A\x1b[2JB\x07";
+    std::copy(title.begin(), title.end(), rom.begin() + rom::kTitle);
+    const uint16_t crc = crc16Modbus(rom.data(), rom::kHeaderCrc);
+    rom[rom::kHeaderCrc] = uint8_t(crc);
+    rom[rom::kHeaderCrc + 1] = uint8_t(crc >> 8);
+    const uint32_t block = rom::read32(rom, rom::kBannerOffset);
+    // The English title: ESC, a lone high surrogate, then a pair for U+1F600.
+    const size_t english = block + banner::kTitles + banner::kTitleBytes;
+    for (auto [i, c] : std::vector<std::pair<size_t, uint16_t>>{{0, 0x1B},
+                                                                {1, '['},
+                                                                {2, 'H'},
+                                                                {3, 0xD800},
+                                                                {4, 'x'},
+                                                                {5, 0xD83D},
+                                                                {6, 0xDE00},
+                                                                {7, 0}})
+        rom[english + 2 * i] = uint8_t(c), rom[english + 2 * i + 1] = uint8_t(c >> 8);
+    const uint16_t bannerCrc =
+        crc16Modbus(rom.data() + block + banner::kCrcStart, banner::kCrcEnd - banner::kCrcStart);
+    rom[block + banner::kCrc] = uint8_t(bannerCrc);
+    rom[block + banner::kCrc + 1] = uint8_t(bannerCrc >> 8);
+    TempDir dir;
+    writeFile(dir.file("odd.nds"), rom);
+    const ProcessResult r = runProcess({kPack, "--info", dir.file("odd.nds")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("title:          A\\x1B[2JB\\x07\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("English:        \\x1B[H\\uD800x\xf0\x9f\x98\x80\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+}
+
+// Success only when the work was done: an output that cannot be written, or that is an input,
+// fails and leaves the input whole.
+TEST(PackInfo, FailsWhereNothingCouldBeWritten) {
+    TempDir dir;
+    const Bytes original = readRegularFile(kRom, "ROM");
+    writeFile(dir.file("v.nds"), original);
+    ProcessResult r =
+        runProcess({kPack, "--info", dir.file("v.nds"), "--icon-png", dir.file("v.nds")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--info and --icon-png are the same file"), std::string::npos) << r.err;
+    EXPECT_EQ(readRegularFile(dir.file("v.nds"), "ROM"), original);
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    r = runProcess(
+        {kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("v.nds"), "-o", dir.file("v.nds")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--arm7 and --output are the same file"), std::string::npos) << r.err;
+    EXPECT_EQ(readRegularFile(dir.file("v.nds"), "ROM"), original);
+    r = runProcess({"/bin/sh", "-c", "exec \"$0\" --info \"$1\" >/dev/full", kPack, kRom});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot write standard output: No space left on device"),
+              std::string::npos)
+        << r.err;
+    r = runProcess({"/bin/sh", "-c", "exec \"$0\" --info \"$1\" >&-", kPack, kRom});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("cannot write standard output"), std::string::npos) << r.err;
+}
+
 // Usage errors of the options that name files: one line that says what belongs where, status 2.
 TEST(PackInfo, SaysWhereIconPngBelongsAndRefusesEmptyPaths) {
     TempDir dir;

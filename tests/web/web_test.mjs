@@ -1,5 +1,5 @@
 // The demo's web page in a real browser, headless, driven by puppeteer-core against the page
-// served by tools/web/serve.sh on 127.0.0.1: Debian's Chromium, or Firefox ESR through WebDriver
+// served by tools/web/serve.py on 127.0.0.1: Debian's Chromium, or Firefox ESR through WebDriver
 // BiDi. In every view (desktop and phone, portrait and landscape, device pixel ratios 1 to 3)
 // every pixel of both screens must be a uniform square of device pixels of exactly the expected
 // colour, from the first picture on and after mouse moves; nothing may lie over the screens; the
@@ -267,7 +267,7 @@ async function pressEight(page, what) {
 }
 
 const port = await freePort();
-const server = spawn('sh', [serveScript, site], { env: { ...process.env, PORT: String(port) },
+const server = spawn('python3', [serveScript, site], { env: { ...process.env, PORT: String(port) },
                                                   stdio: ['ignore', 'ignore', 'pipe'] });
 // The server's log is shown only when something failed.
 let serverLog = '';

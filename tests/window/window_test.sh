@@ -106,4 +106,12 @@ for _ in $(seq 50); do kill -0 "$view" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$view" 2>/dev/null; then echo "Escape did not close the viewer"; exit 1; fi
 wait "$view" || { echo "the viewer exited with status $?"; cat "$work/view.log"; exit 1; }
 view=""
+# The window writes --dump and --screenshot of its last frame when it closes, as a headless run
+# does: here after --frames, with R pressed in the script.
+"$viewer" --sim --frames 5 --keys R@1 --dump "$work/window.dump" --screenshot "$work/window.png" \
+    >"$work/outputs.log" 2>&1 || { echo "the window run with outputs failed"; cat "$work/outputs.log"; exit 1; }
+[ "$(wc -c <"$work/window.dump")" -eq 196608 ] || { echo "the window wrote no whole --dump"; exit 1; }
+python3 "$here/check_picture.py" "$work/window.png" 3 antialiased "$fixtures" ||
+    { echo "the window's --screenshot is not the last frame"; exit 1; }
+
 echo "window test passed: ${WIDTH}x${HEIGHT} at scale $scale on $screen${wm:+ under $wm}, frame $top/$left/$bottom/$right"
