@@ -11,7 +11,7 @@ findings="$build/findings"
 mkdir -p "$findings"
 status=0
 summary=""
-for target in lines keyscript pack; do
+for target in lines keyscript pack rom_info; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     log="$build/fuzz_$target.log"

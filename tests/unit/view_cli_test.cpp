@@ -80,8 +80,6 @@ class MachinesAgree : public ::testing::TestWithParam<MachineKind> {};
 
 TEST_P(MachinesAgree, OnThePictureOfTheLastFrame) {
     const MachineKind& kind = GetParam();
-    if (kind.bootsRom && VEXLO_SANITIZED)
-        GTEST_SKIP() << "the emulators run console code, which the sanitizers do not see";
     TempDir dir;
     for (MachineRun run :
          {MachineRun{"", 1, false}, MachineRun{"R@2", 3, true}, MachineRun{"R@2", 2, false},
@@ -267,8 +265,6 @@ class Interrupts : public ::testing::TestWithParam<MachineKind> {};
 
 TEST_P(Interrupts, LeaveNothingBehind) {
     const MachineKind& kind = GetParam();
-    if (kind.bootsRom && VEXLO_SANITIZED)
-        GTEST_SKIP() << "the emulators run console code, which the sanitizers do not see";
     for (int signal : {SIGINT, SIGTERM}) {
         TempDir dir;
         const std::string tmp = dir.file("tmp");

@@ -13,9 +13,10 @@ struct SharedLibraryClose {
 };
 typedef std::unique_ptr<void, SharedLibraryClose> SharedLibrary;
 
-// Throws std::runtime_error with dlerror's reason.
-inline SharedLibrary openSharedLibrary(const std::string& path) {
-    SharedLibrary library(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+// Throws std::runtime_error with dlerror's reason. extraFlags: RTLD_NODELETE keeps it mapped after
+// its last close (so that a sanitizer's report at exit can still name it).
+inline SharedLibrary openSharedLibrary(const std::string& path, int extraFlags = 0) {
+    SharedLibrary library(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | extraFlags));
     if (!library)
         throw std::runtime_error("cannot load " + path + ": " + dlerror());
     return library;

@@ -15,6 +15,14 @@ namespace retro {
 
 namespace {
 
+// Sanitize builds keep the core mapped after it is closed, so that the leak report at exit names
+// it and tools/machine/third_party.supp can leave its leaks out.
+#ifdef VEXLO_KEEP_CORE_MAPPED
+constexpr int kKeepCoreMapped = RTLD_NODELETE;
+#else
+constexpr int kKeepCoreMapped = 0;
+#endif
+
 // libretro's callbacks carry no context: the one live core's state is here.
 struct Session {
     uint16_t keys = 0;
@@ -191,7 +199,7 @@ Core::Core(const std::string& corePath, const std::string& romPath)
     if (!std::filesystem::is_regular_file(romPath, ec))
         throw fail("cannot read ROM " + romPath + (ec ? ": " + ec.message() : ": not a file"));
     try {
-        library_->handle = openSharedLibrary(corePath);
+        library_->handle = openSharedLibrary(corePath, kKeepCoreMapped);
     } catch (const std::runtime_error& e) {
         throw fail(std::string("emulator core: ") + e.what());
     }
