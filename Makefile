@@ -1,13 +1,21 @@
 # The two doors: `make run` and `make test`. Both install what is missing (as root) and build
 # through the CMake presets; everything else here is a thin wrapper too.
-.PHONY: all deps build run test web web-serve docs bench fuzz soak clean
+.PHONY: all deps deps-run build build-run run test web web-serve docs bench fuzz soak clean
 
 JOBS ?= $(shell nproc)
 
 all: build
 
+# `make run` installs and builds only what the window needs; everything else adds the rest.
+deps-run:
+	@tools/setup/ensure-packages.sh run
+
 deps:
-	@tools/setup/ensure-packages.sh
+	@tools/setup/ensure-packages.sh run test
+
+build-run: deps-run
+	cmake --preset run
+	cmake --build --preset run -j $(JOBS)
 
 build: deps
 	cmake --preset host
@@ -19,7 +27,7 @@ test: build
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-run: build
+run: build-run
 	tools/view/run.sh
 
 # The demo as a static web page in build/web, and that page served on 127.0.0.1:$(PORT). PORT

@@ -9,14 +9,19 @@
 # platform/console/arm9.ld; an ARM7 program against platform/console/arm7/arm7.ld. vexlo_rom packs
 # two programs with the host build's vexlo-pack (VEXLO_PACK) and builds the ROM with ALL.
 set(VEXLO_CONSOLE_DIR ${CMAKE_SOURCE_DIR}/platform/console)
+# The console code is freestanding C++: no header and no library of the C++ standard library
+# (Debian's libstdc++-arm-none-eabi-newlib is 313 MB to download), only newlib's C headers and
+# memset; -nostdinc++ keeps it so, and the programs link through the C driver.
 set(VEXLO_CONSOLE_FLAGS -marm -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
-    -fno-unwind-tables -fno-asynchronous-unwind-tables -fno-threadsafe-statics)
+    -fno-unwind-tables -fno-asynchronous-unwind-tables -fno-threadsafe-statics
+    $<$<COMPILE_LANGUAGE:CXX>:-nostdinc++>)
 set(VEXLO_CONSOLE_LINK -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments)
 set(VEXLO_ARM9_CPU -mcpu=arm946e-s)
 set(VEXLO_ARM7_CPU -mcpu=arm7tdmi)
 
 function(vexlo_console_program name cpu script)
-    set_target_properties(${name} PROPERTIES SUFFIX ".elf" LINK_DEPENDS ${script})
+    set_target_properties(${name} PROPERTIES SUFFIX ".elf" LINK_DEPENDS ${script}
+                                             LINKER_LANGUAGE C)
     target_compile_options(${name} PRIVATE ${cpu} ${VEXLO_CONSOLE_FLAGS})
     target_link_options(${name} PRIVATE ${cpu} ${VEXLO_CONSOLE_LINK} -T ${script}
                         -Wl,-Map=$<TARGET_FILE_DIR:${name}>/${name}.map)

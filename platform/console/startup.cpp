@@ -3,7 +3,6 @@
 #include "../common/key_state.h"
 #include "handshake.h"
 #include "nds/registers.h"
-#include <initializer_list>
 
 extern "C" void irqDispatch();
 
@@ -23,8 +22,9 @@ void stopDmaAndTimers() {
 
 // Bank controls only: the banks' contents stay as the loader left them.
 void unmapVram() {
-    for (Register<u8> bank : {VRAMCNT_A, VRAMCNT_B, VRAMCNT_C, VRAMCNT_D, VRAMCNT_E, VRAMCNT_F,
-                              VRAMCNT_G, VRAMCNT_H, VRAMCNT_I})
+    constexpr Register<u8> kBanks[] = {VRAMCNT_A, VRAMCNT_B, VRAMCNT_C, VRAMCNT_D, VRAMCNT_E,
+                                       VRAMCNT_F, VRAMCNT_G, VRAMCNT_H, VRAMCNT_I};
+    for (Register<u8> bank : kBanks)
         writeReg(bank, 0);
 }
 

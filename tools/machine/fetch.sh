@@ -9,12 +9,16 @@ fetch="$setup/npm-fetch.sh"
 core_data_sha256=f3ad9e42bb3ccd5c9bece23445b56e2d10d2cae8cc33a2c0591529d0a83cdfeb
 
 if [ -f "$dest/ready" ]; then exit 0; fi
-rm -rf "$dest"
-mkdir -p "$dest"
-sh "$fetch" "$pngjs" "$pngjs_integrity" "$dest/pngjs"
-sh "$fetch" "$melonds_core" "$melonds_core_integrity" "$dest/package"
-echo "$core_data_sha256  $dest/package/melonds-wasm.data" | sha256sum -c --quiet -
-7z x -y -o"$dest/core" "$dest/package/melonds-wasm.data" >/dev/null
-[ -f "$dest/core/melonds_libretro.js" ] && [ -f "$dest/core/melonds_libretro.wasm" ]
-rm -rf "$dest/package"
-touch "$dest/ready"
+# Built beside DEST and moved into place whole, so that a failed fetch leaves nothing half there.
+partial="$dest.partial"
+trap 'rm -rf "$partial"' EXIT
+rm -rf "$partial" "$dest"
+mkdir -p "$partial"
+sh "$fetch" "$pngjs" "$pngjs_integrity" "$partial/pngjs"
+sh "$fetch" "$melonds_core" "$melonds_core_integrity" "$partial/package"
+echo "$core_data_sha256  $partial/package/melonds-wasm.data" | sha256sum -c --quiet -
+7z x -y -o"$partial/core" "$partial/package/melonds-wasm.data" >/dev/null
+[ -f "$partial/core/melonds_libretro.js" ] && [ -f "$partial/core/melonds_libretro.wasm" ]
+rm -rf "$partial/package"
+touch "$partial/ready"
+mv "$partial" "$dest"

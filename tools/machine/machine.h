@@ -19,6 +19,10 @@ class Machine {
     virtual const Screens& screens() const = 0;
 };
 
+// What the viewer runs unless told: a machine that boots the ROM and costs the least to install
+// (Node.js and npm, against DeSmuME's core and the RetroArch it brings).
+inline constexpr const char* kDefaultMachine = "melonds";
+
 struct MachineKind {
     const char* name;
     const char* description;

@@ -4,6 +4,7 @@
 #include "machine.h"
 #include "process.h"
 #include "rom_file.h"
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -41,5 +42,11 @@ class MelonDSMachine : public Machine {
 
 std::unique_ptr<Machine> makeMelonDSMachine(const std::string& rom) {
     checkRomFile(rom);
+    if (!std::filesystem::exists(VEXLO_MELONDS_DIR "/ready"))
+        throw std::runtime_error("the melonDS core is not installed in " VEXLO_MELONDS_DIR
+                                 " (make build-run, or cmake --build --preset run, fetches it)");
+    if (std::string(VEXLO_NODE).find('/') == std::string::npos)
+        throw std::runtime_error("the melonDS machine needs Node.js, which this build did not "
+                                 "find (Debian package nodejs)");
     return std::make_unique<MelonDSMachine>(rom);
 }

@@ -1,15 +1,20 @@
 #!/bin/sh
-# Installs the Debian packages of packages.txt that are missing: with apt-get when run as root,
-# otherwise it prints the exact command and fails.
+# Installs the Debian packages of the named lists (run: packages-run.txt; test: packages-test.txt)
+# that are missing: with apt-get when run as root, otherwise it prints the exact command and
+# fails.
+#   ensure-packages.sh run [test]
 set -eu
 here=$(dirname "$0")
 missing=""
-for p in $(grep -v '^#' "$here/packages.txt"); do
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
-    [ "$status" = "installed" ] || missing="$missing $p"
+for list in "$@"; do
+    [ -f "$here/packages-$list.txt" ] || { echo "ensure-packages.sh: no list '$list'" >&2; exit 2; }
+    for p in $(grep -v '^#' "$here/packages-$list.txt"); do
+        status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+        [ "$status" = "installed" ] || missing="$missing $p"
+    done
 done
-# npm comes with some builds of nodejs and is a package of its own in Debian's.
-command -v npm >/dev/null 2>&1 || missing="$missing npm"
+# Some builds of nodejs bring their own npm, which Debian packages apart.
+case $missing in *" npm"*) command -v npm >/dev/null 2>&1 && missing=$(echo "$missing" | sed 's/ npm\b//') ;; esac
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing:$missing"

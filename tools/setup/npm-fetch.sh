@@ -1,18 +1,32 @@
 #!/bin/sh
 # Fetches one npm package at a pinned version, checks its tarball against the sha512 integrity
 # the registry published for it, and unpacks it into DEST (replacing what was there). npm pack
-# fetches the package alone: nothing unpinned comes along as a dependency.
+# fetches the package alone: nothing unpinned comes along as a dependency. A download that fails
+# (no network, a proxy, a certificate npm does not trust) is said as such, with npm's own words,
+# apart from a tarball whose integrity does not match; either way DEST is left as it was.
 #   npm-fetch.sh NAME@VERSION sha512-... DEST
 set -eu
 package=$1 integrity=$2 dest=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-tarball=$(cd "$work" && npm pack --silent "$package" | tail -n 1)
-actual="sha512-$(openssl dgst -sha512 -binary "$work/$tarball" | base64 -w0)"
-if [ "$actual" != "$integrity" ]; then
-    echo "$package: integrity mismatch ($actual)" >&2
+if ! (cd "$work" && npm pack --loglevel=error "$package" >"$work/npm.out" 2>"$work/npm.err"); then
+    echo "npm-fetch.sh: $package: download failed; npm said:" >&2
+    sed 's/^/  /' "$work/npm.err" >&2
     exit 1
 fi
+tarball=$(tail -n 1 "$work/npm.out")
+if [ -z "$tarball" ] || [ ! -f "$work/$tarball" ]; then
+    echo "npm-fetch.sh: $package: download failed: npm pack wrote no tarball" >&2
+    sed 's/^/  /' "$work/npm.err" >&2
+    exit 1
+fi
+actual="sha512-$(openssl dgst -sha512 -binary "$work/$tarball" | base64 -w0)"
+if [ "$actual" != "$integrity" ]; then
+    echo "npm-fetch.sh: $package: integrity mismatch: the tarball is $actual, the pin $integrity" >&2
+    exit 1
+fi
+mkdir -p "$work/unpacked"
+tar xzf "$work/$tarball" -C "$work/unpacked" --strip-components=1
 rm -rf "$dest"
-mkdir -p "$dest"
-tar xzf "$work/$tarball" -C "$dest" --strip-components=1
+mkdir -p "$(dirname "$dest")"
+mv "$work/unpacked" "$dest"

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::string machines;
     for (const MachineKind& k : machineKinds())
         machines += std::string("\n  ") + k.name + ": " + k.description;
-    app.add_option("--machine", options.machine, "what runs the demo (default desmume):" + machines)
+    app.add_option("--machine", options.machine, std::string("what runs the demo (default ") + kDefaultMachine + "):" + machines)
         ->type_name("NAME");
     app.add_flag("--sim", sim, "the same as --machine sim");
     app.add_flag("--headless", options.headless, "run without a window");

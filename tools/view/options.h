@@ -1,5 +1,6 @@
 #pragma once
 #include "key_script.h"
+#include "machine.h"
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -8,7 +9,7 @@ inline constexpr int kScreenshotScale = 3;
 
 struct ViewOptions {
     std::string rom;
-    std::string machine = "desmume"; // a name of machineKinds()
+    std::string machine = kDefaultMachine; // a name of machineKinds()
     bool headless = false;
     int64_t frames = 120;
     bool framesGiven = false; // the window runs until closed unless --frames is given

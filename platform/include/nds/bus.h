@@ -7,11 +7,10 @@
 // platform/native/include for programs that measure the rasterisers (the divider's arithmetic
 // and nothing else).
 #include "nds/types.h"
-#include <type_traits>
 
 template <typename T>
 struct Register {
-    static_assert(std::is_unsigned<T>::value && sizeof(T) <= 4,
+    static_assert(T(~T(0)) > T(0) && sizeof(T) <= 4,
                   "registers are 8, 16 or 32 bits wide");
     uint32 address;
 };

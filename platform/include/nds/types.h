@@ -1,7 +1,7 @@
 #pragma once
 // The console library's integer names. On arm-none-eabi int32_t is `long`, on the host `int`:
 // both are exactly 32 bits, which is all the names promise.
-#include <cstdint>
+#include <stdint.h>
 
 typedef uint8_t u8;
 typedef uint16_t u16;
