@@ -3,10 +3,14 @@
 // user gives; and the logo, which only a user can supply.
 #include "banner.h"
 #include "crc16.h"
+#include "output_file.h"
+#include "png_file.h"
 #include "process.h"
 #include "read_file.h"
 #include "rom.h"
 #include "temp_dir.h"
+#include <array>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -246,6 +250,115 @@ TEST(PackInfo, FailsWhereNothingCouldBeWritten) {
     r = runProcess({"/bin/sh", "-c", "exec \"$0\" --info \"$1\" >&-", kPack, kRom});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("cannot write standard output"), std::string::npos) << r.err;
+}
+
+// A picture of the given RGBA pixels (32x32 unless told) written as a PNG.
+void writePicture(const std::string& path, const Bytes& rgba, int side = 32) {
+    OutputFile out(path);
+    writeRgbaPng(out, side, side, [&](int y, uint8_t* row) {
+        std::copy_n(&rgba[size_t(y * side * 4)], size_t(side * 4), row);
+    });
+    out.commit();
+}
+
+// 32x32 RGBA pixels from a colour function of (x, y).
+Bytes picture(const std::function<std::array<uint8_t, 4>(int, int)>& colour) {
+    Bytes rgba;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const auto c = colour(x, y);
+            rgba.insert(rgba.end(), c.begin(), c.end());
+        }
+    return rgba;
+}
+
+// --icon packs anyone's picture; --info --icon-png gives back exactly what was packed.
+TEST(PackIcon, RoundTripsAPictureOfFifteenColoursAndTransparency) {
+    TempDir dir;
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    writeFile(dir.file("a7"), Bytes(64, 0xE1));
+    // Fifteen console colours in bands, and a transparent corner.
+    const Bytes given = picture([](int x, int y) -> std::array<uint8_t, 4> {
+        if (x < 4 && y < 4)
+            return {0, 0, 0, 0};
+        const unsigned band = unsigned(x + y) % 15, r = band * 2, g = 31 - band,
+                       b = (band * 7) % 32;
+        return {widenChannel(r), widenChannel(g), widenChannel(b), 255};
+    });
+    writePicture(dir.file("mine.png"), given);
+    ProcessResult r = runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                                  dir.file("mine.nds"), "--icon", dir.file("mine.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    r = runProcess({kPack, "--info", dir.file("mine.nds"), "--icon-png", dir.file("back.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const RgbaImage back = readPng(dir.file("back.png"), "icon");
+    EXPECT_EQ(back.width, 32);
+    EXPECT_EQ(back.pixels, given);
+
+    // Any 8-bit colours come back as the console's nearest, each channel within half a step.
+    const Bytes odd = picture([](int x, int y) -> std::array<uint8_t, 4> {
+        return {uint8_t(x < 16 ? 100 : 201), uint8_t(y < 16 ? 3 : 130), 77, 255};
+    });
+    writePicture(dir.file("odd.png"), odd);
+    r = runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                    dir.file("odd.nds"), "--icon", dir.file("odd.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = runProcess({kPack, "--info", dir.file("odd.nds"), "--icon-png", dir.file("odd back.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const RgbaImage oddBack = readPng(dir.file("odd back.png"), "icon");
+    for (size_t i = 0; i < odd.size(); ++i)
+        ASSERT_LE(std::abs(int(oddBack.pixels[i]) - int(odd[i])), 4) << "byte " << i;
+}
+
+TEST(PackIcon, ReducesMoreThanFifteenColoursAndSaysHowManyThereWere) {
+    TempDir dir;
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    writeFile(dir.file("a7"), Bytes(64, 0xE1));
+    // 32 colours, one a column.
+    writePicture(dir.file("many.png"), picture([](int x, int) -> std::array<uint8_t, 4> {
+                     const unsigned c = unsigned(x);
+                     return {widenChannel(c % 32), widenChannel(c / 2), 0, 255};
+                 }));
+    ProcessResult r = runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                                  dir.file("many.nds"), "--icon", dir.file("many.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("has 32 colours; the icon keeps the 15 most used"), std::string::npos)
+        << r.err;
+    const Bytes rom = readRegularFile(dir.file("many.nds"), "ROM");
+    const banner::Icon icon = banner::iconOf(rom, rom::read32(rom, rom::kBannerOffset));
+    std::set<uint8_t> used(icon.pixels.begin(), icon.pixels.end());
+    EXPECT_EQ(used.size(), 15u);
+    EXPECT_EQ(used.count(0), 0u) << "no opaque pixel became transparent";
+}
+
+TEST(PackIcon, RefusesWhatIsNotA32By32Png) {
+    TempDir dir;
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    writeFile(dir.file("a7"), Bytes(64, 0xE1));
+    writePicture(dir.file("small.png"), Bytes(16 * 16 * 4, 255), 16);
+    const std::string text = "not a picture at all";
+    writeFile(dir.file("text.png"), Bytes(text.begin(), text.end()));
+
+    writePicture(dir.file("whole.png"), Bytes(32 * 32 * 4, 200));
+    Bytes whole = readRegularFile(dir.file("whole.png"), "png");
+    whole.resize(whole.size() / 2);
+    writeFile(dir.file("cut.png"), whole);
+    for (const auto& [icon, message] : std::vector<std::pair<std::string, std::string>>{
+             {dir.file("small.png"), "is 16x16 pixels, not 32x32"},
+             {dir.file("text.png"), "not a PNG file"},
+             {dir.file("cut.png"), "cannot read icon"},
+             {dir.file("missing.png"),
+              "cannot read icon " + dir.file("missing.png") + ": No such file or directory"},
+             {dir.path(), "not a regular file"}}) {
+        const ProcessResult r =
+            runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                        dir.file("out.nds"), "--icon", icon});
+        EXPECT_EQ(r.exitCode, 1) << icon;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.nds")));
 }
 
 // Usage errors of the options that name files: one line that says what belongs where, status 2.

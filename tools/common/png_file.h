@@ -1,14 +1,27 @@
 #pragma once
-// 8-bit RGB PNG images, written with libpng into an OutputFile.
+// PNG images through libpng: 8-bit RGB or RGBA written into an OutputFile, and any PNG read as
+// 8-bit RGBA.
 #include "output_file.h"
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 // Row y of a width-pixel image, as width * 3 bytes of red, green and blue.
 typedef std::function<void(int y, uint8_t* rgb)> PngRow;
 
 // Throws std::runtime_error naming the file.
 void writeRgbPng(OutputFile& out, int width, int height, const PngRow& row);
+// The same with width * 4 bytes a row: red, green, blue and alpha.
+void writeRgbaPng(OutputFile& out, int width, int height, const PngRow& row);
+
+struct RgbaImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels; // width * height * 4 bytes, row by row
+};
+// A PNG file as 8-bit RGBA, whatever its own format. Throws std::runtime_error naming what and
+// path: unreadable, not a PNG, or damaged.
+RgbaImage readPng(const std::string& path, const std::string& what);
 
 // A console colour's 5-bit channel as 8 bits: (v << 3) | (v >> 2), so that 31 becomes 255.
 inline uint8_t widenChannel(unsigned v) {

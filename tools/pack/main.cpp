@@ -1,6 +1,7 @@
 // vexlo-pack: the ARM9 and ARM7 programs (ELF executables or raw binaries) into one ROM file, with
 // the header, icon and titles a console's menu reads; or, with --info, what a ROM carries.
 #include "demo_icon.h"
+#include "icon_picture.h"
 #include "info.h"
 #include "output_file.h"
 #include "png_file.h"
@@ -24,10 +25,20 @@ void complain(const std::string& message) {
 }
 
 int pack(const std::string& arm9Path, const std::string& arm7Path, const std::string& outPath,
-         rom::Contents contents, const std::string& logoPath) {
+         rom::Contents contents, const std::string& logoPath, const std::string& iconPath) {
     // The output is opened first: an unwritable path is refused before anything is read, and
     // nothing is left behind on any refusal.
     OutputFile out(outPath);
+    if (iconPath.empty()) {
+        contents.icon = demoIcon();
+    } else {
+        const PictureIcon picture = iconFromPng(iconPath);
+        if (picture.colours > 15)
+            std::fprintf(stderr,
+                         "vexlo-pack: note: %s has %d colours; the icon keeps the 15 most used\n",
+                         escapeForTerminal(iconPath, kMessageLimit).c_str(), picture.colours);
+        contents.icon = picture.icon;
+    }
     if (!logoPath.empty()) {
         contents.logo = readRegularFile(logoPath, "logo", rom::kLogoSize);
         rom::checkLogo(contents.logo);
@@ -56,16 +67,10 @@ int info(const std::string& romPath, const std::string& iconPath) {
     const uint32_t block = rom::read32(bytes, rom::kBannerOffset);
     if (!block)
         throw PackError(romPath + " has no icon");
-    const banner::Icon icon = banner::iconOf(bytes, block);
-    writeRgbPng(*png, banner::kIconSide, banner::kIconSide, [&](int y, uint8_t* rgb) {
-        for (int x = 0; x < banner::kIconSide; ++x) {
-            // Entry 0 is transparent: shown as black.
-            const uint8_t index = icon.pixels[size_t(y * banner::kIconSide + x)];
-            const uint16_t c = index ? icon.palette[index] : 0;
-            rgb[3 * x] = widenChannel(c & 31);
-            rgb[3 * x + 1] = widenChannel((c >> 5) & 31);
-            rgb[3 * x + 2] = widenChannel((c >> 10) & 31);
-        }
+    // Exactly what was packed: the palette's colours widened, entry 0 transparent.
+    const std::vector<uint8_t> rgba = iconRgba(banner::iconOf(bytes, block));
+    writeRgbaPng(*png, banner::kIconSide, banner::kIconSide, [&](int y, uint8_t* row) {
+        std::copy_n(&rgba[size_t(y) * banner::kIconSide * 4], banner::kIconSide * 4, row);
     });
     png->commit();
     return 0;
@@ -75,7 +80,7 @@ int info(const std::string& romPath, const std::string& iconPath) {
 
 int main(int argc, char** argv) {
     CLI::App app{"vexlo-pack: write a Nintendo DS ROM from an ARM9 and an ARM7 program"};
-    std::string arm9Path, arm7Path, outPath, logoPath, infoPath, iconPath;
+    std::string arm9Path, arm7Path, outPath, logoPath, infoPath, iconPath, iconInput;
     std::string bannerTitle = banner::kDefaultTitle;
     rom::Contents contents;
     app.add_option("--arm9", arm9Path, "ARM9 ELF executable, or raw binary loaded at 0x02000000");
@@ -89,17 +94,22 @@ int main(int argc, char** argv) {
     app.add_option("--logo", logoPath,
                    "156 bytes of the console maker's logo, which you supply; without it the logo "
                    "stays zero");
+    app.add_option("--icon", iconInput,
+                   "the menu's icon: a 32x32 PNG of at most 15 colours and transparency (more are "
+                   "reduced to 15); default the demo's segment");
     app.add_option("--info", infoPath, "print what ROM carries instead of packing");
     app.add_option("--icon-png", iconPath, "with --info: write the ROM's icon as a PNG");
     try {
         app.parse(argc, argv);
-        for (const char* path : {"--info", "--icon-png", "--logo", "--output", "--arm9", "--arm7"})
+        for (const char* path :
+             {"--info", "--icon-png", "--icon", "--logo", "--output", "--arm9", "--arm7"})
             if (app.count(path) && app[path]->as<std::string>().empty())
                 throw CLI::ValidationError(std::string(path) + ": empty path");
         try {
             checkDistinctFiles({{"--arm9", arm9Path},
                                 {"--arm7", arm7Path},
                                 {"--logo", logoPath},
+                                {"--icon", iconInput},
                                 {"--info", infoPath}},
                                {{"--output", outPath}, {"--icon-png", iconPath}});
         } catch (const std::runtime_error& e) {
@@ -109,7 +119,7 @@ int main(int argc, char** argv) {
             throw CLI::ValidationError("--icon-png writes the icon of the ROM that --info reads: "
                                        "give --info ROM too");
         if (!infoPath.empty()) {
-            for (const char* packing : {"--arm9", "--arm7", "--output", "--logo"})
+            for (const char* packing : {"--arm9", "--arm7", "--output", "--logo", "--icon"})
                 if (app.count(packing))
                     throw CLI::ValidationError(std::string(packing) + " packs; --info reads");
         } else {
@@ -127,8 +137,7 @@ int main(int argc, char** argv) {
         if (!infoPath.empty())
             return info(infoPath, iconPath);
         contents.bannerTitle = banner::titleFromUtf8(bannerTitle);
-        contents.icon = demoIcon();
-        return pack(arm9Path, arm7Path, outPath, contents, logoPath);
+        return pack(arm9Path, arm7Path, outPath, contents, logoPath, iconInput);
     } catch (const std::exception& e) {
         complain(e.what());
         return 1;

@@ -21,7 +21,7 @@ inline constexpr size_t kTitleLength = 12;
 inline constexpr size_t kGameCode = 0x00C;  // 4 bytes
 inline constexpr size_t kMakerCode = 0x010; // 2 bytes
 inline constexpr size_t kUnitCode = 0x012;
-inline constexpr size_t kCapacity = 0x014; // ROM size = 128 KB << n
+inline constexpr size_t kCapacity = 0x014;      // ROM size = 128 KB << n
 inline constexpr uint8_t kLargestCapacity = 15; // 4 GB, more than any card holds
 inline constexpr size_t kArm9RomOffset = 0x020;
 inline constexpr size_t kArm9Entry = 0x024;

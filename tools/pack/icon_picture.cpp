@@ -1,0 +1,78 @@
+#include "icon_picture.h"
+#include "png_file.h"
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr int kPaletteColours = 15; // entry 0 is transparent
+
+// An 8-bit channel to 5 bits, rounded: the inverse of widenChannel.
+uint16_t narrow(uint8_t v) {
+    return uint16_t((v * 31 + 127) / 255);
+}
+
+int distance(uint16_t a, uint16_t b) {
+    int d = 0;
+    for (int shift : {0, 5, 10}) {
+        const int x = (a >> shift & 31) - (b >> shift & 31);
+        d += x * x;
+    }
+    return d;
+}
+
+} // namespace
+
+PictureIcon iconFromPng(const std::string& path) {
+    RgbaImage image;
+    try {
+        image = readPng(path, "icon");
+    } catch (const std::runtime_error& e) {
+        throw PackError(e.what());
+    }
+    if (image.width != banner::kIconSide || image.height != banner::kIconSide)
+        throw PackError("icon " + path + " is " + std::to_string(image.width) + "x" +
+                        std::to_string(image.height) + " pixels, not 32x32");
+    constexpr int kTransparent = -1;
+    std::vector<int> colours(size_t(banner::kIconSide * banner::kIconSide));
+    std::map<uint16_t, int> uses;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const uint8_t* p = &image.pixels[4 * i];
+        if (p[3] < 128) {
+            colours[i] = kTransparent;
+            continue;
+        }
+        const uint16_t c = uint16_t(narrow(p[0]) | narrow(p[1]) << 5 | narrow(p[2]) << 10);
+        colours[i] = c;
+        ++uses[c];
+    }
+    // The most used first; ties by colour, so that the same picture always gives the same icon.
+    std::vector<std::pair<uint16_t, int>> byUse(uses.begin(), uses.end());
+    std::stable_sort(byUse.begin(), byUse.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    PictureIcon out{{}, int(uses.size())};
+    const int kept = std::min(kPaletteColours, int(byUse.size()));
+    for (int n = 0; n < kept; ++n)
+        out.icon.palette[size_t(n + 1)] = byUse[size_t(n)].first;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        if (colours[i] == kTransparent)
+            continue;
+        int best = 1;
+        for (int n = 1; n <= kept; ++n)
+            if (distance(uint16_t(colours[i]), out.icon.palette[size_t(n)]) <
+                distance(uint16_t(colours[i]), out.icon.palette[size_t(best)]))
+                best = n;
+        out.icon.pixels[i] = uint8_t(best);
+    }
+    return out;
+}
+
+std::vector<uint8_t> iconRgba(const banner::Icon& icon) {
+    std::vector<uint8_t> rgba;
+    for (uint8_t index : icon.pixels) {
+        const uint16_t c = icon.palette[index];
+        rgba.insert(rgba.end(), {widenChannel(c & 31), widenChannel((c >> 5) & 31),
+                                 widenChannel((c >> 10) & 31), uint8_t(index ? 255 : 0)});
+    }
+    return rgba;
+}
