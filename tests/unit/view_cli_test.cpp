@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         ViewFailure{"NotARom", {"JUNK", "--headless"}, {}, 1, "not a ROM"},
         ViewFailure{"EmptyRom", {"EMPTY", "--headless"}, {}, 1, "not a ROM"},
         ViewFailure{"CoreMissing",
-                    {VEXLO_ROM_PATH, "--headless"},
+                    {VEXLO_ROM_PATH, "--machine", "desmume", "--headless"},
                     {"VEXLO_DESMUME_CORE=/nonexistent/desmume_libretro.so"},
                     1,
                     "is missing"},

@@ -89,6 +89,10 @@ function findOnPath(names) {
   return null;
 }
 
+// How each browser is started and given a view. Firefox ESR's WebDriver BiDi grows with each
+// release: Debian 12's first ESR lacks the screen orientation that puppeteer sends with every
+// viewport, so Firefox gets the plain BiDi viewport command, and a user agent only where it
+// knows how.
 const browsers = {
   chromium: {
     executable: () => process.env.VEXLO_CHROMIUM || findOnPath(['chromium', 'chromium-browser']),
@@ -99,6 +103,12 @@ const browsers = {
       if (process.getuid?.() === 0) args.push('--no-sandbox');
       return { args, userDataDir };
     },
+    emulate: async (page, view) => {
+      await page.setViewport({ width: view.width, height: view.height,
+                               deviceScaleFactor: view.deviceScaleFactor, hasTouch: true,
+                               isMobile: Boolean(view.phone) });
+      if (view.phone) await page.setUserAgent(PHONE_AGENT);
+    },
   },
   firefox: {
     executable: () => process.env.VEXLO_FIREFOX || findOnPath(['firefox-esr', 'firefox']),
@@ -106,6 +116,20 @@ const browsers = {
     options: (userDataDir) => ({ browser: 'firefox', userDataDir, extraPrefsFirefox: {
       'media.cubeb.backend': 'null', 'webgl.disabled': true, 'app.update.enabled': false,
       'browser.shell.checkDefaultBrowser': false, 'network.captive-portal-service.enabled': false } }),
+    emulate: async (page, view) => {
+      await page.mainFrame().browsingContext.setViewport({
+        viewport: { width: view.width, height: view.height },
+        devicePixelRatio: view.deviceScaleFactor });
+      if (view.phone) {
+        try {
+          await page.setUserAgent(PHONE_AGENT);
+        } catch (e) {
+          if (!/unknown command|not supported/i.test(String(e.message))) throw e;
+          if (!browsers.firefox.saidAgent) console.log("this Firefox cannot take a phone's user agent: the phone views are its size only");
+          browsers.firefox.saidAgent = true;
+        }
+      }
+    },
   },
 };
 const chosen = browsers[browserName];
@@ -228,10 +252,7 @@ async function openPage(browser, url, view) {
   });
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.setViewport({ width: view.width, height: view.height,
-                           deviceScaleFactor: view.deviceScaleFactor, hasTouch: true,
-                           isMobile: Boolean(view.phone) });
-  if (view.phone) await page.setUserAgent(PHONE_AGENT);
+  await chosen.emulate(page, view);
   if (view.withoutWasm) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
   const started = Date.now();
   await page.goto(url, { waitUntil: 'load' });
@@ -302,6 +323,9 @@ try {
   for (const view of views) {
     const what = `${view.name} (${view.width}x${view.height} at ratio ${view.deviceScaleFactor})`;
     const { page, finish } = await openPage(browser, url, view);
+    const seen = await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio]);
+    if (seen.join() !== [view.width, view.height, view.deviceScaleFactor].join())
+      fail(`${what}: the page sees ${seen[0]}x${seen[1]} at ratio ${seen[2]}`);
     if ((await expectPicture(page, 'aliased', 60000, `${what}, after loading`)) !== null) {
       const shown = await mismatch(page, 'aliased');
       console.log(`${what}: exact, ${shown.arrangement} at scale ${shown.scale}`);
@@ -316,7 +340,7 @@ try {
       const last = await pressEight(page, what);
       if (view === views[0]) {
         // The page follows a change of the window's size.
-        await page.setViewport({ width: 600, height: 1000, deviceScaleFactor: 2, hasTouch: true });
+        await chosen.emulate(page, { width: 600, height: 1000, deviceScaleFactor: 2 });
         await expectPicture(page, last, 5000, `${what}, resized to 600x1000 at ratio 2`);
         await checkLayout(page, `${what}, resized`);
       }
