@@ -8,7 +8,6 @@
 
 #include "nds/io.h"
     @ both LCDs and both 2D engines on, engine A on top
-    .equ POWCNT1_START, POWCNT1_LCD | POWCNT1_2D_A | POWCNT1_2D_B | POWCNT1_SWAP
 
     @ CP15 control (c1,c0,0) bits. The register is written whole, never modified: a loader may
     @ have left any bit set.
@@ -136,10 +135,6 @@ _start:
     mcr p15, 0, r0, c7, c6, 0
     ldr r0, =CR_RUNNING
     mcr p15, 0, r0, c1, c0, 0
-
-    ldr r0, =POWCNT1_ADDR
-    ldr r1, =POWCNT1_START
-    strh r1, [r0]
 
     bl systemStartUp
     msr cpsr_c, #0x1F               @ system mode, interrupts taken from here on

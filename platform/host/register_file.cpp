@@ -16,6 +16,11 @@ RegisterRow row(const char* name, Register<T> reg, Behaviour behaviour, u32 writ
 constexpr u32 kDispstatWritable =
     ~u32(DISPSTAT_IN_VBLANK | DISPSTAT_IN_HBLANK | DISPSTAT_VCOUNT_MATCH | 1 << 6);
 
+// 192 visible lines and 71 of vertical blank.
+constexpr u16 kLinesPerFrame = 263;
+
+constexpr u32 kVramcntWritable = VRAMCNT_MST_MASK | VRAMCNT_OFFSET_MASK | VRAMCNT_ENABLE;
+
 // Each row's name is its register's: ROW(DISPCNT, ...) for row("DISPCNT", DISPCNT, ...).
 #define ROW(reg, ...) row(#reg, reg, __VA_ARGS__)
 
@@ -26,11 +31,43 @@ const std::vector<RegisterRow>& registerTable() {
     static const std::vector<RegisterRow> table = {
         ROW(DISPCNT, B::storage),
         ROW(DISPSTAT, B::displayStatus, kDispstatWritable),
+        ROW(VCOUNT, B::lineCount, 0),
         ROW(DISPCNT_SUB, B::storage),
+        ROW(MASTER_BRIGHT, B::storage, MASTER_BRIGHT_FACTOR_MASK | MASTER_BRIGHT_MODE_MASK),
+        ROW(MASTER_BRIGHT_SUB, B::storage, MASTER_BRIGHT_FACTOR_MASK | MASTER_BRIGHT_MODE_MASK),
         ROW(POWCNT1, B::storage,
             POWCNT1_LCD | POWCNT1_2D_A | POWCNT1_RENDER_3D | POWCNT1_GEOMETRY_3D | POWCNT1_2D_B |
                 POWCNT1_SWAP),
-        ROW(VRAMCNT_A, B::storage, VRAMCNT_MST_MASK | VRAMCNT_OFFSET_MASK | VRAMCNT_ENABLE),
+        ROW(VRAMCNT_A, B::storage, kVramcntWritable),
+        ROW(VRAMCNT_B, B::storage, kVramcntWritable),
+        ROW(VRAMCNT_C, B::storage, kVramcntWritable),
+        ROW(VRAMCNT_D, B::storage, kVramcntWritable),
+        ROW(VRAMCNT_E, B::storage, kVramcntWritable),
+        ROW(VRAMCNT_F, B::storage, kVramcntWritable),
+        ROW(VRAMCNT_G, B::storage, kVramcntWritable),
+        ROW(VRAMCNT_H, B::storage, kVramcntWritable),
+        ROW(VRAMCNT_I, B::storage, kVramcntWritable),
+        row("DMA0SAD", dmaSource(0), B::storage),
+        row("DMA0DAD", dmaDestination(0), B::storage),
+        row("DMA0CNT", dmaControl(0), B::storage),
+        row("DMA1SAD", dmaSource(1), B::storage),
+        row("DMA1DAD", dmaDestination(1), B::storage),
+        row("DMA1CNT", dmaControl(1), B::storage),
+        row("DMA2SAD", dmaSource(2), B::storage),
+        row("DMA2DAD", dmaDestination(2), B::storage),
+        row("DMA2CNT", dmaControl(2), B::storage),
+        row("DMA3SAD", dmaSource(3), B::storage),
+        row("DMA3DAD", dmaDestination(3), B::storage),
+        row("DMA3CNT", dmaControl(3), B::storage),
+        row("TM0CNT_L", timerCounter(0), B::storage),
+        row("TM0CNT_H", timerControl(0), B::storage),
+        row("TM1CNT_L", timerCounter(1), B::storage),
+        row("TM1CNT_H", timerControl(1), B::storage),
+        row("TM2CNT_L", timerCounter(2), B::storage),
+        row("TM2CNT_H", timerControl(2), B::storage),
+        row("TM3CNT_L", timerCounter(3), B::storage),
+        row("TM3CNT_H", timerControl(3), B::storage),
+        ROW(IPCSYNC, B::ipcSyncEchoed, IPCSYNC_OUT_MASK | IPCSYNC_IRQ_ENABLE),
         ROW(KEYINPUT, B::keyInput, 0),
         ROW(IME, B::storage, IME_ENABLE),
         ROW(IE, B::storage),
@@ -45,6 +82,7 @@ const std::vector<RegisterRow>& registerTable() {
         ROW(DIVREM_RESULT_L, B::dividerResult, 0),
         ROW(DIVREM_RESULT_H, B::dividerResult, 0),
         ROW(BIOS_IRQ_FLAGS, B::storage),
+        ROW(BIOS_IRQ_HANDLER, B::storage),
     };
     return table;
 }
@@ -77,6 +115,8 @@ void RegisterFile::reset() {
     dividerBusy_ = pendingByZero_ = false;
     pendingQuotient_ = pendingRemainder_ = 0;
     otherSync_ = 0;
+    companionAnswers_ = true;
+    line_ = 0;
     powerChip_ = PowerChip();
 }
 
@@ -127,7 +167,12 @@ u32 RegisterFile::read(uint32 address, int width) {
         value = (s.value & ~u32(DISPSTAT_IN_VBLANK)) | (inVBlank_ ? DISPSTAT_IN_VBLANK : 0);
         break;
     case Behaviour::ipcSync:
+    case Behaviour::ipcSyncEchoed:
         value = s.value | otherSync_;
+        break;
+    case Behaviour::lineCount:
+        value = line_;
+        line_ = u16((line_ + 1) % kLinesPerFrame);
         break;
     case Behaviour::dividerControl:
         value = s.value | (pendingByZero_ ? DIVCNT_BY_ZERO : 0) | (dividerBusy_ ? DIVCNT_BUSY : 0);
@@ -155,6 +200,11 @@ void RegisterFile::write(uint32 address, int width, u32 value) {
     switch (s.row->behaviour) {
     case Behaviour::writeOneToClear:
         s.value &= ~value;
+        break;
+    case Behaviour::ipcSyncEchoed:
+        s.value = (s.value & ~s.row->writeMask) | (value & s.row->writeMask);
+        if (companionAnswers_)
+            otherSync_ = u16((value & IPCSYNC_OUT_MASK) >> IPCSYNC_OUT_SHIFT);
         break;
     case Behaviour::dividerControl:
     case Behaviour::dividerOperand:

@@ -25,6 +25,8 @@ enum class Behaviour {
     dividerResult,   // read-only
     displayStatus,   // bit 0 reads whether the console is in vertical blank
     ipcSync,         // bits 0-3 show the other processor's nibble; bit 13 is not kept
+    ipcSyncEchoed,   // the same, and a companion that answers echoes the nibble written
+    lineCount,       // VCOUNT: read-only, one line further at every read, 0-262
     spiData,         // a write is one byte to the chip SPICNT selects; a read its reply
 };
 
@@ -69,6 +71,8 @@ class RegisterFile {
     void poke(uint32 address, u32 value);
     // The other processor's IPCSYNC nibble, as this side reads it in bits 0-3.
     void setOtherSync(u16 nibble) { otherSync_ = u16(nibble & IPCSYNC_IN_MASK); }
+    // Whether the simulated companion answers the handshake (ipcSyncEchoed) or stays silent.
+    void setCompanionAnswers(bool answers) { companionAnswers_ = answers; }
     PowerChip& powerChip() { return powerChip_; }
 
     // Every access while logging is on, which only a test that reads the log asks for (through
@@ -92,6 +96,8 @@ class RegisterFile {
     u16 keyInput_ = KEYINPUT_KEYS_MASK;
     bool inVBlank_ = false;
     u16 otherSync_ = 0;
+    bool companionAnswers_ = true;
+    u16 line_ = 0;
     PowerChip powerChip_;
     // A division's results appear once DIVCNT has been seen busy, as after the hardware's 18
     // cycles.

@@ -1,6 +1,6 @@
 #include "sim.h"
-#include "../common/key_state.h"
 #include "nds/registers.h"
+#include <algorithm>
 
 namespace sim {
 
@@ -9,17 +9,20 @@ namespace {
 // Thrown through the program at its wait to stop it; nothing in the program catches it.
 struct StopProgram {};
 
-void startUp() {
-    // The state the console's own start-up leaves for main, written through the same names.
-    writeReg(POWCNT1, 0x8203);
-    writeReg(DISPCNT, 0);
-    writeReg(DISPCNT_SUB, 0);
-    writeReg(VRAMCNT_A, 0);
-    writeReg(DISPSTAT, DISPSTAT_VBLANK_IRQ);
-    writeReg(IF, ~0u);
-    writeReg(IE, IRQ_VBLANK);
-    writeReg(IME, 1);
-    resetKeyState();
+// The channel brightness of one 5-bit channel under MASTER_BRIGHT's mode and factor.
+u16 brighten(u16 c, u32 control) {
+    const u32 mode = (control & MASTER_BRIGHT_MODE_MASK) >> MASTER_BRIGHT_MODE_SHIFT;
+    const u32 factor = std::min<u32>(control & MASTER_BRIGHT_FACTOR_MASK, 16);
+    if (mode == 1)
+        return u16(c + (31 - c) * factor / 16);
+    if (mode == 2)
+        return u16(c - c * factor / 16);
+    return c;
+}
+
+u16 brightenPixel(u16 p, u32 control) {
+    return u16(brighten(p & 31, control) | brighten((p >> 5) & 31, control) << 5 |
+               brighten((p >> 10) & 31, control) << 10);
 }
 
 } // namespace
@@ -44,7 +47,7 @@ void Console::checkFault() const {
         throw Fault(fault_);
 }
 
-void Console::boot(Program program) {
+void Console::boot(Program program, const Loader& loader) {
     shutdown();
     registers_.reset();
     for (int i = 0; i < int(bankA_.size()); ++i)
@@ -52,7 +55,11 @@ void Console::boot(Program program) {
     calls_ = {};
     fault_.clear();
     returned_ = stopRequested_ = false;
-    startUp();
+    if (loader)
+        loader(registers_);
+    // The console's own start-up, over these registers, from what the loader left.
+    systemStartUp();
+    afterStartUp_ = registers_;
     registers_.log().clear();
 
     std::unique_lock lock(mutex_);
@@ -95,14 +102,44 @@ void Console::shutdown() {
     thread_.join();
 }
 
+void Console::runTimersAndDma() {
+    // A running timer with its interrupt armed overflows at least once a frame.
+    for (int n = 0; n < kChannels; ++n) {
+        const u32 control = registers_.peek(timerControl(n).address);
+        if ((control & TIMER_ENABLE) && (control & TIMER_IRQ))
+            registers_.raiseInterrupt(IRQ_TIMER0 << n);
+    }
+    // A running DMA moves its units once a frame, within bank A: what loaders leave running.
+    for (int n = 0; n < kChannels; ++n) {
+        const u32 control = registers_.peek(dmaControl(n).address);
+        if (!(control & DMA_CONTROL_ENABLE))
+            continue;
+        const u32 unit = control & DMA_CONTROL_32_BIT ? 4 : 2;
+        const u32 count = control & DMA_CONTROL_COUNT_MASK;
+        const u32 from = registers_.peek(dmaSource(n).address);
+        const u32 to = registers_.peek(dmaDestination(n).address);
+        const bool fixed = (control & DMA_CONTROL_SOURCE_MASK) == DMA_CONTROL_SOURCE_FIXED;
+        u8* destination = static_cast<u8*>(memory(to, count * unit));
+        const u8* source = static_cast<const u8*>(memory(from, fixed ? unit : count * unit));
+        for (u32 i = 0; i < count; ++i)
+            std::copy_n(source + (fixed ? 0 : i * unit), unit, destination + i * unit);
+        if (!(control & DMA_CONTROL_REPEAT))
+            registers_.poke(dmaControl(n).address, control & ~u32(DMA_CONTROL_ENABLE));
+    }
+}
+
 void Console::runFrame(u16 keys) {
     checkFault();
     registers_.setKeysHeld(keys);
+    runTimersAndDma();
     if (registers_.peek(DISPSTAT.address) & DISPSTAT_VBLANK_IRQ)
         registers_.raiseInterrupt(IRQ_VBLANK);
     // The dispatcher: acknowledge what is enabled and pending, record it for the BIOS wait.
     const u32 pending = registers_.peek(IE.address) & registers_.peek(IF.address);
     if ((registers_.peek(IME.address) & 1) && pending) {
+        if (registers_.peek(BIOS_IRQ_HANDLER.address) != kHostDispatcherAddress)
+            throw Fault("an interrupt is taken with no dispatcher at BIOS_IRQ_HANDLER (" +
+                        std::to_string(registers_.peek(BIOS_IRQ_HANDLER.address)) + ")");
         registers_.poke(IF.address, registers_.peek(IF.address) & ~pending);
         registers_.poke(BIOS_IRQ_FLAGS.address, registers_.peek(BIOS_IRQ_FLAGS.address) | pending);
     }
@@ -172,13 +209,22 @@ void Console::trace(PlatformCall call) {
 Screens Console::screens() const {
     // Each engine's picture: mode 0 shows white; the main engine's mode 2 shows bank A while it
     // is mapped as LCDC, black otherwise; what the other modes would show is not simulated.
+    // Master brightness applies to each engine's picture, white included.
     auto engine = [&](u32 dispcnt, bool main, u16* out) {
         const u32 mode = (dispcnt & DISPCNT_MODE_MASK) >> DISPCNT_MODE_SHIFT;
         const u32 bank = (dispcnt & DISPCNT_VRAM_BANK_MASK) >> DISPCNT_VRAM_BANK_SHIFT;
+        if (!main && mode != 0)
+            throw Fault("the sub engine's display mode " + std::to_string(mode) +
+                        " is not simulated (DISPCNT_SUB = " + std::to_string(dispcnt) + ")");
         const bool bankAShown = main && mode == DISPCNT_MODE_FRAMEBUFFER && bank == 0 &&
                                 registers_.peek(VRAMCNT_A.address) == VRAMCNT_ENABLE;
+        const u32 brightness =
+            registers_.peek(main ? MASTER_BRIGHT.address : MASTER_BRIGHT_SUB.address);
         for (int i = 0; i < kScreenPixels; ++i)
-            out[i] = mode == 0 ? kWhite : bankAShown ? u16(bankA_[i] & 0x7FFF) : 0;
+            out[i] = brightenPixel(mode == 0    ? kWhite
+                                   : bankAShown ? u16(bankA_[i] & 0x7FFF)
+                                                : 0,
+                                   brightness);
     };
     Screens s{};
     const u32 power = registers_.peek(POWCNT1.address);

@@ -8,8 +8,11 @@
 #include "screens.h"
 #include <array>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
+
+extern "C" void systemStartUp();
 
 namespace sim {
 
@@ -26,15 +29,20 @@ struct CallCounts {
 };
 
 typedef int (*Program)();
+// What a loader leaves in the registers before the start-up runs, from power-on's zeros.
+typedef std::function<void(RegisterFile&)> Loader;
 
 class Console {
   public:
     static Console& instance();
     ~Console();
 
-    // Resets the console to the state its start-up leaves, then runs program until its first
-    // vertical-blank wait. Throws Fault if the program faults first.
-    void boot(Program program);
+    // Resets the console, lets loader leave what it leaves, runs the console's own start-up
+    // (systemStartUp) over the simulated registers, then runs program until its first
+    // vertical-blank wait. Throws Fault if the start-up or the program faults first.
+    void boot(Program program, const Loader& loader = {});
+    // The registers as the start-up left them for main.
+    const RegisterFile& afterStartUp() const { return afterStartUp_; }
     // One displayed frame, with keys (KEYPAD_BITS) held through it: the vertical blank is raised
     // and the program's pass runs until it waits again. Throws Fault if the program faults.
     void runFrame(u16 keys);
@@ -56,9 +64,11 @@ class Console {
   private:
     Console() = default;
     void runProgram(Program program);
+    void runTimersAndDma();
+    static constexpr int kChannels = 4; // DMA channels, and timers
     void checkFault() const;
 
-    RegisterFile registers_;
+    RegisterFile registers_, afterStartUp_;
     std::array<u16, VRAM_A_SIZE / 2> bankA_{};
     CallCounts calls_;
 

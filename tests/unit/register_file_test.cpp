@@ -37,23 +37,33 @@ TEST_P(RegisterRows, KeepWhatTheirWritableBitsAllow) {
 const std::vector<RowCase> kRowCases = {
     RowCase{"DISPCNT", 0x12345678, 0x12345678},
     RowCase{"DISPSTAT", 0xFFFF, 0xFFB8}, // status bits 0-2 are read-only
-    RowCase{"DISPCNT_SUB", 0x00010000, 0x00010000},
-    RowCase{"POWCNT1", 0xFFFF, 0x820F},
-    RowCase{"VRAMCNT_A", 0xFF, 0x9F},
-    RowCase{"KEYINPUT", 0x0000, 0x03FF}, // read-only: no key down
-    RowCase{"IME", 0xFFFF, 0x0001},
-    RowCase{"IE", 0xFFFFFFFF, 0xFFFFFFFF},
+    RowCase{"DISPCNT_SUB", 0x00010000, 0x00010000}, RowCase{"POWCNT1", 0xFFFF, 0x820F},
+    RowCase{"VRAMCNT_A", 0xFF, 0x9F}, RowCase{"KEYINPUT", 0x0000, 0x03FF}, // read-only: no key down
+    RowCase{"IME", 0xFFFF, 0x0001}, RowCase{"IE", 0xFFFFFFFF, 0xFFFFFFFF},
     RowCase{"IF", 0xFFFFFFFF, 0x00000000}, // nothing pending to clear
     RowCase{"DIVCNT", 0xFFFF, 0x0003 | DIVCNT_BY_ZERO | DIVCNT_BUSY},
-    RowCase{"DIV_NUMER_L", 0x89ABCDEF, 0x89ABCDEF},
-    RowCase{"DIV_NUMER_H", 0x01234567, 0x01234567},
-    RowCase{"DIV_DENOM_L", 0x89ABCDEF, 0x89ABCDEF},
-    RowCase{"DIV_DENOM_H", 0x01234567, 0x01234567},
+    RowCase{"DIV_NUMER_L", 0x89ABCDEF, 0x89ABCDEF}, RowCase{"DIV_NUMER_H", 0x01234567, 0x01234567},
+    RowCase{"DIV_DENOM_L", 0x89ABCDEF, 0x89ABCDEF}, RowCase{"DIV_DENOM_H", 0x01234567, 0x01234567},
     RowCase{"DIV_RESULT_L", 0xFFFFFFFF, 0}, // read-only
-    RowCase{"DIV_RESULT_H", 0xFFFFFFFF, 0},
-    RowCase{"DIVREM_RESULT_L", 0xFFFFFFFF, 0},
-    RowCase{"DIVREM_RESULT_H", 0xFFFFFFFF, 0},
-    RowCase{"BIOS_IRQ_FLAGS", 0x00000001, 0x00000001}};
+    RowCase{"DIV_RESULT_H", 0xFFFFFFFF, 0}, RowCase{"DIVREM_RESULT_L", 0xFFFFFFFF, 0},
+    RowCase{"DIVREM_RESULT_H", 0xFFFFFFFF, 0}, RowCase{"BIOS_IRQ_FLAGS", 0x00000001, 0x00000001},
+    RowCase{"BIOS_IRQ_HANDLER", 0x01FF8000, 0x01FF8000},
+    RowCase{"VCOUNT", 0xFFFF, 0}, // read-only: the first read is line 0
+    RowCase{"MASTER_BRIGHT", 0xFFFF, 0xC01F}, RowCase{"MASTER_BRIGHT_SUB", 0xFFFF, 0xC01F},
+    RowCase{"VRAMCNT_B", 0xFF, 0x9F}, RowCase{"VRAMCNT_C", 0xFF, 0x9F},
+    RowCase{"VRAMCNT_D", 0xFF, 0x9F}, RowCase{"VRAMCNT_E", 0xFF, 0x9F},
+    RowCase{"VRAMCNT_F", 0xFF, 0x9F}, RowCase{"VRAMCNT_G", 0xFF, 0x9F},
+    RowCase{"VRAMCNT_H", 0xFF, 0x9F}, RowCase{"VRAMCNT_I", 0xFF, 0x9F},
+    RowCase{"DMA0SAD", 0x06800000, 0x06800000}, RowCase{"DMA0DAD", 0x06800200, 0x06800200},
+    RowCase{"DMA0CNT", 0x82000010, 0x82000010}, RowCase{"DMA1SAD", 1, 1}, RowCase{"DMA1DAD", 2, 2},
+    RowCase{"DMA1CNT", 3, 3}, RowCase{"DMA2SAD", 4, 4}, RowCase{"DMA2DAD", 5, 5},
+    RowCase{"DMA2CNT", 6, 6}, RowCase{"DMA3SAD", 7, 7}, RowCase{"DMA3DAD", 8, 8},
+    RowCase{"DMA3CNT", 9, 9}, RowCase{"TM0CNT_L", 0x1234, 0x1234},
+    RowCase{"TM0CNT_H", 0x00C3, 0x00C3}, RowCase{"TM1CNT_L", 1, 1}, RowCase{"TM1CNT_H", 2, 2},
+    RowCase{"TM2CNT_L", 3, 3}, RowCase{"TM2CNT_H", 4, 4}, RowCase{"TM3CNT_L", 5, 5},
+    RowCase{"TM3CNT_H", 6, 6},
+    // The companion echoes the nibble written: it reads back in bits 0-3.
+    RowCase{"IPCSYNC", 0xFFFF, 0x4F0F}};
 
 INSTANTIATE_TEST_SUITE_P(Table, RegisterRows, ::testing::ValuesIn(kRowCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -63,6 +73,23 @@ TEST(RegisterTable, HasACaseForEveryRow) {
         EXPECT_TRUE(std::any_of(kRowCases.begin(), kRowCases.end(), [&](const RowCase& c) {
             return std::string(c.name) == r.name;
         })) << r.name;
+}
+
+TEST(RegisterFileBehaviour, LinesCountOnAtEveryRead) {
+    RegisterFile regs;
+    for (u32 line = 0; line < 263; ++line)
+        ASSERT_EQ(regs.read(VCOUNT.address, 2), line);
+    EXPECT_EQ(regs.read(VCOUNT.address, 2), 0u) << "263 lines a frame";
+}
+
+TEST(RegisterFileBehaviour, ACompanionThatAnswersEchoesTheNibbleAndASilentOneDoesNot) {
+    RegisterFile regs;
+    regs.write(IPCSYNC.address, 2, 0x9 << IPCSYNC_OUT_SHIFT);
+    EXPECT_EQ(regs.read(IPCSYNC.address, 2) & IPCSYNC_IN_MASK, 0x9u);
+    regs.setCompanionAnswers(false);
+    regs.setOtherSync(0x6); // a loader's leftover stays as it was
+    regs.write(IPCSYNC.address, 2, 0x9 << IPCSYNC_OUT_SHIFT);
+    EXPECT_EQ(regs.read(IPCSYNC.address, 2) & IPCSYNC_IN_MASK, 0x6u);
 }
 
 TEST(RegisterFileBehaviour, KeysReadActiveLow) {

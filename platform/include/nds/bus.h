@@ -10,8 +10,7 @@
 
 template <typename T>
 struct Register {
-    static_assert(T(~T(0)) > T(0) && sizeof(T) <= 4,
-                  "registers are 8, 16 or 32 bits wide");
+    static_assert(T(~T(0)) > T(0) && sizeof(T) <= 4, "registers are 8, 16 or 32 bits wide");
     uint32 address;
 };
 
@@ -29,6 +28,10 @@ inline void writeReg(Register<T> reg, typename RegisterValue<T>::type value);
 // Plain memory at a console address, such as a VRAM bank.
 template <typename T>
 inline T* memoryAt(uint32 address);
+
+// The address the BIOS calls on an interrupt (BIOS_IRQ_HANDLER): the console's dispatcher in ITCM,
+// or the simulated console's stand-in for it.
+inline uint32 interruptDispatcherAddress();
 
 // Platform calls that touch no register, reported so that the simulated console can count them;
 // the console's back end makes this nothing.

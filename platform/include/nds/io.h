@@ -78,6 +78,7 @@
 #define IF_ADDR 0x04000214 /* write 1 to acknowledge */
 #define IF_BITS 32
 #define IRQ_VBLANK (1 << 0)    /* bits of IE and IF */
+#define IRQ_TIMER0 (1 << 3)    /* timer n: bit 3 + n */
 #define IRQ_IPC_SYNC (1 << 16) /* the other processor wrote IPCSYNC with IPCSYNC_SEND_IRQ */
 #define IRQ_LID_OPEN (1 << 22) /* ARM7: the screens unfolded */
 
@@ -140,9 +141,16 @@
 /* DMA channel n: source, destination, then control at +8 */
 #define DMA_BASE_ADDR 0x040000B0
 #define DMA_STRIDE 12
+#define DMA_SOURCE_OFFSET 0
+#define DMA_DESTINATION_OFFSET 4
 #define DMA_CONTROL_OFFSET 8
 #define DMA_CONTROL_BITS 32
 #define DMA_CONTROL_ENABLE 0x80000000
+#define DMA_CONTROL_COUNT_MASK 0x001FFFFF /* units to move */
+#define DMA_CONTROL_SOURCE_FIXED (2 << 23)
+#define DMA_CONTROL_SOURCE_MASK (3 << 23)
+#define DMA_CONTROL_REPEAT (1 << 25)
+#define DMA_CONTROL_32_BIT (1 << 26)
 
 /* Timer n: counter (reload on write) at +0, control at +2 */
 #define TIMER_BASE_ADDR 0x04000100
@@ -151,6 +159,7 @@
 #define TIMER_BITS 16
 #define TIMER_PRESCALER_MASK (3 << 0)
 #define TIMER_CASCADE (1 << 2)
+#define TIMER_IRQ (1 << 6)
 #define TIMER_ENABLE (1 << 7)
 
 /* Words the BIOS keeps at the top of DTCM: the interrupt flags its VBlankIntrWait reads, and the

@@ -63,6 +63,14 @@ NDS_REGISTER(BIOS_IRQ_HANDLER, BIOS_IRQ_HANDLER_BITS);
 
 #undef NDS_REGISTER
 
+inline constexpr Register<RegisterWord<DMA_CONTROL_BITS>::type> dmaSource(int channel) {
+    return {DMA_BASE_ADDR + DMA_SOURCE_OFFSET + DMA_STRIDE * static_cast<uint32>(channel)};
+}
+
+inline constexpr Register<RegisterWord<DMA_CONTROL_BITS>::type> dmaDestination(int channel) {
+    return {DMA_BASE_ADDR + DMA_DESTINATION_OFFSET + DMA_STRIDE * static_cast<uint32>(channel)};
+}
+
 inline constexpr Register<RegisterWord<DMA_CONTROL_BITS>::type> dmaControl(int channel) {
     return {DMA_BASE_ADDR + DMA_CONTROL_OFFSET + DMA_STRIDE * static_cast<uint32>(channel)};
 }

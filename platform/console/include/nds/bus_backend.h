@@ -22,3 +22,8 @@ inline T* memoryAt(uint32 address) {
 }
 
 inline void tracePlatformCall(PlatformCall) {}
+
+extern "C" void irqDispatch();
+inline uint32 interruptDispatcherAddress() {
+    return reinterpret_cast<uint32>(&irqDispatch);
+}

@@ -11,6 +11,9 @@ void hostWrite32(uint32 address, u32 value);
 // The simulated memory behind [address, address + bytes); faults if nothing is mapped there.
 void* hostMemory(uint32 address, uint32 bytes);
 void hostTrace(PlatformCall call);
+// The console's dispatcher lives at the start of ITCM; the simulated console dispatches only
+// while BIOS_IRQ_HANDLER holds this address.
+inline constexpr uint32 kHostDispatcherAddress = 0x01FF8000;
 
 template <typename T>
 inline T readReg(Register<T> reg) {
@@ -39,4 +42,8 @@ inline T* memoryAt(uint32 address) {
 
 inline void tracePlatformCall(PlatformCall call) {
     hostTrace(call);
+}
+
+inline uint32 interruptDispatcherAddress() {
+    return kHostDispatcherAddress;
 }

@@ -1,10 +1,10 @@
-// What runs between the assembly entry and main: the console's system set-up. The processor,
-// memories and caches are already set by crt0.S.
-#include "../common/key_state.h"
+// What runs between the assembly entry and main: the system set-up, from whatever state a loader
+// left. The same code runs on the console (after crt0.S has set the processor, its memories,
+// caches and stacks) and on the simulated console, over its registers, so that the host tests
+// meet every leftover it handles.
 #include "handshake.h"
+#include "key_state.h"
 #include "nds/registers.h"
-
-extern "C" void irqDispatch();
 
 namespace {
 
@@ -38,7 +38,7 @@ void enableVBlankInterrupt() {
     writeReg(IME, 0);
     writeReg(IE, 0);
     writeReg(IF, ~0u);
-    writeReg(BIOS_IRQ_HANDLER, reinterpret_cast<uint32>(&irqDispatch));
+    writeReg(BIOS_IRQ_HANDLER, interruptDispatcherAddress());
     writeReg(BIOS_IRQ_FLAGS, 0);
     writeReg(DISPSTAT, DISPSTAT_VBLANK_IRQ);
     writeReg(IE, IRQ_VBLANK);
@@ -83,6 +83,9 @@ void greetCompanion() {
 } // namespace
 
 extern "C" void systemStartUp() {
+    // Both screens and both 2D engines on, the main engine's picture on the upper screen,
+    // whatever power and swap a loader left.
+    writeReg(POWCNT1, POWCNT1_LCD | POWCNT1_2D_A | POWCNT1_2D_B | POWCNT1_SWAP);
     stopDmaAndTimers();
     writeReg(DISPCNT, 0);
     writeReg(DISPCNT_SUB, 0);
