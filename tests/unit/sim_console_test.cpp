@@ -1,5 +1,5 @@
-// The simulated console itself: the state its start-up hands to main, the screens it shows, and
-// the faults it reports instead of hanging.
+// The simulated console itself: what main finds, the screens it shows, and the faults it reports
+// instead of hanging.
 #include "nds.h"
 #include "sim.h"
 #include <gtest/gtest.h>
@@ -10,39 +10,33 @@ using sim::Console;
 
 constexpr int kPixels = 256 * 192;
 
+// What main finds of what the start-up does not touch (the loader-state rows check the rest):
+// no key counted as down, VRAM as it was.
 struct EntryState {
-    u16 powcnt1, dispstat, ime;
-    u32 dispcnt, dispcntSub, ie;
-    u8 vramcntA;
     uint32 keys;
     u16 firstBankPixel;
 };
 EntryState seen;
 
 int probeEntryState() {
-    seen = {readReg(POWCNT1),   readReg(DISPSTAT),    readReg(IME),
-            readReg(DISPCNT),   readReg(DISPCNT_SUB), readReg(IE),
-            readReg(VRAMCNT_A), keysDown(),           0};
+    seen.keys = keysDown();
     vramSetBankA(VRAM_A_LCD);
     seen.firstBankPixel = VRAM_A[1];
     return 0;
 }
 
-TEST(SimStartUp, HandsMainTheStateTheConsoleStartUpLeaves) {
+TEST(SimStartUp, CountsNoKeyAndLeavesVramAsItWasThenIdlesAfterMain) {
     Console& console = Console::instance();
     console.boot(probeEntryState);
-    EXPECT_EQ(seen.powcnt1, 0x8203);
-    EXPECT_EQ(seen.dispcnt, 0u);
-    EXPECT_EQ(seen.dispcntSub, 0u);
-    EXPECT_EQ(seen.vramcntA, 0);
-    EXPECT_EQ(seen.dispstat & DISPSTAT_VBLANK_IRQ, DISPSTAT_VBLANK_IRQ);
-    EXPECT_EQ(seen.ie & IRQ_VBLANK, IRQ_VBLANK);
-    EXPECT_EQ(seen.ime, 1);
     EXPECT_EQ(seen.keys, 0u);
     EXPECT_EQ(seen.firstBankPixel, sim::uninitialisedVramPixel(1)) << "VRAM is not cleared";
     EXPECT_TRUE(console.programReturned());
     // After main returns the console idles and frames change nothing.
+    const Screens before = console.screens();
     console.runFrame(KEY_R);
+    console.runFrame(0);
+    EXPECT_EQ(console.screens(), before);
+    EXPECT_TRUE(console.programReturned());
     console.shutdown();
 }
 

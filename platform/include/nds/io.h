@@ -11,6 +11,7 @@
 #define DISPCNT_BITS 32
 #define DISPCNT_MODE_SHIFT 16 /* 0 off (white), 1 normal, 2 VRAM framebuffer, 3 main memory */
 #define DISPCNT_MODE_MASK (3 << 16)
+#define DISPCNT_MODE_NORMAL 1
 #define DISPCNT_MODE_FRAMEBUFFER 2
 #define DISPCNT_VRAM_BANK_SHIFT 18 /* the bank mode 2 shows: 0 = A */
 #define DISPCNT_VRAM_BANK_MASK (3 << 18)
