@@ -1,7 +1,6 @@
-// The host's side of the seam: every register access, memory look-up and BIOS wait of the platform
-// layer lands in the one simulated console.
+// The host's side of the seam: every register access, memory look-up and trace of the platform
+// layer lands in the one simulated console in use (the BIOS wait is in bios.cpp).
 #include "nds/bus.h"
-#include "nds/system.h"
 #include "sim.h"
 
 using sim::Console;
@@ -12,7 +11,7 @@ namespace {
 thread_local sim::RegisterFile* current = nullptr;
 
 sim::RegisterFile& registers() {
-    return current ? *current : Console::instance().registers();
+    return current ? *current : Console::bound().registers();
 }
 
 } // namespace
@@ -48,11 +47,8 @@ void hostWrite32(uint32 address, u32 value) {
     registers().write(address, 4, value);
 }
 void* hostMemory(uint32 address, uint32 bytes) {
-    return Console::instance().memory(address, bytes);
+    return Console::bound().memory(address, bytes);
 }
 void hostTrace(PlatformCall call) {
-    Console::instance().trace(call);
-}
-void swiWaitForVBlank() {
-    Console::instance().waitForVBlank();
+    Console::bound().trace(call);
 }

@@ -1,6 +1,7 @@
 #include "sim.h"
 #include "nds/registers.h"
 #include <algorithm>
+#include <atomic>
 
 namespace sim {
 
@@ -33,13 +34,29 @@ u16 uninitialisedVramPixel(int index) {
     return ((x / 8 + y / 8) % 2) ? 0x7C1F : 0x03E0;
 }
 
-Console& Console::instance() {
-    static Console console;
-    return console;
+namespace {
+
+std::atomic<Console*> gBound{nullptr};
+
+} // namespace
+
+Console::Console() {
+    Console* none = nullptr;
+    if (!gBound.compare_exchange_strong(none, this))
+        throw Fault("a second simulated console while one is in use: the platform calls reach "
+                    "one console at a time");
 }
 
 Console::~Console() {
     shutdown();
+    gBound = nullptr;
+}
+
+Console& Console::bound() {
+    Console* console = gBound.load();
+    if (!console)
+        throw Fault("a platform call with no simulated console in use");
+    return *console;
 }
 
 void Console::checkFault() const {

@@ -32,10 +32,17 @@ typedef int (*Program)();
 // What a loader leaves in the registers before the start-up runs, from power-on's zeros.
 typedef std::function<void(RegisterFile&)> Loader;
 
+// The simulated console, and the scope of its binding: while one lives, every platform call of
+// the demo (register access, memory, the BIOS wait, tracing) reaches it, and it alone; a second
+// one while it lives is refused with a Fault.
 class Console {
   public:
-    static Console& instance();
+    Console();
     ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+    // The console the platform calls reach; throws Fault if none lives.
+    static Console& bound();
 
     // Resets the console, lets loader leave what it leaves, runs the console's own start-up
     // (systemStartUp) over the simulated registers, then runs program until its first
@@ -62,7 +69,6 @@ class Console {
     void trace(PlatformCall call);
 
   private:
-    Console() = default;
     void runProgram(Program program);
     void runTimersAndDma();
     static constexpr int kChannels = 4; // DMA channels, and timers

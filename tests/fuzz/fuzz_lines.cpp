@@ -4,8 +4,12 @@
 // anti-aliased pair sums to 31.
 #include "fuzz_checks.h"
 #include "rasterisers.h"
+#include "sim.h"
 #include <algorithm>
 #include <cstring>
+
+// The anti-aliased rasteriser divides through the simulated console's divider.
+static sim::Console console;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int v[6] = {};

@@ -23,7 +23,7 @@ struct Frame {
 // Boots the demo and runs frames with the script, observing each.
 std::vector<Frame> run(const std::string& script, int frames) {
     const keyscript::KeyScript keys = keyscript::KeyScript::parse(script);
-    Console& console = Console::instance();
+    Console console;
     const sim::AccessRecording recording(console.registers());
     console.boot(vexloMain);
     std::vector<Frame> out;
@@ -52,7 +52,7 @@ std::string pictures(const std::vector<Frame>& frames) {
 }
 
 TEST(DemoSetUp, LeavesTheDisplayRegistersAndThePlainPicture) {
-    Console& console = Console::instance();
+    Console console;
     const sim::AccessRecording recording(console.registers());
     console.boot(vexloMain);
     sim::RegisterFile& regs = console.registers();
@@ -152,7 +152,7 @@ TEST(DemoFrames, DivideOncePerAntiAliasedDrawingAndNeverForThePlainOne) {
 }
 
 TEST(DemoFrames, ClearTheUninitialisedBankBeforeTheFirstPicture) {
-    Console& console = Console::instance();
+    Console console;
     console.boot(vexloMain);
     // Nothing of the start-up pattern survives: the picture is exact, black included.
     EXPECT_EQ(expected::letterOf(console.bankA()), 'p');

@@ -174,7 +174,7 @@ TEST(DemoLines, DrawingTwiceEqualsDrawingOnce) {
 }
 
 TEST(DemoAntiAliased, DividesOnceThroughTheDividerRegisters) {
-    sim::RegisterFile& regs = sim::Console::instance().registers();
+    sim::RegisterFile& regs = sim::Console::bound().registers();
     regs.reset();
     const sim::AccessRecording recording(regs);
     std::vector<sim::Access>& log = regs.log();

@@ -87,7 +87,7 @@ void PrintTo(const LoaderRow& row, std::ostream* os) {
 class LoaderStates : public ::testing::TestWithParam<LoaderRow> {};
 
 TEST_P(LoaderStates, LeaveMainTheStateItReliesOnAndTheDemoItsPictures) {
-    Console& console = Console::instance();
+    Console console;
     console.boot(vexloMain, GetParam().leave);
     const RegisterFile& s = console.afterStartUp();
     EXPECT_EQ(s.peek(POWCNT1.address), 0x8203u) << "both screens on, main engine on the upper";

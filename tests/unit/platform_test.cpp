@@ -10,11 +10,12 @@ namespace {
 using sim::Access;
 using sim::Console;
 
-sim::RegisterFile& freshRegisters() {
-    sim::RegisterFile& regs = Console::instance().registers();
-    regs.reset();
-    return regs;
-}
+// A console of the test's own, its registers at power-on.
+struct Fresh {
+    Console console;
+    sim::RegisterFile& regs = console.registers();
+    Fresh() { regs.reset(); }
+};
 
 struct KeyRow {
     const char* name;
@@ -30,7 +31,8 @@ class KeyScans : public ::testing::TestWithParam<KeyRow> {};
 
 TEST_P(KeyScans, GiveTheKeysDownAndHeld) {
     const KeyRow& row = GetParam();
-    sim::RegisterFile& regs = freshRegisters();
+    Fresh fresh;
+    sim::RegisterFile& regs = fresh.regs;
     resetKeyState();
     regs.setKeyInput(row.previous);
     scanKeys();
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyState, CountsAKeyHeldAtTheFirstScanAsNewlyDown) {
-    sim::RegisterFile& regs = freshRegisters();
+    Fresh fresh;
+    sim::RegisterFile& regs = fresh.regs;
     resetKeyState();
     EXPECT_EQ(keysDown(), 0u);
     EXPECT_EQ(keysHeld(), 0u);
@@ -74,7 +77,8 @@ struct SwapRow {
 class LcdSwaps : public ::testing::TestWithParam<SwapRow> {};
 
 TEST_P(LcdSwaps, InvertBit15WithOneReadAndOneWrite) {
-    sim::RegisterFile& regs = freshRegisters();
+    Fresh fresh;
+    sim::RegisterFile& regs = fresh.regs;
     regs.poke(POWCNT1.address, GetParam().before);
     const sim::AccessRecording recording(regs);
     lcdSwap();
@@ -96,7 +100,8 @@ struct BankRow {
 class BankASettings : public ::testing::TestWithParam<BankRow> {};
 
 TEST_P(BankASettings, WriteOneByteToVramcntA) {
-    sim::RegisterFile& regs = freshRegisters();
+    Fresh fresh;
+    sim::RegisterFile& regs = fresh.regs;
     const sim::AccessRecording recording(regs);
     vramSetBankA(GetParam().type);
     EXPECT_EQ(regs.log(), (std::vector<Access>{{VRAMCNT_A.address, 1, true, GetParam().control}}));
@@ -109,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Types, BankASettings,
                                            BankRow{VRAM_A_TEXTURE, 0x83}));
 
 TEST(VideoSetMode, WritesTheModeToDispcntOnce) {
-    sim::RegisterFile& regs = freshRegisters();
+    Fresh fresh;
+    sim::RegisterFile& regs = fresh.regs;
     const sim::AccessRecording recording(regs);
     videoSetMode(MODE_FB0);
     videoSetMode(MODE_0_2D);

@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DivisionCase{2, LLONG_MIN, -1, LLONG_MIN, 0}));
 
 TEST(Div32, RunsTheRegisterSequenceOnTheSimulatedDivider) {
-    sim::RegisterFile& regs = sim::Console::instance().registers();
+    sim::Console console;
+    sim::RegisterFile& regs = console.registers();
     regs.reset();
     EXPECT_EQ(div32(39680, 195), 203);
     EXPECT_EQ(div32(INT_MIN, -1), INT_MIN);

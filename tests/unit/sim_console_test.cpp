@@ -26,7 +26,7 @@ int probeEntryState() {
 }
 
 TEST(SimStartUp, CountsNoKeyAndLeavesVramAsItWasThenIdlesAfterMain) {
-    Console& console = Console::instance();
+    Console console;
     console.boot(probeEntryState);
     EXPECT_EQ(seen.keys, 0u);
     EXPECT_EQ(seen.firstBankPixel, sim::uninitialisedVramPixel(1)) << "VRAM is not cleared";
@@ -38,6 +38,19 @@ TEST(SimStartUp, CountsNoKeyAndLeavesVramAsItWasThenIdlesAfterMain) {
     EXPECT_EQ(console.screens(), before);
     EXPECT_TRUE(console.programReturned());
     console.shutdown();
+}
+
+// The demo's free functions reach exactly one console: a second one while the first is in use is
+// refused, and a platform call with none in use faults instead of inventing one.
+TEST(SimConsole, IsInUseOneAtATime) {
+    {
+        Console first;
+        EXPECT_THROW(Console second, sim::Fault);
+        EXPECT_EQ(&Console::bound(), &first);
+    }
+    EXPECT_THROW(readReg(KEYINPUT), sim::Fault);
+    Console again;
+    EXPECT_EQ(&Console::bound(), &again);
 }
 
 int waitWithoutInterrupts() {
@@ -56,7 +69,7 @@ int readWrongWidth() {
 }
 
 TEST(SimFaults, AreReportedInsteadOfHanging) {
-    Console& console = Console::instance();
+    Console console;
     EXPECT_THROW(console.boot(waitWithoutInterrupts), sim::Fault);
     EXPECT_THROW(console.boot(touchUnmappedBank), sim::Fault);
     EXPECT_THROW(console.boot(readWrongWidth), sim::Fault);
@@ -73,7 +86,7 @@ int swapAndShow() {
 }
 
 TEST(SimScreens, FollowTheSwapBitTheModeAndTheBankMapping) {
-    Console& console = Console::instance();
+    Console console;
     console.boot(swapAndShow);
     Screens s = console.screens();
     EXPECT_EQ(s[0], sim::kWhite) << "upper: the idle sub engine";

@@ -7,23 +7,24 @@ namespace {
 
 class SimMachine : public Machine {
   public:
-    SimMachine() { sim::Console::instance().boot(vexloMain); }
-    ~SimMachine() override { sim::Console::instance().shutdown(); }
+    SimMachine() { console_.boot(vexloMain); }
 
     void runFrame(uint16_t keys) override {
-        sim::Console::instance().runFrame(keys);
+        console_.runFrame(keys);
         stale_ = true;
     }
     // Composed only when asked for: a headless run looks at the last frame alone.
     const Screens& screens() const override {
         if (stale_) {
-            screens_ = sim::Console::instance().screens();
+            screens_ = console_.screens();
             stale_ = false;
         }
         return screens_;
     }
 
   private:
+    // One simulated console in a process at a time: a second SimMachine is refused.
+    sim::Console console_;
     mutable Screens screens_{};
     mutable bool stale_ = true;
 };

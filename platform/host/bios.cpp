@@ -1,0 +1,7 @@
+// The BIOS calls of the simulated console: the wait for vertical blank, in the console in use.
+#include "nds/system.h"
+#include "sim.h"
+
+void swiWaitForVBlank() {
+    sim::Console::bound().waitForVBlank();
+}
