@@ -1,5 +1,5 @@
 #include "register_file.h"
-#include "divider.h"
+#include "nds/division.h"
 #include "hex.h"
 #include "nds/registers.h"
 
@@ -232,7 +232,7 @@ void RegisterFile::startDivision() {
     const u16 mode = u16((peek(DIVCNT.address) & DIVCNT_MODE_MASK) >> DIVCNT_MODE_SHIFT);
     const s64 num = s64(u64(peek(DIV_NUMER_H.address)) << 32 | peek(DIV_NUMER_L.address));
     const s64 den = s64(u64(peek(DIV_DENOM_H.address)) << 32 | peek(DIV_DENOM_L.address));
-    const DivisionResult r = divide(mode, num, den);
+    const DivisionResult r = hardwareDivide(mode, num, den);
     pendingQuotient_ = u64(r.quotient);
     pendingRemainder_ = u64(r.remainder);
     pendingByZero_ = den == 0;

@@ -1,5 +1,5 @@
 // The simulated register file, row by row: what a write leaves and what a read returns.
-#include "divider.h"
+#include "nds/division.h"
 #include "nds.h"
 #include "register_file.h"
 #include "sim.h"
@@ -141,7 +141,7 @@ class Divisions : public ::testing::TestWithParam<DivisionCase> {};
 
 TEST_P(Divisions, GiveTheHardwaresAnswers) {
     const DivisionCase& c = GetParam();
-    const sim::DivisionResult r = sim::divide(c.mode, c.num, c.den);
+    const DivisionResult r = hardwareDivide(c.mode, c.num, c.den);
     EXPECT_EQ(r.quotient, c.quotient);
     EXPECT_EQ(r.remainder, c.remainder);
 }

@@ -2,6 +2,7 @@
 // The back end of programs that measure the rasterisers on the host: no console stands behind
 // the registers, only the divider's arithmetic, so that div32 costs a division and not a
 // simulation. Any other register reads 0 and takes writes without effect; there is no memory.
+#include "nds/division.h"
 #include "nds/io.h"
 #include <cstdlib>
 
@@ -9,13 +10,9 @@ namespace nativeBackend {
 
 inline s32 numerator = 0, denominator = 0;
 
-// The divider's 32/32 answers: -1 or +1 for a zero denominator, INT_MIN / -1 = INT_MIN.
+// The low word of the divider's 32/32 quotient.
 inline s32 quotient() {
-    if (denominator == 0)
-        return numerator < 0 ? 1 : -1;
-    if (denominator == -1)
-        return static_cast<s32>(0u - static_cast<u32>(numerator));
-    return numerator / denominator;
+    return static_cast<s32>(hardwareDivide(0, numerator, denominator).quotient);
 }
 
 } // namespace nativeBackend
