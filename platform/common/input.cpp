@@ -1,6 +1,6 @@
 // Key state as two snapshots, taken once a frame; what is newly down is a bit operation on them.
 #include "nds/input.h"
-#include "key_state.h"
+#include "nds/key_state.h"
 #include "nds/registers.h"
 
 namespace {

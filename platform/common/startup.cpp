@@ -2,8 +2,8 @@
 // left. The same code runs on the console (after crt0.S has set the processor, its memories,
 // caches and stacks) and on the simulated console, over its registers, so that the host tests
 // meet every leftover it handles.
-#include "handshake.h"
-#include "key_state.h"
+#include "nds/key_state.h"
+#include "nds/handshake.h"
 #include "nds/registers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The BIOS calls of the simulated console: the wait for vertical blank, in the console in use.
 #include "nds/system.h"
-#include "sim.h"
+#include "sim/console.h"
 
 void swiWaitForVBlank() {
     sim::Console::bound().waitForVBlank();

@@ -1,4 +1,4 @@
-#include "power_chip.h"
+#include "sim/power_chip.h"
 
 namespace sim {
 

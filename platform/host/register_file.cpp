@@ -1,11 +1,17 @@
-#include "register_file.h"
+#include "sim/register_file.h"
 #include "nds/division.h"
-#include "hex.h"
 #include "nds/registers.h"
+#include <cstdio>
 
 namespace sim {
 
 namespace {
+
+std::string hex(u32 value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
 
 template <typename T>
 RegisterRow row(const char* name, Register<T> reg, Behaviour behaviour, u32 writeMask = ~0u) {

@@ -1,5 +1,5 @@
-#include "sim.h"
 #include "nds/registers.h"
+#include "sim/console.h"
 #include <algorithm>
 #include <atomic>
 
@@ -30,7 +30,7 @@ u16 brightenPixel(u16 p, u32 control) {
 
 u16 uninitialisedVramPixel(int index) {
     // Magenta and green checks of 8 pixels.
-    const int x = index % kScreenWidth, y = index / kScreenWidth;
+    const int x = index % SCREEN_WIDTH, y = index / SCREEN_WIDTH;
     return ((x / 8 + y / 8) % 2) ? 0x7C1F : 0x03E0;
 }
 
@@ -223,7 +223,7 @@ void Console::trace(PlatformCall call) {
     }
 }
 
-Screens Console::screens() const {
+BothScreens Console::screens() const {
     // Each engine's picture: mode 0 shows white; the main engine's mode 2 shows bank A while it
     // is mapped as LCDC, black otherwise; what the other modes would show is not simulated.
     // Master brightness applies to each engine's picture, white included.
@@ -243,7 +243,7 @@ Screens Console::screens() const {
                                                 : 0,
                                    brightness);
     };
-    Screens s{};
+    BothScreens s{};
     const u32 power = registers_.peek(POWCNT1.address);
     if (!(power & POWCNT1_LCD))
         return s;

@@ -5,7 +5,7 @@
 @ enabled at IE and IME with the vertical-blank one armed, a timer running, the screens powered
 @ and swapped the other way. The start-up must build the state main needs from this all the same.
 #include "nds/io.h"
-#include "../../platform/common/handshake.h"
+#include "nds/handshake.h"
     .syntax unified
     .arm
     .section .text.dirty, "ax"

@@ -2,7 +2,7 @@
 @ ARM9 waits for, as a stub of a loader might leave it: the ARM9 must start after its 120-frame
 @ limit all the same, since a leftover completes one step of the handshake but not both.
 #include "nds/io.h"
-#include "../../platform/common/handshake.h"
+#include "nds/handshake.h"
     .syntax unified
     .arm
     .section .crt0, "ax"

@@ -4,7 +4,7 @@
 // anti-aliased pair sums to 31.
 #include "fuzz_checks.h"
 #include "rasterisers.h"
-#include "sim.h"
+#include "sim/console.h"
 #include <algorithm>
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // For test programs that draw with the rasterisers over the host back end, which divide through
 // the simulated console's divider: one console in use for the whole program.
-#include "sim.h"
+#include "sim/console.h"
 #include <gtest/gtest.h>
 #include <memory>
 

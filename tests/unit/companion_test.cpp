@@ -1,10 +1,10 @@
 // The ARM7 companion's own code, run on the host over a simulated ARM7 register file with the
 // power-management chip behind its serial bus: neither emulator shows the backlights, so this is
 // where they are seen.
-#include "../../platform/console/arm7/companion.h"
-#include "handshake.h"
+#include "companion.h"
 #include "nds.h"
-#include "register_file.h"
+#include "nds/handshake.h"
+#include "sim/register_file.h"
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,9 +1,9 @@
 // The demo's main on the simulated console: its set-up, and the toggle rules as tables of key
 // scripts with the picture each frame must show.
-#include "demo_entry.h"
 #include "key_script.h"
 #include "pictures.h"
-#include "sim.h"
+#include "sim/console.h"
+#include "sim/demo_entry.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,7 +69,7 @@ TEST(DemoSetUp, LeavesTheDisplayRegistersAndThePlainPicture) {
     EXPECT_EQ(console.calls().waits, 1);
     EXPECT_EQ(console.calls().scans, 0);
 
-    const Screens screens = console.screens();
+    const sim::BothScreens screens = console.screens();
     EXPECT_TRUE(std::all_of(screens.begin(), screens.begin() + kPixels, [](uint16_t p) {
         return p == sim::kWhite;
     })) << "the upper screen shows the idle sub engine";

@@ -3,7 +3,7 @@
 #include "canvas.h"
 #include "lines.h"
 #include "pictures.h"
-#include "sim.h"
+#include "sim/console.h"
 #include <gtest/gtest.h>
 #include <set>
 

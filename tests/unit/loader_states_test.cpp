@@ -2,11 +2,11 @@
 // registers, the console's own start-up runs over them, and the state main relies on must follow,
 // then the demo's first picture and a switch. A start-up that forgets a leftover fails here, on
 // the host, before any emulator runs.
-#include "demo_entry.h"
-#include "handshake.h"
 #include "nds.h"
+#include "nds/handshake.h"
 #include "pictures.h"
-#include "sim.h"
+#include "sim/console.h"
+#include "sim/demo_entry.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,7 +112,7 @@ TEST_P(LoaderStates, LeaveMainTheStateItReliesOnAndTheDemoItsPictures) {
     const expected::Screen& aliased = expected::screenOf(expected::Picture::aliased);
     const expected::Screen& smooth = expected::screenOf(expected::Picture::antialiased);
     auto lowerIs = [&](const expected::Screen& want, const char* when) {
-        const Screens screens = console.screens();
+        const sim::BothScreens screens = console.screens();
         EXPECT_EQ(expected::describeDifference(screens.data() + kPixels, want.data(), kPixels), "")
             << when;
         EXPECT_TRUE(std::all_of(screens.begin(), screens.begin() + kPixels,

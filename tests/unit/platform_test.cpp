@@ -1,8 +1,8 @@
 // The platform layer's operations on their own, row by row, over the simulated register file:
 // what each reads and writes, and what the key state makes of two samples of KEYINPUT.
-#include "../../platform/common/key_state.h"
+#include "nds/key_state.h"
 #include "nds.h"
-#include "sim.h"
+#include "sim/console.h"
 #include <gtest/gtest.h>
 
 namespace {

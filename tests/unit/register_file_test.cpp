@@ -1,8 +1,8 @@
 // The simulated register file, row by row: what a write leaves and what a read returns.
-#include "nds/division.h"
 #include "nds.h"
-#include "register_file.h"
-#include "sim.h"
+#include "nds/division.h"
+#include "sim/console.h"
+#include "sim/register_file.h"
 #include <climits>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The simulated console itself: what main finds, the screens it shows, and the faults it reports
 // instead of hanging.
 #include "nds.h"
-#include "sim.h"
+#include "sim/console.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +32,7 @@ TEST(SimStartUp, CountsNoKeyAndLeavesVramAsItWasThenIdlesAfterMain) {
     EXPECT_EQ(seen.firstBankPixel, sim::uninitialisedVramPixel(1)) << "VRAM is not cleared";
     EXPECT_TRUE(console.programReturned());
     // After main returns the console idles and frames change nothing.
-    const Screens before = console.screens();
+    const sim::BothScreens before = console.screens();
     console.runFrame(KEY_R);
     console.runFrame(0);
     EXPECT_EQ(console.screens(), before);
@@ -88,7 +88,7 @@ int swapAndShow() {
 TEST(SimScreens, FollowTheSwapBitTheModeAndTheBankMapping) {
     Console console;
     console.boot(swapAndShow);
-    Screens s = console.screens();
+    sim::BothScreens s = console.screens();
     EXPECT_EQ(s[0], sim::kWhite) << "upper: the idle sub engine";
     EXPECT_EQ(s[kPixels], sim::uninitialisedVramPixel(0) & 0x7FFF) << "lower: bank A";
 

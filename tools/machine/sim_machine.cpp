@@ -1,7 +1,7 @@
 // The demo's main on the simulated console, in this process.
-#include "demo_entry.h"
 #include "machine.h"
-#include "sim.h"
+#include "sim/console.h"
+#include "sim/demo_entry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The ARM7 program: the companion between halts in the BIOS. Halt returns once an interrupt that
 // IE enables is pending, with IME off, so no handler is needed.
-#include "../bios_calls.h"
+#include "bios_calls.h"
 #include "companion.h"
 
 extern "C" [[noreturn]] void companionMain() {

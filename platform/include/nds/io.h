@@ -6,7 +6,9 @@
    (.S, through the C preprocessor) include it as C and C++ do; registers.h gives C++ its typed
    registers from the same lines. ARM9 registers unless marked ARM7. */
 
-/* Display */
+/* Display: each screen 256 by 192 pixels */
+#define SCREEN_WIDTH 256
+#define SCREEN_HEIGHT 192
 #define DISPCNT_ADDR 0x04000000 /* main engine */
 #define DISPCNT_BITS 32
 #define DISPCNT_MODE_SHIFT 16 /* 0 off (white), 1 normal, 2 VRAM framebuffer, 3 main memory */

@@ -4,8 +4,7 @@
 // drives it (a test, the viewer) advances it one displayed frame at a time.
 #include "nds/registers.h"
 #include "nds/video.h"
-#include "register_file.h"
-#include "screens.h"
+#include "sim/register_file.h"
 #include <array>
 #include <condition_variable>
 #include <functional>
@@ -15,6 +14,10 @@
 extern "C" void systemStartUp();
 
 namespace sim {
+
+// Both screens, upper first, as 15-bit pixels (tools/machine/screens.h calls it Screens).
+inline constexpr int kScreenPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
+typedef std::array<u16, 2 * kScreenPixels> BothScreens;
 
 // What a display engine shows in mode 0.
 inline constexpr u16 kWhite = 0x7FFF;
@@ -56,7 +59,7 @@ class Console {
     // Stops the program cleanly at its wait. Safe to call at any time.
     void shutdown();
 
-    Screens screens() const;
+    BothScreens screens() const;
     const u16* bankA() const { return bankA_.data(); }
     RegisterFile& registers() { return registers_; }
     CallCounts& calls() { return calls_; }

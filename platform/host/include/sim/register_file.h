@@ -3,7 +3,7 @@
 // goes through it and into a log that tests can read.
 #include "nds/io.h"
 #include "nds/types.h"
-#include "power_chip.h"
+#include "sim/power_chip.h"
 #include <cstddef>
 #include <stdexcept>
 #include <string>
