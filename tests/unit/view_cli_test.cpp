@@ -119,7 +119,7 @@ TEST(HeadlessRuns, RunOneHundredAndTwentyFramesByDefault) {
 struct BadArguments {
     const char* name;
     std::vector<std::string> args;
-    const char* message;
+    std::string message;
 };
 
 class BadViewArguments : public ::testing::TestWithParam<BadArguments> {};
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"SimWithARom", sim({"x.nds", "--dump", "DIR/d"}), "takes no ROM"},
         BadArguments{"UnknownMachine",
                      {"--machine", "gba", "--headless", "--dump", "DIR/d"},
-                     "unknown machine 'gba' (machines: sim, desmume, melonds)"},
+                     "unknown machine 'gba' (machines: " + machineNames() + ")"},
         BadArguments{"EmptyMachine",
                      {"--machine", "", "--headless", "--dump", "DIR/d"},
                      "unknown machine ''"},
