@@ -26,8 +26,8 @@ namespace lineDetail {
 
 typedef long long Wide;
 
-inline constexpr int kWidth = 256;
-inline constexpr int kHeight = 192;
+inline constexpr int kWidth = SCREEN_WIDTH;
+inline constexpr int kHeight = SCREEN_HEIGHT;
 
 inline Wide magnitude(Wide v) {
     return v < 0 ? -v : v;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint16_t fill = uint16_t(0x8000 | (v[5] & 0x7FFF)); // bit 15: never drawn
     const uint16_t colour = uint16_t(v[4] & 0x7FFF);
     static GuardedFramebuffer fb;
-    std::fill(fb.pixels(), fb.pixels() + 256 * 192, fill);
+    std::fill(fb.pixels(), fb.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT, fill);
     for (const Rasteriser& r : rasterisers()) {
         r.draw(v[0], v[1], v[2], v[3], colour, fb.pixels());
         checkDrawing(fb, r, v[0], v[1], v[2], v[3], colour, fill);

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr uint16_t kL = KEY_L, kR = KEY_R;
-constexpr int kPixels = 256 * 192;
+constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
 
 uint64_t setting(const char* name, uint64_t fallback) {
     const char* v = std::getenv(name);

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures the demo can show on its lower screen, and their expected pixels, read from
 // fixtures that the code under test did not write.
+#include "nds/io.h"
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -9,8 +10,8 @@
 
 namespace expected {
 
-inline constexpr int kWidth = 256;
-inline constexpr int kHeight = 192;
+inline constexpr int kWidth = SCREEN_WIDTH;
+inline constexpr int kHeight = SCREEN_HEIGHT;
 // One screen's pixels.
 typedef std::array<uint16_t, kWidth * kHeight> Screen;
 

@@ -13,7 +13,7 @@ std::string differenceFromReference(GuardedFramebuffer& fb,
                     ": differs from the unbounded canvas";
         p = fill;
     }
-    for (int i = 0; i < 256 * 192; ++i)
+    for (int i = 0; i < GuardedFramebuffer::kPixels; ++i)
         if (fb.pixels()[i] != fill) {
             if (wrong.empty())
                 wrong = "pixel (" + std::to_string(i % 256) + ", " + std::to_string(i / 256) +

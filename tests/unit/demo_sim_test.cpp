@@ -11,7 +11,7 @@ namespace {
 using sim::Access;
 using sim::Console;
 
-constexpr int kPixels = 256 * 192;
+constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
 
 struct Frame {
     char picture;

@@ -35,7 +35,7 @@ std::vector<expected::Pixel> written(const GuardedFramebuffer& fb) {
 TEST(DemoAliased, EqualsTheFixturePicture) {
     const GuardedFramebuffer fb = drawnNormal(0);
     const expected::Screen& want = expected::screenOf(expected::Picture::aliased);
-    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), 256 * 192), "");
+    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), SCREEN_WIDTH * SCREEN_HEIGHT), "");
     EXPECT_TRUE(fb.guardsIntact());
 }
 
@@ -96,7 +96,7 @@ TEST(DemoAliased, HasTheListedPixelsAndRowCounts) {
 TEST(DemoAntiAliased, EqualsTheFixturePicture) {
     const GuardedFramebuffer fb = drawnAA(0);
     const expected::Screen& want = expected::screenOf(expected::Picture::antialiased);
-    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), 256 * 192), "");
+    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), SCREEN_WIDTH * SCREEN_HEIGHT), "");
     EXPECT_TRUE(fb.guardsIntact());
 }
 
@@ -167,10 +167,10 @@ TEST(DemoAntiAliased, HoldsTheAliasedPixelInEveryColumn) {
 TEST(DemoLines, DrawingTwiceEqualsDrawingOnce) {
     GuardedFramebuffer once = drawnNormal(0), twice = drawnNormal(0);
     drawNormalLine(5, 200, 5, 160, 0x7FFF, twice.pixels());
-    EXPECT_TRUE(std::equal(once.pixels(), once.pixels() + 256 * 192, twice.pixels()));
+    EXPECT_TRUE(std::equal(once.pixels(), once.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT, twice.pixels()));
     GuardedFramebuffer aaOnce = drawnAA(0), aaTwice = drawnAA(0);
     drawAALine(5, 200, 5, 160, aaTwice.pixels());
-    EXPECT_TRUE(std::equal(aaOnce.pixels(), aaOnce.pixels() + 256 * 192, aaTwice.pixels()));
+    EXPECT_TRUE(std::equal(aaOnce.pixels(), aaOnce.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT, aaTwice.pixels()));
 }
 
 TEST(DemoAntiAliased, DividesOnceThroughTheDividerRegisters) {

@@ -119,7 +119,7 @@ TEST(InsideLines, PlainLinesStepOncePerMajorUnitAndHitBothEnds) {
                     const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
                     const bool steep = dy > dx;
                     int count = 0;
-                    for (int i = 0; i < 256 * 192; ++i)
+                    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
                         count += fb.pixels()[i] == kColour;
                     const Segment s{x0, x1, y0, y1};
                     ASSERT_EQ(count, std::max(dx, dy) + 1) << s;

@@ -14,7 +14,7 @@ namespace {
 using sim::Console;
 using sim::RegisterFile;
 
-constexpr int kPixels = 256 * 192;
+constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
 
 // 16-bit units, source fixed, repeating: what a loader's fill DMA aimed at VRAM looks like.
 constexpr u32 kRepeatingFill =

@@ -8,7 +8,7 @@ namespace {
 
 using sim::Console;
 
-constexpr int kPixels = 256 * 192;
+constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
 
 // What main finds of what the start-up does not touch (the loader-state rows check the rest):
 // no key counted as down, VRAM as it was.

@@ -24,16 +24,18 @@ namespace {
 const std::string kView = VEXLO_VIEW;
 
 struct Dump {
-    std::vector<uint16_t> pixels;
-    const uint16_t* upper() const { return pixels.data(); }
-    const uint16_t* lower() const { return pixels.data() + 256 * 192; }
+    Screens screens{};
+    size_t bytes = 0;
+    const uint16_t* upper() const { return upperScreen(screens); }
+    const uint16_t* lower() const { return lowerScreen(screens); }
 };
 
-Dump readDump(const std::string& path) {
+Dump readDumpFile(const std::string& path) {
     const std::vector<uint8_t> bytes = readRegularFile(path, "dump");
     Dump d;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        d.pixels.push_back(uint16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+    d.bytes = bytes.size();
+    if (bytes.size() == sizeof(Screens))
+        d.screens = readDump(bytes.data());
     return d;
 }
 
@@ -51,14 +53,14 @@ TEST_P(HeadlessRuns, DumpBothScreensAfterTheLastFrame) {
     const ProcessResult r = runProcess({kView, "--sim", "--headless", "--frames", GetParam().frames,
                                         "--keys", GetParam().keys, "--dump", out});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const Dump d = readDump(out);
-    ASSERT_EQ(d.pixels.size(), 256u * 384u);
+    const Dump d = readDumpFile(out);
+    ASSERT_EQ(d.bytes, sizeof(Screens));
     EXPECT_TRUE(
-        std::all_of(d.upper(), d.upper() + 256 * 192, [](uint16_t p) { return p == 0x7FFF; }));
+        std::all_of(d.upper(), d.upper() + kScreenPixels, [](uint16_t p) { return p == 0x7FFF; }));
     const expected::Screen& want = GetParam().antialiased
                                        ? expected::screenOf(expected::Picture::antialiased)
                                        : expected::screenOf(expected::Picture::aliased);
-    EXPECT_EQ(expected::describeDifference(d.lower(), want.data(), 256 * 192), "");
+    EXPECT_EQ(expected::describeDifference(d.lower(), want.data(), kScreenPixels), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, HeadlessRuns,
@@ -91,7 +93,8 @@ TEST_P(MachinesAgree, OnThePictureOfTheLastFrame) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const expected::Screen& want = expected::screenOf(
             run.antialiased ? expected::Picture::antialiased : expected::Picture::aliased);
-        EXPECT_EQ(expected::describeDifference(readDump(out).lower(), want.data(), 256 * 192), "")
+        EXPECT_EQ(
+            expected::describeDifference(readDumpFile(out).lower(), want.data(), kScreenPixels), "")
             << kind.name << " " << run.keys << " after " << run.frames << " frames";
     }
 }
@@ -107,13 +110,13 @@ TEST(HeadlessRuns, RunOneHundredAndTwentyFramesByDefault) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const expected::Screen& aa = expected::screenOf(expected::Picture::antialiased);
-    EXPECT_TRUE(std::equal(aa.begin(), aa.end(), readDump(dir.file("a")).lower()));
+    EXPECT_TRUE(std::equal(aa.begin(), aa.end(), readDumpFile(dir.file("a")).lower()));
     r = runProcess(
         {kView, "--sim", "--headless", "--keys", "L@3,R@120-130", "--dump", dir.file("b")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "vexlo-view: note: the key script presses keys from frame 120, but only "
                      "frames 0 to 119 run (--frames 120)\n");
-    EXPECT_TRUE(std::equal(aa.begin(), aa.end(), readDump(dir.file("b")).lower()));
+    EXPECT_TRUE(std::equal(aa.begin(), aa.end(), readDumpFile(dir.file("b")).lower()));
 }
 
 struct BadArguments {

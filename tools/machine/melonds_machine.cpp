@@ -28,8 +28,7 @@ class MelonDSMachine : public Machine {
             throw std::runtime_error("the melonDS harness stopped with status " +
                                      std::to_string(status) + " (its message is above)");
         }
-        for (size_t i = 0; i < screens_.size(); ++i)
-            screens_[i] = uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        screens_ = readDump(bytes.data());
     }
     const Screens& screens() const override { return screens_; }
 

@@ -3,6 +3,7 @@
 // demo shows, the simulated console and the emulators alike.
 #include "nds/io.h"
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr int kScreenWidth = SCREEN_WIDTH;
@@ -10,6 +11,21 @@ inline constexpr int kScreenHeight = SCREEN_HEIGHT;
 inline constexpr int kScreenPixels = kScreenWidth * kScreenHeight;
 // The same type as sim::Console's screens.
 typedef std::array<uint16_t, 2 * kScreenPixels> Screens;
+
+// The both-screens dump (vexlo-view --dump, and each frame the melonDS harness writes): the
+// pixels above as little-endian 16-bit words, sizeof(Screens) bytes.
+inline void writeDump(const Screens& screens, uint8_t* bytes) {
+    for (size_t i = 0; i < screens.size(); ++i) {
+        bytes[2 * i] = uint8_t(screens[i]);
+        bytes[2 * i + 1] = uint8_t(screens[i] >> 8);
+    }
+}
+inline Screens readDump(const uint8_t* bytes) {
+    Screens screens;
+    for (size_t i = 0; i < screens.size(); ++i)
+        screens[i] = uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return screens;
+}
 
 inline const uint16_t* upperScreen(const Screens& s) {
     return s.data();

@@ -20,7 +20,7 @@ int levelOfEntry(int entry) {
 } // namespace
 
 banner::Icon demoIcon() {
-    std::vector<uint16> frame(256 * 192, 0);
+    std::vector<uint16> frame(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
     drawAALine(kX0, kX1, kY0, kY1, frame.data());
     banner::Icon icon;
     for (int entry = kBlack; entry < kBlack + kGreys; ++entry)

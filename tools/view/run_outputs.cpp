@@ -31,12 +31,8 @@ RunOutputs::RunOutputs(const ViewOptions& options, const std::string& rom)
 
 void RunOutputs::write(const Screens& screens) {
     if (dump_) {
-        // Little-endian 15-bit pixels, upper screen first.
-        std::vector<unsigned char> bytes(sizeof(Screens));
-        for (size_t i = 0; i < screens.size(); ++i) {
-            bytes[2 * i] = uint8_t(screens[i]);
-            bytes[2 * i + 1] = uint8_t(screens[i] >> 8);
-        }
+        std::vector<uint8_t> bytes(sizeof(Screens));
+        writeDump(screens, bytes.data());
         dump_->write(bytes.data(), bytes.size());
         dump_->commit();
         dump_.reset();

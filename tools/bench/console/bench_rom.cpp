@@ -20,7 +20,7 @@ int main() {
     for (int run = 0; run < 2; ++run) {
         const u32 t0 = readCycleCounter();
         const u32 t1 = readCycleCounter();
-        memset(vram, 0, 256 * 192 * 2);
+        memset(vram, 0, SCREEN_WIDTH * SCREEN_HEIGHT * 2);
         const u32 t2 = readCycleCounter();
         drawNormalLine(5, 200, 5, 160, 0x7FFF, vram);
         const u32 t3 = readCycleCounter();
@@ -43,7 +43,7 @@ int main() {
         plainLong = t7 - t6 - overhead;
         aaLong = t8 - t7 - overhead;
     }
-    memset(vram, 0, 256 * 192 * 2);
+    memset(vram, 0, SCREEN_WIDTH * SCREEN_HEIGHT * 2);
     vram[0] = FIGURES_MARKER;
     writeFigure(vram + 1, clear);
     writeFigure(vram + 3, plain);
