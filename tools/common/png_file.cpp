@@ -21,7 +21,32 @@ void fail(png_structp png, png_const_charp message) {
 void ignore(png_structp, png_const_charp) {}
 
 void writePng(OutputFile& out, int width, int height, int colorType, int channels,
-              const PngRow& row);
+              const PngRow& row) {
+    std::string problem;
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &problem, fail, ignore);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        throw std::runtime_error("cannot write " + out.path() + ": libpng could not start");
+    }
+    std::vector<uint8_t> pixels(size_t(width) * size_t(channels));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("cannot write " + out.path() + ": " + problem);
+    }
+    png_set_write_fn(png, &bytes, append, flush);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        row(y, pixels.data());
+        png_write_row(png, pixels.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    out.write(bytes.data(), bytes.size());
+}
 
 } // namespace
 
@@ -57,35 +82,3 @@ RgbaImage readPng(const std::string& path, const std::string& what) {
     png_image_free(&image);
     return out;
 }
-
-namespace {
-
-void writePng(OutputFile& out, int width, int height, int colorType, int channels,
-              const PngRow& row) {
-    std::string problem;
-    std::vector<uint8_t> bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &problem, fail, ignore);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        throw std::runtime_error("cannot write " + out.path() + ": libpng could not start");
-    }
-    std::vector<uint8_t> pixels(size_t(width) * size_t(channels));
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + out.path() + ": " + problem);
-    }
-    png_set_write_fn(png, &bytes, append, flush);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colorType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        row(y, pixels.data());
-        png_write_row(png, pixels.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    out.write(bytes.data(), bytes.size());
-}
-
-} // namespace
