@@ -3,24 +3,12 @@
 icon, and the thumbnail must be the demo's segment in greys on black.
 
     thumbnail_check.py ROM"""
-import subprocess
 import sys
-import tempfile
+
+from thumbnail import thumbnail
 
 rom = sys.argv[1]
-with tempfile.TemporaryDirectory() as work:
-    thumb = f"{work}/icon.png"
-    run = subprocess.run(["gnome-nds-thumbnailer", "-s", "64", rom, thumb], capture_output=True,
-                         text=True)
-    if run.returncode != 0:
-        sys.exit(f"gnome-nds-thumbnailer refused {rom}: {run.stderr.strip()}")
-    size = subprocess.run(["identify", "-format", "%w %h", thumb], check=True,
-                          capture_output=True, text=True).stdout.split()
-    width, height = int(size[0]), int(size[1])
-    rgba = subprocess.run(["convert", thumb, "-depth", "8", "rgba:-"], check=True,
-                          capture_output=True).stdout
-
-pixel = lambda x, y: tuple(rgba[4 * (y * width + x):4 * (y * width + x) + 4])
+width, height, pixel = thumbnail(rom, 64)
 greys = set()
 for y in range(height):
     for x in range(width):

@@ -10,10 +10,12 @@ import sys
 import tempfile
 import zlib
 
+from thumbnail import thumbnail
+
 pack, arm9, arm7 = sys.argv[1:4]
 quadrants = {(0, 0): (255, 0, 0), (1, 0): (0, 255, 0), (0, 1): (0, 0, 255), (1, 1): (255, 255, 0)}
 with tempfile.TemporaryDirectory() as work:
-    icon, rom, thumb = f"{work}/icon.png", f"{work}/mine.nds", f"{work}/thumb.png"
+    icon, rom = f"{work}/icon.png", f"{work}/mine.nds"
     rows = b""
     for y in range(32):
         rows += b"\0"  # no filter
@@ -25,19 +27,10 @@ with tempfile.TemporaryDirectory() as work:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 32, 32, 8, 6, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
     subprocess.run([pack, "--arm9", arm9, "--arm7", arm7, "-o", rom, "--icon", icon], check=True)
-    run = subprocess.run(["gnome-nds-thumbnailer", "-s", "32", rom, thumb], capture_output=True,
-                         text=True)
-    if run.returncode != 0:
-        sys.exit(f"gnome-nds-thumbnailer refused {rom}: {run.stderr.strip()}")
-    size = subprocess.run(["identify", "-format", "%w %h", thumb], check=True,
-                          capture_output=True, text=True).stdout.split()
-    width, height = int(size[0]), int(size[1])
-    rgba = subprocess.run(["convert", thumb, "-depth", "8", "rgba:-"], check=True,
-                          capture_output=True).stdout
+    width, height, pixel = thumbnail(rom, 32)
 
 if (width, height) != (32, 32):
     sys.exit(f"the thumbnail is {width}x{height}, not 32x32")
-pixel = lambda x, y: tuple(rgba[4 * (y * width + x):4 * (y * width + x) + 4])
 for (qx, qy), want in quadrants.items():
     x, y = 16 * qx + 8, 16 * qy + 8
     got = pixel(x, y)
