@@ -10,7 +10,7 @@ namespace {
 // Thrown through the program at its wait to stop it; nothing in the program catches it.
 struct StopProgram {};
 
-// The channel brightness of one 5-bit channel under MASTER_BRIGHT's mode and factor.
+// One 5-bit channel under MASTER_BRIGHT's mode and factor.
 u16 brighten(u16 c, u32 control) {
     const u32 mode = (control & MASTER_BRIGHT_MODE_MASK) >> MASTER_BRIGHT_MODE_SHIFT;
     const u32 factor = std::min<u32>(control & MASTER_BRIGHT_FACTOR_MASK, 16);
@@ -26,6 +26,8 @@ u16 brightenPixel(u16 p, u32 control) {
                brighten((p >> 10) & 31, control) << 10);
 }
 
+std::atomic<Console*> gBound{nullptr};
+
 } // namespace
 
 u16 uninitialisedVramPixel(int index) {
@@ -33,12 +35,6 @@ u16 uninitialisedVramPixel(int index) {
     const int x = index % SCREEN_WIDTH, y = index / SCREEN_WIDTH;
     return ((x / 8 + y / 8) % 2) ? 0x7C1F : 0x03E0;
 }
-
-namespace {
-
-std::atomic<Console*> gBound{nullptr};
-
-} // namespace
 
 Console::Console() {
     Console* none = nullptr;
@@ -237,11 +233,11 @@ BothScreens Console::screens() const {
                                 registers_.peek(VRAMCNT_A.address) == VRAMCNT_ENABLE;
         const u32 brightness =
             registers_.peek(main ? MASTER_BRIGHT.address : MASTER_BRIGHT_SUB.address);
-        for (int i = 0; i < kScreenPixels; ++i)
-            out[i] = brightenPixel(mode == 0    ? kWhite
-                                   : bankAShown ? u16(bankA_[i] & 0x7FFF)
-                                                : 0,
-                                   brightness);
+        const bool faded = (brightness & MASTER_BRIGHT_MODE_MASK) != 0;
+        for (int i = 0; i < kScreenPixels; ++i) {
+            const u16 p = mode == 0 ? kWhite : bankAShown ? u16(bankA_[i] & 0x7FFF) : 0;
+            out[i] = faded ? brightenPixel(p, brightness) : p;
+        }
     };
     BothScreens s{};
     const u32 power = registers_.peek(POWCNT1.address);

@@ -191,7 +191,7 @@ TEST(PackInfo, PrintsTheTitlesAndWritesTheIcon) {
 }
 
 // A ROM's texts are anyone's bytes: --info shows them with every control character escaped and a
-// lone surrogate named, never as raw bytes a terminal would act on.
+// lone surrogate as the replacement character, never as bytes a terminal would act on.
 TEST(PackInfo, EscapesWhatTheRomSays) {
     Bytes rom = readRegularFile(kRom, "ROM");
     const std::string title = "A\x1b[2JB\x07";
@@ -220,7 +220,8 @@ TEST(PackInfo, EscapesWhatTheRomSays) {
     const ProcessResult r = runProcess({kPack, "--info", dir.file("odd.nds")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("title:          A\\x1B[2JB\\x07\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("English:        \\x1B[H\\uD800x\xf0\x9f\x98\x80\n"), std::string::npos)
+    EXPECT_NE(r.out.find("English:        \\x1B[H\xef\xbf\xbdx\xf0\x9f\x98\x80\n"),
+              std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
 }

@@ -93,6 +93,7 @@ function findOnPath(names) {
 // release: Debian 12's first ESR lacks the screen orientation that puppeteer sends with every
 // viewport, so Firefox gets the plain BiDi viewport command, and a user agent only where it
 // knows how.
+let saidNoAgent = false;
 const browsers = {
   chromium: {
     executable: () => process.env.VEXLO_CHROMIUM || findOnPath(['chromium', 'chromium-browser']),
@@ -125,8 +126,8 @@ const browsers = {
           await page.setUserAgent(PHONE_AGENT);
         } catch (e) {
           if (!/unknown command|not supported/i.test(String(e.message))) throw e;
-          if (!browsers.firefox.saidAgent) console.log("this Firefox cannot take a phone's user agent: the phone views are its size only");
-          browsers.firefox.saidAgent = true;
+          if (!saidNoAgent) console.log("this Firefox cannot take a phone's user agent: the phone views are its size only");
+          saidNoAgent = true;
         }
       }
     },

@@ -11,12 +11,15 @@ void record(int signal) {
     gSignal = signal;
 }
 
+// "SIGINT", or "signal 40" for one without a name.
+std::string nameOf(int signal) {
+    const char* name = sigabbrev_np(signal);
+    return name ? std::string("SIG") + name : "signal " + std::to_string(signal);
+}
+
 } // namespace
 
-Interrupted::Interrupted(int s)
-    : std::runtime_error(std::string("interrupted by ") + (sigabbrev_np(s) ? "SIG" : "signal ") +
-                         (sigabbrev_np(s) ? sigabbrev_np(s) : std::to_string(s).c_str())),
-      signal(s) {}
+Interrupted::Interrupted(int s) : std::runtime_error("interrupted by " + nameOf(s)), signal(s) {}
 
 void installInterruptHandlers() {
     struct sigaction action;

@@ -36,6 +36,20 @@ std::pair<std::string, std::string> split(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+// Writes all of bytes to fd, through short writes and interruptions: 0, or the error.
+int writeAll(int fd, const char* p, size_t bytes) {
+    while (bytes > 0) {
+        const ssize_t n = ::write(fd, p, bytes);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        p += n;
+        bytes -= size_t(n);
+    }
+    return 0;
+}
+
 } // namespace
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
@@ -85,16 +99,8 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::write(const void* data, size_t bytes) {
-    const char* p = static_cast<const char*>(data);
-    while (bytes > 0) {
-        const ssize_t n = ::write(fd_, p, bytes);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw failure(path_, n < 0 ? std::strerror(errno) : "nothing written");
-        p += n;
-        bytes -= size_t(n);
-    }
+    if (const int e = writeAll(fd_, static_cast<const char*>(data), bytes))
+        throw failure(path_, std::strerror(e));
 }
 
 void OutputFile::commit() {
@@ -116,23 +122,13 @@ void OutputFile::commit() {
             const ssize_t n = read(fd_, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0) {
+            const int e = n < 0 ? errno : n > 0 ? writeAll(target, buffer, size_t(n)) : 0;
+            if (e) {
                 close(target);
-                throw failure(path_, std::strerror(errno));
+                throw failure(path_, std::strerror(e));
             }
             if (n == 0)
                 break;
-            for (ssize_t done = 0; done < n;) {
-                const ssize_t w = ::write(target, buffer + done, size_t(n - done));
-                if (w < 0 && errno == EINTR)
-                    continue;
-                if (w <= 0) {
-                    const int e = errno;
-                    close(target);
-                    throw failure(path_, std::strerror(e));
-                }
-                done += w;
-            }
         }
         if (fsync(target) != 0 || close(target) != 0)
             throw failure(path_, std::strerror(errno));

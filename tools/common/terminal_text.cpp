@@ -62,3 +62,7 @@ std::string escapeForTerminal(std::string_view text, size_t limit) {
         out += "... (" + std::to_string(text.size() - i) + " more bytes)";
     return out;
 }
+
+void printMessage(const char* tool, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", tool, escapeForTerminal(message, kMessageLimit).c_str());
+}

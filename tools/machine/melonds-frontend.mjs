@@ -30,7 +30,7 @@ const coreOptions = 'melonds_touch_mode = "disabled"\n';
 // Starts the frontend on rom (bytes). factory is the core's module factory; options go to it as
 // they are (wasmBinary, locateFile, print, ...). The core's main loop asks for animation frames
 // through the global requestAnimationFrame, which must queue its callbacks in queue: each
-// frame() runs what is queued, one pass of the loop.
+// pass() runs what is queued, one pass of the loop.
 export async function startMelonDS(factory, rom, queue, options) {
   const module = await factory({
     noInitialRun: true,

@@ -37,6 +37,7 @@ inline constexpr char kDefaultTitle[] = "vexlo;Plain and anti-aliased line;L or 
 // outside the Basic Multilingual Plane or a control character, or more than 127 characters in
 // all with the line breaks (a slot keeps room for its closing U+0000).
 std::u16string titleFromUtf8(const std::string& text);
+// A title slot's UTF-16 as UTF-8: surrogate pairs joined, a lone surrogate as U+FFFD.
 std::string utf8Of(const std::u16string& text);
 
 // The block, padded to kPaddedSize.

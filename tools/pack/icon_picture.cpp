@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kPaletteColours = 15; // entry 0 is transparent
-
 // An 8-bit channel to 5 bits, rounded: the inverse of widenChannel.
 uint16_t narrow(uint8_t v) {
     return uint16_t((v * 31 + 127) / 255);
@@ -51,7 +49,7 @@ PictureIcon iconFromPng(const std::string& path) {
     std::stable_sort(byUse.begin(), byUse.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     PictureIcon out{{}, int(uses.size())};
-    const int kept = std::min(kPaletteColours, int(byUse.size()));
+    const int kept = std::min(kIconColours, int(byUse.size()));
     for (int n = 0; n < kept; ++n)
         out.icon.palette[size_t(n + 1)] = byUse[size_t(n)].first;
     for (size_t i = 0; i < colours.size(); ++i) {

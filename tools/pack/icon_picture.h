@@ -6,6 +6,9 @@
 #include "banner.h"
 #include <string>
 
+// Colours an icon holds beside transparency (palette entry 0).
+inline constexpr int kIconColours = 15;
+
 struct PictureIcon {
     banner::Icon icon;
     int colours; // distinct opaque colours in the picture, after bringing them to 15 bits

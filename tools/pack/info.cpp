@@ -27,26 +27,11 @@ std::string binary(const std::vector<uint8_t>& rom, size_t offset, size_t entry,
            hex(rom::read32(rom, entry));
 }
 
-// "title / subtitle / maker", surrogate pairs joined and a lone surrogate shown as \uD800.
+// "title / subtitle / maker".
 std::string lines(const std::u16string& title) {
-    std::string out;
-    for (size_t i = 0; i < title.size(); ++i) {
-        const char16_t c = title[i];
-        if (c == u'\n') {
-            out += " / ";
-        } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < title.size() && title[i + 1] >= 0xDC00 &&
-                   title[i + 1] < 0xE000) {
-            const char32_t full = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (title[++i] - 0xDC00);
-            out += char(0xF0 | full >> 18);
-            out += char(0x80 | ((full >> 12) & 0x3F));
-            out += char(0x80 | ((full >> 6) & 0x3F));
-            out += char(0x80 | (full & 0x3F));
-        } else if (c >= 0xD800 && c < 0xE000) {
-            out += "\\u" + hex(c, 4).substr(2);
-        } else {
-            out += banner::utf8Of(std::u16string(1, c));
-        }
-    }
+    std::string out = banner::utf8Of(title);
+    for (size_t at = out.find('\n'); at != std::string::npos; at = out.find('\n', at))
+        out.replace(at, 1, " / ");
     return escapeForTerminal(out);
 }
 

@@ -17,11 +17,8 @@
 namespace {
 
 constexpr int kUsageError = 2;
-// Longest message printed whole: an argument of kilobytes is cut.
-constexpr size_t kMessageLimit = 300;
-
 void complain(const std::string& message) {
-    std::fprintf(stderr, "vexlo-pack: %s\n", escapeForTerminal(message, kMessageLimit).c_str());
+    printMessage("vexlo-pack", message);
 }
 
 int pack(const std::string& arm9Path, const std::string& arm7Path, const std::string& outPath,
@@ -33,10 +30,10 @@ int pack(const std::string& arm9Path, const std::string& arm7Path, const std::st
         contents.icon = demoIcon();
     } else {
         const PictureIcon picture = iconFromPng(iconPath);
-        if (picture.colours > 15)
-            std::fprintf(stderr,
-                         "vexlo-pack: note: %s has %d colours; the icon keeps the 15 most used\n",
-                         escapeForTerminal(iconPath, kMessageLimit).c_str(), picture.colours);
+        if (picture.colours > kIconColours)
+            std::fprintf(
+                stderr, "vexlo-pack: note: %s has %d colours; the icon keeps the %d most used\n",
+                escapeForTerminal(iconPath, kMessageLimit).c_str(), picture.colours, kIconColours);
         contents.icon = picture.icon;
     }
     if (!logoPath.empty()) {

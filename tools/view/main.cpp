@@ -30,11 +30,8 @@ CLI::Validator wholeNumber(int64_t low, int64_t high) {
         },
         "");
 }
-// Longest message printed whole: an argument of kilobytes is cut.
-constexpr size_t kMessageLimit = 300;
-
 void complain(const std::string& message) {
-    std::fprintf(stderr, "vexlo-view: %s\n", escapeForTerminal(message, kMessageLimit).c_str());
+    printMessage("vexlo-view", message);
 }
 
 } // namespace
@@ -49,7 +46,8 @@ int main(int argc, char** argv) {
     std::string machines;
     for (const MachineKind& k : machineKinds())
         machines += std::string("\n  ") + k.name + ": " + k.description;
-    app.add_option("--machine", options.machine, std::string("what runs the demo (default ") + kDefaultMachine + "):" + machines)
+    app.add_option("--machine", options.machine,
+                   std::string("what runs the demo (default ") + kDefaultMachine + "):" + machines)
         ->type_name("NAME");
     app.add_flag("--sim", sim, "the same as --machine sim");
     app.add_flag("--headless", options.headless, "run without a window");
@@ -83,6 +81,17 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
         options.keys = keyscript::KeyScript::parse(keys);
         options.framesGiven = app.count("--frames") > 0;
+        for (const char* output : {"--dump", "--screenshot"})
+            if (app.count(output) && app[output]->as<std::string>().empty())
+                throw CLI::ValidationError(std::string(output) + ": empty path");
+        if (sim && app.count("--machine") && options.machine != "sim")
+            throw CLI::ValidationError("--sim and --machine " + options.machine + " disagree");
+        if (sim)
+            options.machine = "sim";
+        const MachineKind& kind = machineKind(options.machine);
+        if (!kind.bootsRom && !options.rom.empty())
+            throw CLI::ValidationError("--machine " + options.machine +
+                                       " runs the demo built in and takes no ROM");
         // Not an error: a script may run past the frames on purpose, to show a press that has
         // not shown yet. But it is said, since a user who miscounted would see nothing happen.
         if (options.headless || options.framesGiven) {
@@ -97,17 +106,6 @@ int main(int argc, char** argv) {
                              static_cast<long long>(options.frames - 1),
                              static_cast<long long>(options.frames));
         }
-        for (const char* output : {"--dump", "--screenshot"})
-            if (app.count(output) && app[output]->as<std::string>().empty())
-                throw CLI::ValidationError(std::string(output) + ": empty path");
-        if (sim && app.count("--machine") && options.machine != "sim")
-            throw CLI::ValidationError("--sim and --machine " + options.machine + " disagree");
-        if (sim)
-            options.machine = "sim";
-        const MachineKind& kind = machineKind(options.machine);
-        if (!kind.bootsRom && !options.rom.empty())
-            throw CLI::ValidationError("--machine " + options.machine +
-                                       " runs the demo built in and takes no ROM");
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {

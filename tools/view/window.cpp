@@ -214,7 +214,7 @@ int runWindow(const ViewOptions& options, const char* argv0) {
     const uint64_t ticksPerFrame = uint64_t(double(SDL_GetPerformanceFrequency()) / kFrameRate);
     uint64_t deadline = SDL_GetPerformanceCounter();
     bool open = true;
-    for (int64_t frame = 0; open && (!options.framesGiven || frame < options.frames); ++frame) {
+    for (int64_t frame = 0; !options.framesGiven || frame < options.frames; ++frame) {
         throwIfInterrupted();
         for (SDL_Event e; open && SDL_PollEvent(&e);) {
             switch (e.type) {

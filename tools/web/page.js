@@ -16,7 +16,11 @@ const message = document.getElementById('message');
 const buttons = { L: document.getElementById('button-l'), R: document.getElementById('button-r') };
 const stage = document.getElementById('stage');
 
+// Once a problem is shown the emulator stops: nobody sees its frames, and a fault in its loop
+// would come back every frame.
+let stopped = false;
 function showProblem(text) {
+  stopped = true;
   message.textContent = text;
   message.hidden = false;
   canvas.hidden = true;
@@ -225,6 +229,7 @@ async function start() {
 
   let started = false, passes = 0, budget = 0, last = null, drawing = false;
   const tick = (now) => {
+    if (stopped) return;
     animationFrame(tick);
     // The console's 59.83 frames a second, whatever the display's rate.
     budget = Math.min(budget + (last === null ? FRAME_MS : now - last), 2 * FRAME_MS);
