@@ -35,7 +35,8 @@ run: build-run
 PORT ?= 8000
 export PORT
 web: build
-	sh tools/web/build.sh build/web build/vexlo.nds build/host/vexlo-pack build/host/melonds
+	sh tools/web/build.sh build/web build/vexlo.nds build/host/vexlo-pack build/host/melonds \
+	    build/host/tools/machine/keys/melonds-keys.json
 
 web-serve: web
 	python3 tools/web/serve.py build/web

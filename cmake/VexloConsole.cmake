@@ -42,8 +42,9 @@ endfunction()
 
 function(vexlo_arm7_program name)
     add_executable(${name} ${ARGN})
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/platform/include
-                                               ${VEXLO_CONSOLE_DIR}/include ${VEXLO_CONSOLE_DIR})
+    target_include_directories(${name} PRIVATE ${VEXLO_CONSOLE_DIR}/include ${VEXLO_CONSOLE_DIR}
+                                               ${VEXLO_CONSOLE_DIR}/arm7/include)
+    target_link_libraries(${name} PRIVATE vexlo-platform-api)
     target_compile_definitions(${name} PRIVATE ARM7)
     vexlo_console_program(${name} "${VEXLO_ARM7_CPU}" ${VEXLO_CONSOLE_DIR}/arm7/arm7.ld)
 endfunction()

@@ -11,7 +11,6 @@
 // A grey level L of 0-31 in each of the three 5-bit channels, L | L << 5 | L << 10: shifts and
 // additions that come to L * 1057. Level 31 is white.
 inline constexpr uint16 kGreyStep = 1057;
-inline constexpr uint16 kWhite = 0x7FFF;
 inline constexpr uint32 greyOf(uint32 level) {
     return level | level << 5 | level << 10;
 }

@@ -12,7 +12,7 @@ void checkDrawing(GuardedFramebuffer& fb, const Rasteriser& r, int x0, int x1, i
     const std::string wrong =
         differenceFromReference(fb, r.reference(x0, x1, y0, y1, colour), fill);
     if (!wrong.empty()) {
-        std::fprintf(stderr, "%s line: %s\n", r.name, wrong.c_str());
+        std::fprintf(stderr, "%s: %s\n", r.row.function, wrong.c_str());
         std::abort();
     }
 }

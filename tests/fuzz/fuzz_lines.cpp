@@ -2,8 +2,8 @@
 // nothing outside the framebuffer has changed, and the drawing is exactly the unbounded canvas's
 // cropped, so the plain line is connected with its visible end points exact and every
 // anti-aliased pair sums to 31.
+#include "checked_rasterisers.h"
 #include "fuzz_checks.h"
-#include "rasterisers.h"
 #include "sim/console.h"
 #include <algorithm>
 #include <cstring>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static GuardedFramebuffer fb;
     std::fill(fb.pixels(), fb.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT, fill);
     for (const Rasteriser& r : rasterisers()) {
-        r.draw(v[0], v[1], v[2], v[3], colour, fb.pixels());
+        r.row.draw(v[0], v[1], v[2], v[3], colour, fb.pixels());
         checkDrawing(fb, r, v[0], v[1], v[2], v[3], colour, fill);
     }
     return 0;

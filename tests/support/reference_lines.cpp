@@ -1,4 +1,6 @@
 #include "reference_lines.h"
+#include "nds/io.h"
+#include <string_view>
 
 namespace reference {
 
@@ -6,7 +8,7 @@ namespace {
 
 typedef __int128 Big;
 
-constexpr int kWidth = 256, kHeight = 192;
+constexpr int kWidth = SCREEN_WIDTH, kHeight = SCREEN_HEIGHT;
 
 Big absolute(Big v) {
     return v < 0 ? -v : v;
@@ -72,6 +74,20 @@ std::vector<Write> aaLine(int x1, int x2, int y1, int y2) {
         put(out, w, u, row + 1, uint16_t(lower * 1057));
     }
     return out;
+}
+
+ClosedForm closedFormOf(const char* id) {
+    static const struct {
+        const char* id;
+        ClosedForm form;
+    } forms[] = {
+        {"plain", normalLine},
+        {"aa", [](int x0, int x1, int y0, int y1, uint16_t) { return aaLine(x0, x1, y0, y1); }},
+    };
+    for (const auto& f : forms)
+        if (std::string_view(f.id) == id)
+            return f.form;
+    return nullptr;
 }
 
 } // namespace reference

@@ -1,7 +1,7 @@
 // The ARM7 companion's own code, run on the host over a simulated ARM7 register file with the
 // power-management chip behind its serial bus: neither emulator shows the backlights, so this is
 // where they are seen.
-#include "companion.h"
+#include "arm7/companion.h"
 #include "nds.h"
 #include "nds/handshake.h"
 #include "sim/register_file.h"

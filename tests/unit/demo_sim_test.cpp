@@ -71,7 +71,7 @@ TEST(DemoSetUp, LeavesTheDisplayRegistersAndThePlainPicture) {
 
     const sim::BothScreens screens = console.screens();
     EXPECT_TRUE(std::all_of(screens.begin(), screens.begin() + kPixels, [](uint16_t p) {
-        return p == sim::kWhite;
+        return p == kWhite;
     })) << "the upper screen shows the idle sub engine";
     EXPECT_EQ(expected::letterOf(screens.data() + kPixels), 'p') << "the lower screen shows bank A";
     console.shutdown();

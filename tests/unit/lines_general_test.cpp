@@ -1,8 +1,8 @@
 // Every other segment: all octants, points, clipping at every edge, and coordinates over the
 // whole int range. The reference is the unbounded canvas of reference_lines, cropped.
 #include "canvas.h"
+#include "checked_rasterisers.h"
 #include "lines.h"
-#include "rasterisers.h"
 #include "reference_check.h"
 #include <climits>
 #include <cstdlib>
@@ -25,11 +25,11 @@ std::ostream& operator<<(std::ostream& os, Segment s) {
 // Draws s and compares it with the reference: every predicted pixel, and nothing else changed.
 ::testing::AssertionResult matchesReference(Segment s, const Rasteriser& r) {
     static GuardedFramebuffer fb(kBackground);
-    r.draw(s.x0, s.x1, s.y0, s.y1, kColour, fb.pixels());
+    r.row.draw(s.x0, s.x1, s.y0, s.y1, kColour, fb.pixels());
     const std::string wrong =
         differenceFromReference(fb, r.reference(s.x0, s.x1, s.y0, s.y1, kColour), kBackground);
     if (!wrong.empty())
-        return ::testing::AssertionFailure() << r.name << " " << s << ": " << wrong;
+        return ::testing::AssertionFailure() << r.row.function << " " << s << ": " << wrong;
     return ::testing::AssertionSuccess();
 }
 

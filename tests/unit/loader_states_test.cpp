@@ -116,7 +116,7 @@ TEST_P(LoaderStates, LeaveMainTheStateItReliesOnAndTheDemoItsPictures) {
         EXPECT_EQ(expected::describeDifference(screens.data() + kPixels, want.data(), kPixels), "")
             << when;
         EXPECT_TRUE(std::all_of(screens.begin(), screens.begin() + kPixels,
-                                [](u16 p) { return p == sim::kWhite; }))
+                                [](u16 p) { return p == kWhite; }))
             << "the upper screen is white " << when;
     };
     for (int frame = 0; frame < 3; ++frame)

@@ -89,7 +89,7 @@ TEST(SimScreens, FollowTheSwapBitTheModeAndTheBankMapping) {
     Console console;
     console.boot(swapAndShow);
     sim::BothScreens s = console.screens();
-    EXPECT_EQ(s[0], sim::kWhite) << "upper: the idle sub engine";
+    EXPECT_EQ(s[0], kWhite) << "upper: the idle sub engine";
     EXPECT_EQ(s[kPixels], sim::uninitialisedVramPixel(0) & 0x7FFF) << "lower: bank A";
 
     console.registers().poke(VRAMCNT_A.address, 0x81); // bank A moved away from LCDC
@@ -100,11 +100,11 @@ TEST(SimScreens, FollowTheSwapBitTheModeAndTheBankMapping) {
     console.registers().poke(VRAMCNT_A.address, 0x80);
     s = console.screens();
     EXPECT_EQ(s[0], sim::uninitialisedVramPixel(0) & 0x7FFF);
-    EXPECT_EQ(s[kPixels], sim::kWhite);
+    EXPECT_EQ(s[kPixels], kWhite);
 
     console.registers().poke(DISPCNT.address, 0); // display mode 0
     s = console.screens();
-    EXPECT_EQ(s[0], sim::kWhite);
+    EXPECT_EQ(s[0], kWhite);
     console.shutdown();
 }
 

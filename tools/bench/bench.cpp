@@ -1,7 +1,7 @@
 // vexlo-bench: our two rasterisers beside the libraries a user would pick instead, each drawing
 // the same segments into a 256x192 16-bit framebuffer, and beside the limit: a loop that makes
 // only the same stores at the same addresses, with no line arithmetic.
-#include "lines.h"
+#include "rasterisers.h"
 #include <SDL.h>
 #include <SDL2_gfxPrimitives.h>
 #include <agg_pixfmt_rgb_packed.h>
@@ -64,29 +64,17 @@ void label(benchmark::State& state) {
     state.SetLabel(segmentOf(state).name);
 }
 
-void drawPlain(const Segment& s) {
-    drawNormalLine(s.x0, s.x1, s.y0, s.y1, 0x7FFF, framebuffer);
+void draw(const RasteriserRow& r, const Segment& s) {
+    r.draw(s.x0, s.x1, s.y0, s.y1, kWhite, framebuffer);
 }
 
-void drawAA(const Segment& s) {
-    drawAALine(s.x0, s.x1, s.y0, s.y1, framebuffer);
-}
-
-void ours(benchmark::State& state, void (*draw)(const Segment&)) {
+void ours(benchmark::State& state, const RasteriserRow& r) {
     const Segment s = segmentOf(state);
     for (auto _ : state) {
-        draw(s);
+        draw(r, s);
         benchmark::ClobberMemory();
     }
     label(state);
-}
-
-void BM_ours_plain(benchmark::State& state) {
-    ours(state, drawPlain);
-}
-
-void BM_ours_aa(benchmark::State& state) {
-    ours(state, drawAA);
 }
 
 // The same stores as a drawing, at the offsets it made them, and nothing else.
@@ -99,11 +87,11 @@ inline void storeOnly(const uint32_t* offsets, size_t count) {
 // The stores a drawing makes, found by drawing it onto a marked framebuffer, put in the order the
 // rasterisers make them: along the major axis from the start point, the upper pixel of a pair
 // first.
-std::vector<uint32_t> storesOf(void (*draw)(const Segment&), const Segment& s) {
+std::vector<uint32_t> storesOf(const RasteriserRow& r, const Segment& s) {
     static uint16_t marked[kWidth * kHeight];
     std::memcpy(marked, framebuffer, sizeof marked);
     std::fill(std::begin(framebuffer), std::end(framebuffer), 0x8000);
-    draw(s);
+    draw(r, s);
     std::vector<uint32_t> offsets;
     for (uint32_t i = 0; i < uint32_t(kWidth * kHeight); ++i)
         if (framebuffer[i] != 0x8000)
@@ -141,21 +129,13 @@ const uint32_t* fastestPlacement(const std::vector<uint32_t>& list) {
     return best; // each placement keeps its own copy of the list
 }
 
-void limit(benchmark::State& state, void (*draw)(const Segment&)) {
-    const std::vector<uint32_t> list = storesOf(draw, segmentOf(state));
+void limit(benchmark::State& state, const RasteriserRow& r) {
+    const std::vector<uint32_t> list = storesOf(r, segmentOf(state));
     const uint32_t* offsets = fastestPlacement(list);
     const size_t count = list.size();
     for (auto _ : state)
         storeOnly(offsets, count);
     label(state);
-}
-
-void BM_limit_plain(benchmark::State& state) {
-    limit(state, drawPlain);
-}
-
-void BM_limit_aa(benchmark::State& state) {
-    limit(state, drawAA);
 }
 
 void BM_clear(benchmark::State& state) {
@@ -265,13 +245,9 @@ void BM_agg_aa(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ours_plain)->Apply(nameCases);
-BENCHMARK(BM_limit_plain)->Apply(nameCases);
 BENCHMARK(BM_sdl2gfx_plain)->Apply(nameCases);
 BENCHMARK(BM_cairo_plain)->Apply(nameCases);
 BENCHMARK(BM_agg_plain)->Apply(nameCases);
-BENCHMARK(BM_ours_aa)->Apply(nameCases);
-BENCHMARK(BM_limit_aa)->Apply(nameCases);
 BENCHMARK(BM_sdl2gfx_aa)->Apply(nameCases);
 BENCHMARK(BM_cairo_aa)->Apply(nameCases);
 BENCHMARK(BM_agg_aa)->Apply(nameCases);
@@ -291,16 +267,9 @@ void interleavedRatios() {
                 kRounds, kBatch);
     std::printf("%-14s %-13s %8s %8s %10s\n", "rasteriser", "segment", "ours", "limit",
                 "ours/limit");
-    struct Rasteriser {
-        const char* name;
-        void (*draw)(const Segment&);
-    };
-    for (const Rasteriser r :
-         {Rasteriser{"drawNormalLine", drawPlain}, Rasteriser{"drawAALine", drawAA}}) {
-        const char* name = r.name;
-        void (*draw)(const Segment&) = r.draw;
+    for (const RasteriserRow& r : kRasterisers) {
         for (const Segment& s : kSegments) {
-            const std::vector<uint32_t> list = storesOf(draw, s);
+            const std::vector<uint32_t> list = storesOf(r, s);
             const uint32_t* places[kPlaces];
             for (int p = 0; p < kPlaces; ++p)
                 places[p] = placeOffsets(list, p);
@@ -309,7 +278,7 @@ void interleavedRatios() {
             for (int round = 0; round < kRounds; ++round) {
                 const Clock::time_point t0 = Clock::now();
                 for (int k = 0; k < kBatch; ++k) {
-                    draw(s);
+                    draw(r, s);
                     benchmark::ClobberMemory();
                 }
                 const Clock::time_point t1 = Clock::now();
@@ -320,7 +289,7 @@ void interleavedRatios() {
                 ours = std::min(ours, std::chrono::duration<double, std::nano>(t1 - t0).count());
                 limit = std::min(limit, std::chrono::duration<double, std::nano>(t2 - t1).count());
             }
-            std::printf("%-14s %-13s %8.0f %8.0f %10.2f\n", name, s.name, ours / kBatch,
+            std::printf("%-14s %-13s %8.0f %8.0f %10.2f\n", r.function, s.name, ours / kBatch,
                         limit / kBatch, ours / limit);
         }
     }
@@ -333,6 +302,16 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--interleaved") {
         interleavedRatios();
         return 0;
+    }
+    // Ours and the store-only limit of each rasteriser of the list, named BM_ours_<id> and
+    // BM_limit_<id> as the peers' BM_<peer>_<id>; report.py finds each function's name in the
+    // context.
+    for (const RasteriserRow& r : kRasterisers) {
+        benchmark::RegisterBenchmark(("BM_ours_" + std::string(r.id)).c_str(), ours, r)
+            ->Apply(nameCases);
+        benchmark::RegisterBenchmark(("BM_limit_" + std::string(r.id)).c_str(), limit, r)
+            ->Apply(nameCases);
+        benchmark::AddCustomContext("rasteriser_" + std::string(r.id), r.function);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,9 +1,11 @@
 // vexlo-console-bench: the console figures, in bus cycles, read from the screens of ROMs that
 // time themselves with two cascaded hardware timers, in DeSmuME and in melonDS; and the time to
 // the first picture in frames. Run from make bench.
+#include "bench_rom.h"
 #include "machine.h"
+#include "nds/figures.h"
 #include "nds/keys.h"
-#include "nds/timing.h"
+#include "rasterisers.h"
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -14,19 +16,13 @@ namespace {
 
 constexpr uint16_t kR = KEY_R, kL = KEY_L;
 
-struct Figures {
-    bool found = false;
-    uint32_t values[4] = {};
-};
-
-// Four figures of two 15-bit pixels each after the marker, in a row of the lower screen.
-Figures figuresIn(const Screens& screens, int row) {
+// A row of figures on the lower screen; throws if the row holds none.
+const uint16_t* figuresIn(const Screens& screens, int row, const char* machine) {
     const uint16_t* p = lowerScreen(screens) + row * kScreenWidth;
-    Figures f;
-    f.found = p[0] == FIGURES_MARKER;
-    for (int i = 0; i < 4; ++i)
-        f.values[i] = uint32_t(p[1 + 2 * i]) | uint32_t(p[2 + 2 * i]) << 15;
-    return f;
+    if (!holdsFigures(p))
+        throw std::runtime_error(std::string(machine) + ": no figures in row " +
+                                 std::to_string(row) + " of the lower screen");
+    return p;
 }
 
 // Presses R or L every fifth frame, so that the profile sees many toggles and idle frames.
@@ -83,45 +79,65 @@ int main(int argc, char** argv) {
     const Screens initial = run(machineKind("sim"), "", {0}).back();
 
     struct Row {
-        const char* figure;
+        std::string figure;
         std::vector<std::string> values;
-        const char* against;
-    } rows[] = {
-        {"clear, memset of 98,304 bytes",
-         {},
-         "floor 49,152; its 12-register bursts ~56,000 on a console"},
-        {"drawNormalLine, demo segment", {}, "196 16-bit VRAM stores: 196-784"},
-        {"drawAALine, demo segment", {}, "392 16-bit VRAM stores: 392-1,568"},
-        {"timer read (subtracted above)", {}, ""},
-        {"toggle frame, wait to wait (max)",
-         {},
-         "floor 50,720 (clear + anti-aliased stores); vertical blank 151,230"},
-        {"idle frame, wait to wait (max)", {}, "goal under 1,000"},
-        {"frames profiled / toggles", {}, ""},
-        {"first picture, frame returned", {}, "goal: the 2nd"},
-        {"drawNormalLine, 16 columns", {}, "16 stores: 16-64"},
-        {"drawAALine, 16 columns", {}, "32 stores: 32-128"},
-        {"drawNormalLine, 60,001 clipped to 256", {}, "256 stores: 256-1,024"},
-        {"drawAALine, 60,001 clipped to 256", {}, "512 stores: 512-2,048"},
+        std::string against;
     };
+    // A rasteriser on a segment: its row, and the range of its stores (one to four bus cycles
+    // each).
+    auto drawingRow = [](const RasteriserRow& r, const BenchSegment& s) {
+        const uint32_t stores = uint32_t(r.storesPerColumn * s.visibleColumns);
+        return Row{std::string(r.function) + ", " + s.name,
+                   {},
+                   number(stores) + " 16-bit VRAM stores: " + number(stores) + "-" +
+                       number(4 * stores)};
+    };
+    std::vector<Row> rows = {{"clear, memset of 98,304 bytes",
+                              {},
+                              "floor 49,152; its 12-register bursts ~56,000 on a console"}};
+    // Where each segment's rows begin: the demo segment's beside the clear, the others' at the
+    // end.
+    size_t segmentRows[kBenchSegmentCount];
+    auto addDrawingRows = [&](int s) {
+        segmentRows[s] = rows.size();
+        for (const RasteriserRow& r : kRasterisers)
+            rows.push_back(drawingRow(r, kBenchSegments[s]));
+    };
+    addDrawingRows(0);
+    const size_t timerRow = rows.size();
+    rows.push_back({"timer read (subtracted above)", {}, ""});
+    const size_t profileRow = rows.size();
+    rows.push_back({"toggle frame, wait to wait (max)",
+                    {},
+                    "floor 50,720 (clear + anti-aliased stores); vertical blank 151,230"});
+    rows.push_back({"idle frame, wait to wait (max)", {}, "goal under 1,000"});
+    rows.push_back({"frames profiled / toggles", {}, ""});
+    rows.push_back({"first picture, frame returned", {}, "goal: the 2nd"});
+    for (int s = 1; s < kBenchSegmentCount; ++s)
+        addDrawingRows(s);
     try {
         for (const MachineKind* emu : emulators) {
-            const std::vector<Screens> bench =
-                run(*emu, roms + "/bench.nds", std::vector<uint16_t>(6, 0));
-            const Figures b = figuresIn(bench.back(), 0), lengths = figuresIn(bench.back(), 1);
-            const Figures p =
-                figuresIn(run(*emu, roms + "/profile.nds", pressEveryFifthFrame(150)).back(), 191);
+            const Screens bench =
+                run(*emu, roms + "/bench.nds", std::vector<uint16_t>(6, 0)).back();
+            const uint16_t* clear = figuresIn(bench, kBenchClearRow, emu->name);
+            const Screens profiled =
+                run(*emu, roms + "/profile.nds", pressEveryFifthFrame(150)).back();
+            const uint16_t* profile = figuresIn(profiled, kProfileFiguresRow, emu->name);
             const std::vector<Screens> start = run(*emu, demo, std::vector<uint16_t>(6, 0));
-            if (!b.found || !p.found || !lengths.found)
-                throw std::runtime_error(std::string(emu->name) + ": no figures on the screen");
-            for (int i = 0; i < 4; ++i)
-                rows[i].values.push_back(number(b.values[i]));
-            rows[4].values.push_back(number(p.values[0]));
-            rows[5].values.push_back(number(p.values[1]));
-            rows[6].values.push_back(number(p.values[2]) + " / " + number(p.values[3]));
-            rows[7].values.push_back(std::to_string(firstPictureFrame(start, initial)));
-            for (int i = 0; i < 4; ++i)
-                rows[8 + i].values.push_back(number(lengths.values[i]));
+            rows[0].values.push_back(number(readFigure(clear, kClearFigure)));
+            rows[timerRow].values.push_back(number(readFigure(clear, kTimerReadFigure)));
+            rows[profileRow].values.push_back(number(readFigure(profile, kLongestToggleFigure)));
+            rows[profileRow + 1].values.push_back(number(readFigure(profile, kLongestIdleFigure)));
+            rows[profileRow + 2].values.push_back(number(readFigure(profile, kFramesFigure)) +
+                                                  " / " +
+                                                  number(readFigure(profile, kTogglesFigure)));
+            rows[profileRow + 3].values.push_back(
+                std::to_string(firstPictureFrame(start, initial)));
+            for (int s = 0; s < kBenchSegmentCount; ++s) {
+                const uint16_t* drawn = figuresIn(bench, kBenchFirstSegmentRow + s, emu->name);
+                for (int r = 0; r < kRasteriserCount; ++r)
+                    rows[segmentRows[s] + size_t(r)].values.push_back(number(readFigure(drawn, r)));
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vexlo-console-bench: %s\n", e.what());
@@ -133,10 +149,10 @@ int main(int argc, char** argv) {
         std::printf(" %12s", emu->name);
     std::printf("   against\n");
     for (const Row& r : rows) {
-        std::printf("%-38s", r.figure);
+        std::printf("%-38s", r.figure.c_str());
         for (const std::string& v : r.values)
             std::printf(" %12s", v.c_str());
-        std::printf("   %s\n", r.against);
+        std::printf("   %s\n", r.against.c_str());
     }
     return 0;
 }

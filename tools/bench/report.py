@@ -30,15 +30,15 @@ ctx = report["context"]
 print(f"host: {ctx.get('host_name', '?')}, {ctx.get('num_cpus', '?')} CPUs at "
       f"{ctx.get('mhz_per_cpu', '?')} MHz; fastest of 7 runs; ns per line")
 peers = ["sdl2gfx", "cairo", "agg"]
-cases = [label for (who, label) in times if who == "ours_plain"]
-for kind in ("plain", "aa"):
-    if not any(who == f"ours_{kind}" for (who, _) in times):
-        continue
+# Each rasteriser of the list, in its order, by its id (BM_ours_<id>); the context names its function.
+kinds = list(dict.fromkeys(who[len("ours_"):] for (who, _) in times if who.startswith("ours_")))
+cases = list(dict.fromkeys(label for (who, label) in times if who == f"ours_{kinds[0]}"))
+for kind in kinds:
     header = f"{'segment':<13} {'ours':>8} {'limit':>8} {'ours/limit':>10}"
     for p in peers:
         header += f" {p:>10} {'ours/' + p:>12}"
     print()
-    print("drawNormalLine" if kind == "plain" else "drawAALine")
+    print(ctx.get(f"rasteriser_{kind}", kind))
     print(header)
     for case in cases:
         ours = times[(f"ours_{kind}", case)]

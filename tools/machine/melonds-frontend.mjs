@@ -9,13 +9,16 @@ export const SCREEN_HEIGHT = 192;
 // Both screens, upper first: the frame every machine returns.
 export const FRAME_HEIGHT = 2 * SCREEN_HEIGHT;
 
-// The console's key bits (KEYINPUT's order, then the ARM7's X and Y, the pen and the lid), each
-// with the libretro joypad id that presses it. The pen (bit 12) has none; the lid (bit 13) is the
-// core's "Close lid" on L3, closed while held.
-export const KEY = { A: 0, B: 1, SELECT: 2, START: 3, RIGHT: 4, LEFT: 5, UP: 6, DOWN: 7, R: 8, L: 9,
-                     X: 10, Y: 11, LID: 13 };
-const joypadIds = [8, 0, 2, 3, 7, 6, 4, 5, 11, 10, 9, 1, null, 14];
-export const ALL_KEYS = 0x3fff;
+// The key map is the build's melonds-keys.json: each console key by name, with its bit and the
+// libretro joypad button that presses it (null for the pen; the lid's is the core's "Close lid",
+// closed while held). keysOf gives each name's bit, and all the bits together.
+export function keysOf(keyMap) {
+  const entries = Object.entries(keyMap);
+  return {
+    bit: Object.fromEntries(entries.map(([name, key]) => [name, key.bit])),
+    all: entries.reduce((all, [, key]) => all | (1 << key.bit), 0),
+  };
+}
 
 // Passes of the frontend's loop after start that may show no picture yet.
 export const STARTUP_PASSES = 30;
@@ -27,11 +30,11 @@ const retroarchConfig = ['video_driver = "null"', 'audio_driver = "null"',
 // The default touch mode draws a cursor on the lower screen.
 const coreOptions = 'melonds_touch_mode = "disabled"\n';
 
-// Starts the frontend on rom (bytes). factory is the core's module factory; options go to it as
-// they are (wasmBinary, locateFile, print, ...). The core's main loop asks for animation frames
+// Starts the frontend on rom (bytes) with keyMap (melonds-keys.json, parsed). factory is the
+// core's module factory; options go to it as they are (wasmBinary, locateFile, print, ...). The core's main loop asks for animation frames
 // through the global requestAnimationFrame, which must queue its callbacks in queue: each
 // pass() runs what is queued, one pass of the loop.
-export async function startMelonDS(factory, rom, queue, options) {
+export async function startMelonDS(factory, rom, keyMap, queue, options) {
   const module = await factory({
     noInitialRun: true,
     ...options,
@@ -47,8 +50,9 @@ export async function startMelonDS(factory, rom, queue, options) {
   module.FS.writeFile('/rom.nds', rom);
   module.callMain(['/rom.nds']);
 
-  const hold = (bits) => joypadIds.forEach((id, bit) => {
-    if (id !== null) module._simulate_input(0, id, (bits >> bit) & 1);
+  const buttons = Object.values(keyMap).filter((key) => key.button !== null);
+  const hold = (bits) => buttons.forEach(({ bit, button }) => {
+    module._simulate_input(0, button, (bits >> bit) & 1);
   });
   return {
     // Runs one pass with keys (console key bits) held through it and asks for its picture.

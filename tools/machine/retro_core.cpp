@@ -1,4 +1,5 @@
 #include "retro_core.h"
+#include "libretro_keys.h"
 #include "nds/keys.h"
 #include "shared_library.h"
 #include <cstdarg>
@@ -54,14 +55,8 @@ const std::map<std::string, std::string> kOptions = {
     {"desmume_mic_mode", "internal"},
 };
 
-// KEYPAD_BITS in order, as libretro joypad ids.
-constexpr unsigned kJoypadIds[12] = {
-    RETRO_DEVICE_ID_JOYPAD_A,     RETRO_DEVICE_ID_JOYPAD_B,     RETRO_DEVICE_ID_JOYPAD_SELECT,
-    RETRO_DEVICE_ID_JOYPAD_START, RETRO_DEVICE_ID_JOYPAD_RIGHT, RETRO_DEVICE_ID_JOYPAD_LEFT,
-    RETRO_DEVICE_ID_JOYPAD_UP,    RETRO_DEVICE_ID_JOYPAD_DOWN,  RETRO_DEVICE_ID_JOYPAD_R,
-    RETRO_DEVICE_ID_JOYPAD_L,     RETRO_DEVICE_ID_JOYPAD_X,     RETRO_DEVICE_ID_JOYPAD_Y};
-// The core's "Lid Close/Open" button.
-constexpr unsigned kLidButton = RETRO_DEVICE_ID_JOYPAD_L2;
+// The map's buttons are libretro's joypad ids.
+static_assert(RETRO_DEVICE_ID_JOYPAD_A == 8 && RETRO_DEVICE_ID_JOYPAD_L2 == 12);
 
 void logQuietly(enum retro_log_level level, const char* fmt, ...) {
     if (level < RETRO_LOG_ERROR || !std::getenv("VEXLO_RETRO_LOG"))
@@ -129,10 +124,10 @@ void inputPoll() {}
 int16_t inputState(unsigned port, unsigned device, unsigned, unsigned id) {
     if (port != 0 || device != RETRO_DEVICE_JOYPAD)
         return 0;
-    for (int bit = 0; bit < 12; ++bit)
-        if (kJoypadIds[bit] == id)
-            return (session->keys >> bit) & 1;
-    return id == kLidButton ? session->lidPress : 0;
+    for (const JoypadButton& b : kJoypadButtons)
+        if (b.button == id)
+            return (session->keys & b.key) != 0;
+    return id == kDesmumeLidButton ? session->lidPress : 0;
 }
 
 void audioSample(int16_t, int16_t) {}

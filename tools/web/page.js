@@ -3,7 +3,7 @@
 // console pixel a square of whole device pixels at the largest scale that fits, and L and R from
 // the keyboard, a controller and the buttons beside the screens. Nothing is ever drawn over the
 // screens.
-import { KEY, FRAME_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH, STARTUP_PASSES, consolePixels,
+import { FRAME_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH, STARTUP_PASSES, consolePixels, keysOf,
          startMelonDS } from './melonds-frontend.mjs';
 
 // 33,513,982 Hz / (2,130 * 263) bus cycles per frame.
@@ -134,37 +134,38 @@ async function showScreenshot(png) {
   draw();
 }
 
-// Keys: each source (a key, a pointer, a controller button) holds its bit while down, and a
-// press also latches the bit for the next frame, so that a tap shorter than a frame is never lost.
+// Keys, by their names in the key map: each source (a key, a pointer, a controller button) holds
+// its key while down, and a press also latches the key for the next frame, so that a tap shorter
+// than a frame is never lost.
 const holding = new Map();
-let tapped = 0;
-function press(source, bit) {
+const tapped = new Set();
+function press(source, name) {
   if (holding.has(source)) return;
-  holding.set(source, bit);
-  tapped |= 1 << bit;
+  holding.set(source, name);
+  tapped.add(name);
   showDown();
 }
 function release(source) {
   holding.delete(source);
   showDown();
 }
-function heldKeys() {
-  let bits = tapped;
-  for (const bit of holding.values()) bits |= 1 << bit;
+// The console's key bits of what is held or tapped, from each name's bit.
+function heldKeys(bit) {
+  let bits = 0;
+  for (const name of [...tapped, ...holding.values()]) bits |= 1 << bit[name];
   return bits;
 }
 function showDown() {
   const down = new Set(holding.values());
-  buttons.L.classList.toggle('down', down.has(KEY.L));
-  buttons.R.classList.toggle('down', down.has(KEY.R));
+  for (const [name, element] of Object.entries(buttons)) element.classList.toggle('down', down.has(name));
 }
 
-const keyboard = { l: KEY.L, q: KEY.L, r: KEY.R, w: KEY.R };
+const keyboard = { l: 'L', q: 'L', r: 'R', w: 'R' };
 document.addEventListener('keydown', (e) => {
-  const bit = keyboard[e.key.toLowerCase()];
-  if (bit === undefined || e.ctrlKey || e.metaKey || e.altKey) return;
+  const name = keyboard[e.key.toLowerCase()];
+  if (name === undefined || e.ctrlKey || e.metaKey || e.altKey) return;
   e.preventDefault();
-  press(`key:${e.key.toLowerCase()}`, bit);
+  press(`key:${e.key.toLowerCase()}`, name);
 });
 document.addEventListener('keyup', (e) => release(`key:${e.key.toLowerCase()}`));
 window.addEventListener('blur', () => {
@@ -175,20 +176,20 @@ for (const [name, element] of Object.entries(buttons)) {
   element.addEventListener('pointerdown', (e) => {
     e.preventDefault();
     element.setPointerCapture(e.pointerId);
-    press(`pointer:${e.pointerId}`, KEY[name]);
+    press(`pointer:${e.pointerId}`, name);
   });
   for (const type of ['pointerup', 'pointercancel'])
     element.addEventListener(type, (e) => release(`pointer:${e.pointerId}`));
   element.addEventListener('contextmenu', (e) => e.preventDefault());
 }
 // A controller's shoulder buttons, in the standard mapping.
-const padButtons = [[4, KEY.L], [5, KEY.R]];
+const padButtons = [[4, 'L'], [5, 'R']];
 function pollControllers() {
   for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
     if (!pad) continue;
-    for (const [index, bit] of padButtons) {
+    for (const [index, name] of padButtons) {
       const source = `pad:${pad.index}:${index}`;
-      if (pad.buttons[index]?.pressed) press(source, bit);
+      if (pad.buttons[index]?.pressed) press(source, name);
       else if (holding.has(source)) release(source);
     }
   }
@@ -210,8 +211,15 @@ async function start() {
     if (!r.ok) throw new Error(`the ROM did not load (HTTP ${r.status})`);
     return r.arrayBuffer();
   });
+  // The build's key map (tools/machine/libretro-keys.json, with the bits of nds/keys.h).
+  const keyMap = fetch('melonds-keys.json').then((r) => {
+    if (!r.ok) throw new Error(`the key map did not load (HTTP ${r.status})`);
+    return r.json();
+  });
   const wasm = fetch('core/melonds_libretro.wasm');
-  const core = await startMelonDS(window.EJS_Runtime, new Uint8Array(await rom), queue, {
+  const keys = await keyMap;
+  const bit = keysOf(keys).bit;
+  const core = await startMelonDS(window.EJS_Runtime, new Uint8Array(await rom), keys, queue, {
     // Elements of their own, outside the page: the frontend draws nothing and hears no keys.
     canvas: document.createElement('canvas'),
     parent: document.createElement('div'),
@@ -247,8 +255,8 @@ async function start() {
       throw new Error(`no picture from the emulator within ${STARTUP_PASSES} frames`);
     }
     pollControllers();
-    if (!core.pass(started ? heldKeys() : 0)) throw new Error('the emulator stopped');
-    if (started) tapped = 0;
+    if (!core.pass(started ? heldKeys(bit) : 0)) throw new Error('the emulator stopped');
+    if (started) tapped.clear();
   };
   animationFrame(tick);
 }

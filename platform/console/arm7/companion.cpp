@@ -1,4 +1,4 @@
-#include "companion.h"
+#include "arm7/companion.h"
 #include "nds/registers.h"
 #include "power_management.h"
 

@@ -3,6 +3,7 @@
 // largest toggle frame and the largest idle frame so far, and the frame count, are written at
 // every wait into the last row of bank A, which the demo's segment never reaches.
 #include "bios_calls.h"
+#include "nds/figures.h"
 #include "nds/system.h"
 #include "nds/timing.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 // A toggle clears 98,304 bytes; an idle frame scans the keys. Anything between is a toggle.
 constexpr u32 kToggleAtLeast = 10000;
-constexpr u32 kFiguresRow = 191;
 
 bool counting = false;
 u32 lastReturn = 0;
@@ -33,12 +33,12 @@ void swiWaitForVBlank() {
             longestIdle = work > longestIdle ? work : longestIdle;
         }
     }
-    u16* row = memoryAt<u16>(VRAM_A_ADDR + kFiguresRow * 256 * 2);
-    row[0] = FIGURES_MARKER;
-    writeFigure(row + 1, longestToggle);
-    writeFigure(row + 3, longestIdle);
-    writeFigure(row + 5, frames);
-    writeFigure(row + 7, toggles);
+    u16* row = memoryAt<u16>(VRAM_A_ADDR + kProfileFiguresRow * SCREEN_WIDTH * 2);
+    startFigures(row);
+    writeFigure(row, kLongestToggleFigure, longestToggle);
+    writeFigure(row, kLongestIdleFigure, longestIdle);
+    writeFigure(row, kFramesFigure, frames);
+    writeFigure(row, kTogglesFigure, toggles);
     biosVBlankIntrWait();
     lastReturn = readCycleCounter();
 }

@@ -21,12 +21,3 @@ inline u32 readCycleCounter() {
             return static_cast<u32>(high) << 16 | low;
     }
 }
-
-// A measured figure as two 15-bit pixels, low bits first, for a harness that can only read the
-// screen.
-inline void writeFigure(u16* at, u32 value) {
-    at[0] = static_cast<u16>(value & 0x7FFF);
-    at[1] = static_cast<u16>((value >> 15) & 0x7FFF);
-}
-
-inline constexpr u16 FIGURES_MARKER = 0x2A5A;

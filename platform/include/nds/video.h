@@ -12,6 +12,9 @@
 
 #define VRAM_A (memoryAt<u16>(VRAM_A_ADDR))
 
+// A 15-bit pixel with every channel full: what an engine shows in mode 0, and the demo's colour.
+inline constexpr u16 kWhite = 0x7FFF;
+
 typedef enum {
     VRAM_A_LCD = 0,
     VRAM_A_MAIN_BG = 1,

@@ -19,8 +19,6 @@ namespace sim {
 inline constexpr int kScreenPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
 typedef std::array<u16, 2 * kScreenPixels> BothScreens;
 
-// What a display engine shows in mode 0.
-inline constexpr u16 kWhite = 0x7FFF;
 // What bank A holds before anybody clears it, so that a missing clear shows.
 u16 uninitialisedVramPixel(int index);
 
