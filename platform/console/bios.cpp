@@ -1,5 +1,5 @@
 #include "bios_calls.h"
-#include "nds/system.h"
+#include "nds/backend.h"
 
 void swiWaitForVBlank() {
     biosVBlankIntrWait();

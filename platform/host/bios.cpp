@@ -1,5 +1,5 @@
 // The BIOS calls of the simulated console: the wait for vertical blank, in the console in use.
-#include "nds/system.h"
+#include "nds/backend.h"
 #include "sim/console.h"
 
 void swiWaitForVBlank() {

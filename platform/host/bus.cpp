@@ -1,6 +1,6 @@
 // The host's side of the seam: every register access, memory look-up and trace of the platform
 // layer lands in the one simulated console in use (the BIOS wait is in bios.cpp).
-#include "nds/bus.h"
+#include "nds/backend.h"
 #include "sim/console.h"
 
 using sim::Console;

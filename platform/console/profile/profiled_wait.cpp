@@ -3,8 +3,8 @@
 // largest toggle frame and the largest idle frame so far, and the frame count, are written at
 // every wait into the last row of bank A, which the demo's segment never reaches.
 #include "bios_calls.h"
+#include "nds/backend.h"
 #include "nds/figures.h"
-#include "nds/system.h"
 #include "nds/timing.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The registers of nds/io.h as typed C++ values: each is its address with its width in the type,
 // so that readReg and writeReg make accesses of exactly that width and mixing widths fails to
 // compile.
-#include "nds/bus.h"
+#include "nds/backend.h"
 #include "nds/io.h"
 
 template <int bits>

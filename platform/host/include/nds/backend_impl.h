@@ -1,6 +1,8 @@
 #pragma once
-// The simulated console's side of the seam: every access goes to its register file, which faults
-// on an unmapped address or a wrong width (platform/host/bus.cpp).
+// The simulated console's back end (nds/backend.h): every access goes to the register file of the
+// console bound at the time (sim::Console::bound), which faults on an unmapped address or a wrong
+// width (platform/host/bus.cpp); swiWaitForVBlank hands the frame back to whoever drives that
+// console (platform/host/bios.cpp).
 
 u8 hostRead8(uint32 address);
 u16 hostRead16(uint32 address);

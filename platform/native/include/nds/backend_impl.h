@@ -1,7 +1,8 @@
 #pragma once
-// The back end of programs that measure the rasterisers on the host: no console stands behind
-// the registers, only the divider's arithmetic, so that div32 costs a division and not a
-// simulation. Any other register reads 0 and takes writes without effect; there is no memory.
+// The back end of programs that measure the rasterisers on the host (nds/backend.h): no console
+// stands behind the registers, only the divider's arithmetic, so that div32 costs a division and
+// not a simulation. Any other register reads 0 and takes writes without effect; there is no
+// memory, and no BIOS: nothing that runs over it waits for a frame.
 #include "nds/division.h"
 #include "nds/io.h"
 #include <cstdlib>

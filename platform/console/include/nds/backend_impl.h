@@ -1,7 +1,8 @@
 #pragma once
-// The console's side of the seam: one volatile load or store of exactly the register's width. The
-// hardware decodes the width: an 8-bit store to VRAM is dropped, a 32-bit read of a 16-bit
-// register returns its neighbour too.
+// The console's back end (nds/backend.h): one volatile load or store of exactly the register's
+// width. The hardware decodes the width: an 8-bit store to VRAM is dropped, a 32-bit read of a
+// 16-bit register returns its neighbour too. swiWaitForVBlank is the BIOS's own call
+// (platform/console/bios.cpp), or its profiling variant (profile/profiled_wait.cpp).
 #if !defined(__arm__)
 #error "the console back end builds for ARM only"
 #endif

@@ -1,0 +1,57 @@
+#pragma once
+// The one seam between the back ends: everything a platform back end supplies, declared here
+// once. The rest of the platform layer (the registers' names, the start-up, input, video) and
+// the demo are written over these alone. A back end is one header, nds/backend_impl.h in its own
+// include folder, which the build puts on the include path and which defines each of them (or
+// says which of its files does):
+//   platform/console  a single volatile load or store of exactly the register's width, and the
+//                     BIOS's own calls;
+//   platform/host     the simulated console bound at the time (sim/console.h), which faults on
+//                     an unmapped address, a wrong width or a wait that could never return;
+//   platform/native   the divider's arithmetic and nothing else, for the programs that measure
+//                     the rasterisers on the host.
+#include "nds/types.h"
+
+template <typename T>
+struct Register {
+    static_assert(T(~T(0)) > T(0) && sizeof(T) <= 4, "registers are 8, 16 or 32 bits wide");
+    uint32 address;
+};
+
+// Keeps a value argument from taking part in deducing T, so that writeReg(POWCNT1, 0x8203) stores
+// 16 bits whatever the literal's type (std::type_identity, before C++20).
+template <typename T>
+struct RegisterValue {
+    typedef T type;
+};
+
+// Register access: exactly the register's width, once.
+template <typename T>
+inline T readReg(Register<T> reg);
+template <typename T>
+inline void writeReg(Register<T> reg, typename RegisterValue<T>::type value);
+// Plain memory at a console address, such as a VRAM bank.
+template <typename T>
+inline T* memoryAt(uint32 address);
+
+// The address the BIOS calls on an interrupt (BIOS_IRQ_HANDLER): the console's dispatcher in ITCM,
+// or the simulated console's stand-in for it.
+inline uint32 interruptDispatcherAddress();
+
+// BIOS call 5: returns after a vertical-blank interrupt taken after the call. Needs DISPSTAT's
+// vblank IRQ enable, IE bit 0, IME and a dispatcher that records the bit in BIOS_IRQ_FLAGS. Out
+// of line, in the back end's bios.cpp: the console's profiling layer links its own in place of
+// it (platform/console/profile), under the demo's unchanged object file.
+void swiWaitForVBlank();
+
+// Platform calls that touch no register, reported so that the simulated console can count them
+// for the tests; the other back ends make this nothing.
+enum class PlatformCall { scanKeys, keysDown, keysHeld };
+inline void tracePlatformCall(PlatformCall call);
+
+#if __has_include(<nds/backend_impl.h>)
+#include <nds/backend_impl.h>
+#else
+// Each target puts one back end's include folder on its include path (see above).
+#error "no platform back end on the include path"
+#endif
