@@ -1,5 +1,6 @@
 #include "pictures.h"
-#include "lines.h"
+#include "read_file.h"
+#include "screens.h"
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -9,28 +10,16 @@ namespace expected {
 
 namespace {
 
-std::ifstream openFixture(const char* name) {
-    const std::string path = std::string(VEXLO_FIXTURES_DIR) + "/" + name;
+std::string picturePath(const std::string& name) {
+    return std::string(VEXLO_PICTURES_DIR) + "/" + name;
+}
+
+std::ifstream openList(const char* name) {
+    const std::string path = picturePath(name);
     std::ifstream in(path);
     if (!in)
-        throw std::runtime_error("cannot read fixture " + path);
+        throw std::runtime_error("cannot read the expected picture " + path);
     return in;
-}
-
-Screen aliasedScreen() {
-    Screen s{};
-    for (Pixel px : aliasedPixels())
-        s[px.y * kWidth + px.x] = kWhite;
-    return s;
-}
-
-Screen antialiasedScreen() {
-    Screen s{};
-    for (Column c : antialiasedColumns()) {
-        s[c.y * kWidth + c.x] = greyOf(c.upper);
-        s[(c.y + 1) * kWidth + c.x] = greyOf(c.lower);
-    }
-    return s;
 }
 
 struct Named {
@@ -63,9 +52,34 @@ Picture pictureNamed(const std::string& name) {
     throw std::invalid_argument("'" + name + "' is not a picture (aliased, antialiased, blank)");
 }
 
+// Both screens of each picture, as make_pictures.py wrote them.
+static const ::Screens& screensOf(Picture p) {
+    static const std::vector<::Screens> all = [] {
+        std::vector<::Screens> screens;
+        for (const Named& n : kNames) {
+            const std::string path = picturePath(std::string(n.name) + ".screens");
+            const std::vector<uint8_t> bytes = readRegularFile(path, "expected picture");
+            if (bytes.size() != sizeof(::Screens))
+                throw std::runtime_error(path + ": not both screens (" +
+                                         std::to_string(bytes.size()) + " bytes)");
+            screens.push_back(readDump(bytes.data()));
+        }
+        return screens;
+    }();
+    return all[size_t(p)];
+}
+
 const Screen& screenOf(Picture p) {
-    static const Screen screens[] = {aliasedScreen(), antialiasedScreen(), Screen{}};
-    return screens[int(p)];
+    static const std::vector<Screen> lower = [] {
+        std::vector<Screen> screens;
+        for (Picture q : kPictures) {
+            Screen s;
+            std::copy_n(lowerScreen(screensOf(q)), s.size(), s.begin());
+            screens.push_back(s);
+        }
+        return screens;
+    }();
+    return lower[size_t(p)];
 }
 
 std::optional<Picture> classify(const uint16_t* pixels) {
@@ -83,7 +97,7 @@ char letterOf(const uint16_t* pixels) {
 }
 
 std::vector<Pixel> aliasedPixels() {
-    std::ifstream in = openFixture("aliased.txt");
+    std::ifstream in = openList("aliased.txt");
     std::vector<Pixel> pixels;
     for (Pixel p; in >> p.x >> p.y;)
         pixels.push_back(p);
@@ -91,7 +105,7 @@ std::vector<Pixel> aliasedPixels() {
 }
 
 std::vector<Column> antialiasedColumns() {
-    std::ifstream in = openFixture("antialiased.txt");
+    std::ifstream in = openList("antialiased.txt");
     std::vector<Column> columns;
     for (Column c; in >> c.x >> c.y >> c.upper >> c.lower;)
         columns.push_back(c);

@@ -1,6 +1,6 @@
 #pragma once
-// The pictures the demo can show on its lower screen, and their expected pixels, read from
-// fixtures that the code under test did not write.
+// The pictures the demo can show on its lower screen, and their expected pixels, read from the
+// files tests/pictures/make_pictures.py made from the closed forms: nothing under test wrote them.
 #include "nds/io.h"
 #include <array>
 #include <cstdint>
@@ -25,7 +25,7 @@ char letterOf(Picture p);
 // Throws std::invalid_argument for a name that is not a picture's.
 Picture pictureNamed(const std::string& name);
 
-// Black with the segment drawn, or all black.
+// The lower screen: black with the segment drawn, or all black.
 const Screen& screenOf(Picture p);
 // Which picture 256x192 pixels hold, if any.
 std::optional<Picture> classify(const uint16_t* pixels);

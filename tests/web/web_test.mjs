@@ -9,7 +9,7 @@
 // navigation to the first picture over three cold starts. Exit status 77 (a skip) only where the
 // browser is not installed or cannot start.
 //
-//   node web_test.mjs chromium|firefox SITE_DIR NODE_MODULES FIXTURES_DIR SERVE_SCRIPT
+//   node web_test.mjs chromium|firefox SITE_DIR NODE_MODULES PICTURES_DIR SERVE_SCRIPT
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -17,34 +17,23 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
-const [browserName, site, modules, fixtures, serveScript] = process.argv.slice(2);
+const [browserName, site, modules, picturesDir, serveScript] = process.argv.slice(2);
 const require = createRequire(path.resolve(modules, 'x.js'));
 const puppeteer = require('puppeteer-core');
 const { PNG } = require('pngjs');
 
 const SKIP = 77;
-const WHITE = 0x7fff;
 const failures = [];
 const fail = (message) => { failures.push(message); console.error(`FAIL: ${message}`); };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// The numbers on each line of a fixture.
-const fixtureRows = (name) => fs.readFileSync(path.join(fixtures, name), 'utf8').split('\n')
-  .filter((line) => line.trim()).map((line) => line.trim().split(/\s+/).map(Number));
-
-// Both screens as the console shows them: the upper one white (its engine is off), the lower one
-// the picture, from the fixtures the C++ tests read too.
+// Both screens as the console shows them, as tests/pictures/make_pictures.py wrote them for every
+// check: 256x384 little-endian 15-bit pixels, the upper screen first.
 function expectedScreens(picture) {
-  const pixels = new Uint16Array(256 * 384).fill(WHITE, 0, 256 * 192).fill(0, 256 * 192);
-  const lower = (x, y, colour) => { pixels[(192 + y) * 256 + x] = colour; };
-  if (picture === 'aliased') {
-    for (const [x, y] of fixtureRows('aliased.txt')) lower(x, y, WHITE);
-  } else {
-    for (const [x, y, upper, under] of fixtureRows('antialiased.txt')) {
-      lower(x, y, upper * 1057);
-      lower(x, y + 1, under * 1057);
-    }
-  }
+  const bytes = fs.readFileSync(path.join(picturesDir, `${picture}.screens`));
+  if (bytes.length !== 256 * 384 * 2) throw new Error(`${picture}.screens: not both screens`);
+  const pixels = new Uint16Array(256 * 384);
+  for (let i = 0; i < pixels.length; i++) pixels[i] = bytes.readUInt16LE(2 * i);
   return pixels;
 }
 const pictures = { aliased: expectedScreens('aliased'), antialiased: expectedScreens('antialiased') };
@@ -135,7 +124,7 @@ const browsers = {
 };
 const chosen = browsers[browserName];
 if (!chosen) {
-  console.error(`usage: node web_test.mjs chromium|firefox SITE NODE_MODULES FIXTURES SERVE`);
+  console.error(`usage: node web_test.mjs chromium|firefox SITE NODE_MODULES PICTURES SERVE`);
   process.exit(2);
 }
 const executablePath = chosen.executable();

@@ -1,21 +1,22 @@
 #!/usr/bin/env python3
-"""Checks a PNG of both screens (as the window or a screenshot shows them) against the expected
-picture: upper screen white, lower screen the aliased or anti-aliased picture of the fixtures.
+"""Checks a PNG of both screens (as the window or a screenshot shows them) against an expected
+picture, PICTURES_DIR/PICTURE.screens as tests/pictures/make_pictures.py made it.
 
-    check_picture.py IMAGE.png SCALE PICTURE FIXTURES_DIR
+    check_picture.py IMAGE.png SCALE PICTURE PICTURES_DIR
 
 PICTURE is one of the pictures the tests know (tests/support/pictures.h): aliased, antialiased
-or blank (all black).
+or blank (the lower screen all black).
 
 Decodes with ImageMagick's convert; every console pixel must be a uniform SCALE x SCALE square,
 and each 8-bit channel >> 3 must give the console's 5-bit level (exact for any widening that
 keeps the top five bits)."""
 import pathlib
+import struct
 import subprocess
 import sys
 
 PICTURES = ("aliased", "antialiased", "blank")
-image, scale, which, fixtures = sys.argv[1], int(sys.argv[2]), sys.argv[3], pathlib.Path(sys.argv[4])
+image, scale, which, pictures = sys.argv[1], int(sys.argv[2]), sys.argv[3], pathlib.Path(sys.argv[4])
 if which not in PICTURES:
     sys.exit(f"{which}: not a picture ({', '.join(PICTURES)})")
 width, height = 256 * scale, 384 * scale
@@ -26,19 +27,8 @@ if [int(v) for v in size] != [width, height]:
 rgb = subprocess.run(["convert", image, "-depth", "8", "rgb:-"], check=True,
                      capture_output=True).stdout
 
-want = [0x7FFF] * (256 * 192) + [0] * (256 * 192)
-lower = 256 * 192
-if which == "aliased":
-    for line in (fixtures / "aliased.txt").read_text().split("\n"):
-        if line:
-            x, y = map(int, line.split())
-            want[lower + y * 256 + x] = 0x7FFF
-elif which == "antialiased":
-    for line in (fixtures / "antialiased.txt").read_text().split("\n"):
-        if line:
-            x, y, a, b = map(int, line.split())
-            want[lower + y * 256 + x] = a * 1057
-            want[lower + (y + 1) * 256 + x] = b * 1057
+dump = (pictures / f"{which}.screens").read_bytes()
+want = struct.unpack(f"<{256 * 384}H", dump)
 
 wrong = []
 for py in range(height):

@@ -3,13 +3,13 @@
 # the screen, show the aliased picture, and switch on taps of every switching key shorter than a
 # frame (sent through XTEST, as a keyboard would), and on a press held over several frames.
 #
-#   window_test.sh VIEWER FIXTURES_DIR SCREEN SCALE [VIEWER ARGUMENTS...]
+#   window_test.sh VIEWER PICTURES_DIR SCREEN SCALE [VIEWER ARGUMENTS...]
 #
 # SCREEN is Xvfb's, as 1280x800, or 1366x768+openbox to run that window manager on it; SCALE the
 # one the window must take. The whole window, its frame and title bar included, must lie on the
 # screen.
 set -eu
-viewer=$1 fixtures=$2 screen=${3%+*} scale=$4
+viewer=$1 pictures=$2 screen=${3%+*} scale=$4
 wm=""
 case $3 in *+*) wm=${3#*+} ;; esac
 shift 4
@@ -80,11 +80,11 @@ fi
 expect_picture() {
     for _ in $(seq 40); do
         import -window "$window" "$work/$1.png"
-        python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$fixtures" >/dev/null 2>&1 &&
+        python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$pictures" >/dev/null 2>&1 &&
             break
         sleep 0.25
     done
-    python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$fixtures"
+    python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$pictures"
 }
 
 expect_picture aliased
@@ -111,7 +111,7 @@ view=""
 "$viewer" --sim --frames 5 --keys R@1 --dump "$work/window.dump" --screenshot "$work/window.png" \
     >"$work/outputs.log" 2>&1 || { echo "the window run with outputs failed"; cat "$work/outputs.log"; exit 1; }
 [ "$(wc -c <"$work/window.dump")" -eq 196608 ] || { echo "the window wrote no whole --dump"; exit 1; }
-python3 "$here/check_picture.py" "$work/window.png" 3 antialiased "$fixtures" ||
+python3 "$here/check_picture.py" "$work/window.png" 3 antialiased "$pictures" ||
     { echo "the window's --screenshot is not the last frame"; exit 1; }
 
 echo "window test passed: ${WIDTH}x${HEIGHT} at scale $scale on $screen${wm:+ under $wm}, frame $top/$left/$bottom/$right"
