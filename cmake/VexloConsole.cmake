@@ -6,7 +6,8 @@
 #   vexlo_rom(NAME ARM9 target ARM7 target OUTPUT file [TITLE text])
 #
 # An ARM9 program links against a platform layer (vexlo-console unless LAYER says otherwise) and
-# platform/console/arm9.ld; an ARM7 program against platform/console/arm7/arm7.ld. vexlo_rom packs
+# platform/console/arm9.ld; an ARM7 program against platform/console/arm7/arm7.ld (both through
+# the C preprocessor). vexlo_rom packs
 # two programs with the host build's vexlo-pack (VEXLO_PACK) and builds the ROM with ALL.
 set(VEXLO_CONSOLE_DIR ${CMAKE_SOURCE_DIR}/platform/console)
 # The console code is freestanding C++: no header and no library of the C++ standard library
@@ -19,7 +20,23 @@ set(VEXLO_CONSOLE_LINK -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segment
 set(VEXLO_ARM9_CPU -mcpu=arm946e-s)
 set(VEXLO_ARM7_CPU -mcpu=arm7tdmi)
 
+# The linker scripts take their addresses from nds/memory_map.h through the C preprocessor.
+set(VEXLO_LINKER_SCRIPTS ${CMAKE_BINARY_DIR}/linker-scripts)
+set(scripts "")
+foreach(script arm9.ld arm7/arm7.ld)
+    get_filename_component(leaf ${script} NAME)
+    add_custom_command(OUTPUT ${VEXLO_LINKER_SCRIPTS}/${leaf}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${VEXLO_LINKER_SCRIPTS}
+        COMMAND ${CMAKE_C_COMPILER} -E -P -undef -x c -I${CMAKE_SOURCE_DIR}/platform/include
+                ${VEXLO_CONSOLE_DIR}/${script} -o ${VEXLO_LINKER_SCRIPTS}/${leaf}
+        DEPENDS ${VEXLO_CONSOLE_DIR}/${script} ${CMAKE_SOURCE_DIR}/platform/include/nds/memory_map.h
+        COMMENT "Preprocessing ${leaf}")
+    list(APPEND scripts ${VEXLO_LINKER_SCRIPTS}/${leaf})
+endforeach()
+add_custom_target(linker-scripts DEPENDS ${scripts})
+
 function(vexlo_console_program name cpu script)
+    add_dependencies(${name} linker-scripts)
     set_target_properties(${name} PROPERTIES SUFFIX ".elf" LINK_DEPENDS ${script}
                                              LINKER_LANGUAGE C)
     target_compile_options(${name} PRIVATE ${cpu} ${VEXLO_CONSOLE_FLAGS})
@@ -34,7 +51,7 @@ function(vexlo_arm9_program name)
     endif()
     add_executable(${name} ${PROGRAM_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${PROGRAM_LAYER})
-    vexlo_console_program(${name} "${VEXLO_ARM9_CPU}" ${VEXLO_CONSOLE_DIR}/arm9.ld)
+    vexlo_console_program(${name} "${VEXLO_ARM9_CPU}" ${VEXLO_LINKER_SCRIPTS}/arm9.ld)
     if(PROGRAM_ENTRY)
         target_link_options(${name} PRIVATE -Wl,--entry=${PROGRAM_ENTRY})
     endif()
@@ -46,7 +63,7 @@ function(vexlo_arm7_program name)
                                                ${VEXLO_CONSOLE_DIR}/arm7/include)
     target_link_libraries(${name} PRIVATE vexlo-platform-api)
     target_compile_definitions(${name} PRIVATE ARM7)
-    vexlo_console_program(${name} "${VEXLO_ARM7_CPU}" ${VEXLO_CONSOLE_DIR}/arm7/arm7.ld)
+    vexlo_console_program(${name} "${VEXLO_ARM7_CPU}" ${VEXLO_LINKER_SCRIPTS}/arm7.ld)
 endfunction()
 
 function(vexlo_rom name)

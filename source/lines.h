@@ -6,6 +6,8 @@
 // Both walk from the start point along the major axis (x when |dx| >= |dy|, else y), one step per
 // pixel or column, and move across the minor axis as the demo's octant does, mirrored and swapped
 // for the other seven. Set-up arithmetic is 64-bit, so no coordinate can overflow it.
+//
+// On the console all of it runs from ITCM (ITCM_CODE), so that no fetch waits on main RAM.
 #include <nds.h>
 
 // A grey level L of 0-31 in each of the three 5-bit channels, L | L << 5 | L << 10: shifts and
@@ -15,7 +17,7 @@ inline constexpr uint32 greyOf(uint32 level) {
     return level | level << 5 | level << 10;
 }
 
-inline void swapInt(int* x, int* y) {
+ITCM_CODE inline void swapInt(int* x, int* y) {
     int t = *x;
     *x = *y;
     *y = t;
@@ -28,16 +30,16 @@ typedef long long Wide;
 inline constexpr int kWidth = SCREEN_WIDTH;
 inline constexpr int kHeight = SCREEN_HEIGHT;
 
-inline Wide magnitude(Wide v) {
+ITCM_CODE inline Wide magnitude(Wide v) {
     return v < 0 ? -v : v;
 }
 
 // Division rounding toward minus and plus infinity, for b > 0.
-inline Wide floorDiv(Wide a, Wide b) {
+ITCM_CODE inline Wide floorDiv(Wide a, Wide b) {
     Wide q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
-inline Wide ceilDiv(Wide a, Wide b) {
+ITCM_CODE inline Wide ceilDiv(Wide a, Wide b) {
     return -floorDiv(-a, b);
 }
 
@@ -47,12 +49,12 @@ struct Steps {
     Wide last;
 };
 
-inline Steps meet(Steps a, Steps b) {
+ITCM_CODE inline Steps meet(Steps a, Steps b) {
     return {a.first > b.first ? a.first : b.first, a.last < b.last ? a.last : b.last};
 }
 
 // The steps k in [0, count] whose coordinate start + sign * k lies in [0, extent).
-inline Steps within(Wide start, int sign, Wide count, int extent) {
+ITCM_CODE inline Steps within(Wide start, int sign, Wide count, int extent) {
     Steps inside = sign > 0 ? Steps{-start, extent - 1 - start} : Steps{start - extent + 1, start};
     return meet(inside, {0, count});
 }
@@ -67,7 +69,7 @@ struct Axes {
     bool steep;
 };
 
-inline Axes axesOf(int x0, int x1, int y0, int y1) {
+ITCM_CODE inline Axes axesOf(int x0, int x1, int y0, int y1) {
     Axes a{x0, y0, Wide(x1) - x0, Wide(y1) - y0, kWidth, kHeight, 1, kWidth, false};
     if (magnitude(a.dv) > magnitude(a.du)) {
         a = {y0, x0, a.dv, a.du, kHeight, kWidth, kWidth, 1, true};
@@ -75,7 +77,7 @@ inline Axes axesOf(int x0, int x1, int y0, int y1) {
     return a;
 }
 
-inline int signOf(Wide v) {
+ITCM_CODE inline int signOf(Wide v) {
     return v < 0 ? -1 : 1;
 }
 
@@ -83,9 +85,10 @@ inline int signOf(Wide v) {
 // that the loop's few values get registers to themselves rather than share them with the
 // clipping's 64-bit set-up; count is at most 255, so 32 bits hold it. Every pointer it forms is a
 // pixel of the framebuffer.
-__attribute__((noinline)) inline void walkNormal(uint16* pixel, uint32 cumul, uint32 rise,
-                                                 uint32 overflow, int majorStep, int minorStep,
-                                                 uint16 colour, int count) {
+ITCM_CODE __attribute__((noinline)) inline void walkNormal(uint16* pixel, uint32 cumul, uint32 rise,
+                                                           uint32 overflow, int majorStep,
+                                                           int minorStep, uint16 colour,
+                                                           int count) {
     *pixel = colour;
     const int diagonalStep = majorStep + minorStep;
     // Unrolled, the loop takes one taken branch for four pixels.
@@ -106,7 +109,8 @@ __attribute__((noinline)) inline void walkNormal(uint16* pixel, uint32 cumul, ui
 // for a steep segment, one column) further takes c2 = fraction * 31 / 256. In a band at an edge
 // only the half inside the framebuffer is written. count is at least 1 and at most 256.
 template <bool steep, bool upper, bool lower>
-inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, int count) {
+__attribute__((always_inline)) inline void drawPairs(uint16* vram, int u, int uSign, int yf,
+                                                     int grad, int count) {
     constexpr int uStride = steep ? kWidth : 1;
     constexpr int vStride = steep ? 1 : kWidth;
     // Each half of the pair has a pointer of its own, to its pixel at minor offset 0, and both
@@ -145,7 +149,7 @@ inline void drawPairs(uint16* vram, int u, int uSign, int yf, int grad, int coun
 
 // The columns i of steps whose upper row yf(i) >> 8, with yf(i) = base + i * grad, lies in
 // [ra, rb].
-inline Steps rowsWithin(Steps steps, Wide base, Wide grad, Wide ra, Wide rb) {
+ITCM_CODE inline Steps rowsWithin(Steps steps, Wide base, Wide grad, Wide ra, Wide rb) {
     if (grad > 0)
         return meet(steps,
                     {ceilDiv(ra * 256 - base, grad), floorDiv((rb + 1) * 256 - 1 - base, grad)});
@@ -157,7 +161,8 @@ inline Steps rowsWithin(Steps steps, Wide base, Wide grad, Wide ra, Wide rb) {
 }
 
 template <bool steep, bool upper, bool lower>
-inline void drawBand(uint16* vram, const Axes& a, Steps steps, Wide base, int grad) {
+__attribute__((always_inline)) inline void drawBand(uint16* vram, const Axes& a, Steps steps,
+                                                    Wide base, int grad) {
     if (steps.first > steps.last)
         return;
     const int uSign = signOf(a.du);
@@ -167,7 +172,8 @@ inline void drawBand(uint16* vram, const Axes& a, Steps steps, Wide base, int gr
 }
 
 template <bool steep>
-inline void drawClippedPairs(uint16* vram, const Axes& a, Steps steps, Wide base, int grad) {
+__attribute__((always_inline)) inline void drawClippedPairs(uint16* vram, const Axes& a,
+                                                            Steps steps, Wide base, int grad) {
     // Upper row -1 shows only the lower pixel, the last row only the upper one.
     const Wide lastRow = a.vExtent - 1;
     const Steps lowerOnly = rowsWithin(steps, base, grad, -1, -1);
@@ -185,9 +191,20 @@ inline void drawClippedPairs(uint16* vram, const Axes& a, Steps steps, Wide base
         drawBand<steep, false, true>(vram, a, lowerOnly, base, grad);
 }
 
+// The clipped pairs for each major axis, as functions that are not templates, so that ITCM_CODE
+// places them (nds/placement.h): the templates above always inline into these.
+ITCM_CODE inline void drawClippedShallow(uint16* vram, const Axes& a, Steps steps, Wide base,
+                                         int grad) {
+    drawClippedPairs<false>(vram, a, steps, base, grad);
+}
+ITCM_CODE inline void drawClippedSteep(uint16* vram, const Axes& a, Steps steps, Wide base,
+                                       int grad) {
+    drawClippedPairs<true>(vram, a, steps, base, grad);
+}
+
 // Rows (minor units) per column in 8.8 fixed point, rounded toward zero, |result| <= 256. The
 // hardware divider takes it whenever both operands fit in 32 bits.
-inline int gradientOf(Wide rise, Wide run) {
+ITCM_CODE inline int gradientOf(Wide rise, Wide run) {
     if (run == 0)
         return 0;
     const Wide num = rise * 256;
@@ -201,7 +218,7 @@ inline int gradientOf(Wide rise, Wide run) {
 // Bresenham's line in its accumulator form: one pixel of colour c per step along the major axis,
 // the minor coordinate advancing when the accumulator, started at half the major length, passes
 // the major length. Writes only pixels of the segment, each once, in order from (xi, yi).
-inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) {
+ITCM_CODE inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) {
     using namespace lineDetail;
     const Axes a = axesOf(xi, xf, yi, yf);
     const int uSign = signOf(a.du), vSign = signOf(a.dv);
@@ -247,7 +264,7 @@ inline void drawNormalLine(int xi, int xf, int yi, int yf, int c, uint16* vram) 
 // Wu's two-pixel column scheme with every column alike: for each column from x1 to x2 (each row,
 // for a steep segment) two adjacent grey pixels whose levels sum to 31, split by the fraction of
 // an 8.8 coordinate that starts half a step in and advances by the slope from the divider.
-inline void drawAALine(int x1, int x2, int y1, int y2, uint16* vram) {
+ITCM_CODE inline void drawAALine(int x1, int x2, int y1, int y2, uint16* vram) {
     using namespace lineDetail;
     const Axes a = axesOf(x1, x2, y1, y2);
     const Wide n = magnitude(a.du);
@@ -266,11 +283,11 @@ inline void drawAALine(int x1, int x2, int y1, int y2, uint16* vram) {
         if (pairsInside)
             drawBand<true, true, true>(vram, a, steps, base, grad);
         else
-            drawClippedPairs<true>(vram, a, steps, base, grad);
+            drawClippedSteep(vram, a, steps, base, grad);
     } else {
         if (pairsInside)
             drawBand<false, true, true>(vram, a, steps, base, grad);
         else
-            drawClippedPairs<false>(vram, a, steps, base, grad);
+            drawClippedShallow(vram, a, steps, base, grad);
     }
 }

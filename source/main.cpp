@@ -4,7 +4,7 @@
 
 #include "lines.h"
 
-int main() {
+ITCM_CODE int main() {
     lcdSwap();
     videoSetMode(MODE_FB0);
     vramSetBankA(VRAM_A_LCD);

@@ -1,28 +1,30 @@
-/* ARM9 memory map: code and data loaded in main RAM, hot code copied to ITCM, stacks in DTCM. */
+/* ARM9 memory map: code and data loaded in main RAM, hot code copied to ITCM, stacks in DTCM.
+   Run through the C preprocessor first: the addresses are nds/memory_map.h's. */
+#include "nds/memory_map.h"
 OUTPUT_FORMAT("elf32-littlearm")
 OUTPUT_ARCH(arm)
 ENTRY(_start)
 
 MEMORY {
-    ram  : ORIGIN = 0x02000000, LENGTH = 0x003BFE00  /* what a card loader may load */
-    itcm : ORIGIN = 0x01FF8000, LENGTH = 32K
-    dtcm : ORIGIN = 0x0B000000, LENGTH = 16K
+    ram  : ORIGIN = MAIN_RAM_BASE, LENGTH = MAIN_RAM_LOAD_END - MAIN_RAM_BASE /* what a card loader may load */
+    itcm : ORIGIN = ITCM_BASE, LENGTH = ITCM_SIZE
+    dtcm : ORIGIN = DTCM_BASE, LENGTH = DTCM_SIZE
 }
 
-/* The top of DTCM: 0x0B003FF8 and 0x0B003FFC are the BIOS's interrupt flags and handler, and the
-   BIOS keeps its own words just below them. */
-__sp_irq       = 0x0B003F00;
-__sp_svc       = 0x0B003E00;
-__sp_fiq       = 0x0B003D80;
-__sp_abort     = 0x0B003D40;
-__sp_undefined = 0x0B003D00;
-__sp_sys       = 0x0B003CC0;
+/* The top of DTCM: its last two words are the BIOS's interrupt flags and handler, and the BIOS
+   keeps its own words just below them. */
+__sp_irq       = DTCM_BASE + DTCM_SIZE - 0x100;
+__sp_svc       = DTCM_BASE + DTCM_SIZE - 0x200;
+__sp_fiq       = DTCM_BASE + DTCM_SIZE - 0x280;
+__sp_abort     = DTCM_BASE + DTCM_SIZE - 0x2C0;
+__sp_undefined = DTCM_BASE + DTCM_SIZE - 0x300;
+__sp_sys       = DTCM_BASE + DTCM_SIZE - 0x340;
 
 SECTIONS {
     .crt0 : { KEEP(*(.crt0)) } > ram
 
     .text : {
-        *(EXCLUDE_FILE(*main.cpp.obj *bench_rom.cpp.obj) .text EXCLUDE_FILE(*main.cpp.obj *bench_rom.cpp.obj) .text.*)
+        *(.text .text.*)
         *(.gnu.linkonce.t.*)
         *(.glue_7 .glue_7t .vfp11_veneer .v4_bx)
     } > ram
@@ -39,11 +41,10 @@ SECTIONS {
 
     .itcm : ALIGN(4) {
         __itcm_start = .;
+        /* Code that marks itself ITCM_CODE (nds/placement.h): the demo's main and rasterisers,
+           the benchmark ROM's, the interrupt dispatcher and memset. Its fetches never wait on
+           main RAM or the instruction cache. */
         *(.itcm .itcm.*)
-        /* The demo's own code (main and the rasterisers it inlines or calls), and the benchmark
-           ROM's, run from ITCM: their fetches never wait on main RAM or the instruction cache. */
-        *main.cpp.obj(.text .text.*)
-        *bench_rom.cpp.obj(.text .text.*)
         . = ALIGN(4);
         __itcm_end = .;
     } > itcm AT > ram

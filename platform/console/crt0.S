@@ -30,12 +30,12 @@
 
     @ Protection regions: base | size field (size 2 << X, X in bits 1-5) | enable
     .equ REGION_IO,   0x04000033    @ 64 MB from the I/O registers: I/O, palette, VRAM, OAM
-    .equ REGION_RAM,  0x0200002B    @ 0x02000000, 4 MB: main RAM
-    .equ REGION_DTCM, 0x0B00001B    @ 0x0B000000, 16 KB
+    .equ REGION_RAM,  MAIN_RAM_BASE | 0x2B  @ 4 MB: main RAM
+    .equ REGION_DTCM, DTCM_BASE | 0x1B      @ 16 KB
     .equ REGION_BIOS, 0xFFFF001D    @ 0xFFFF0000, 32 KB
     .equ REGION_ITCM, 0x0100002F    @ 0x01000000, 16 MB: the ITCM mirror code is linked at
     .equ REGION_VRAM, 0x0600002F    @ 0x06000000, 16 MB: VRAM, above the I/O region in priority
-    .equ DTCM_SETTING, 0x0B00000A   @ DTCM at 0x0B000000, 512 << 5 = 16 KB
+    .equ DTCM_SETTING, DTCM_BASE | 0x0A     @ 512 << 5 = 16 KB
     .equ ITCM_SETTING, 0x00000020   @ ITCM at 0, 512 << 16 = 32 MB of mirrors
 
 _start:

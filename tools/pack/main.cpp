@@ -1,6 +1,7 @@
 // vexlo-pack: the ARM9 and ARM7 programs (ELF executables or raw binaries) into one ROM file, with
 // the header, icon and titles a console's menu reads; or, with --info, what a ROM carries.
 #include "demo_icon.h"
+#include "hex.h"
 #include "icon_picture.h"
 #include "info.h"
 #include "output_file.h"
@@ -80,8 +81,10 @@ int main(int argc, char** argv) {
     std::string arm9Path, arm7Path, outPath, logoPath, infoPath, iconPath, iconInput;
     std::string bannerTitle = banner::kDefaultTitle;
     rom::Contents contents;
-    app.add_option("--arm9", arm9Path, "ARM9 ELF executable, or raw binary loaded at 0x02000000");
-    app.add_option("--arm7", arm7Path, "ARM7 ELF executable, or raw binary loaded at 0x037F8000");
+    app.add_option("--arm9", arm9Path,
+                   "ARM9 ELF executable, or raw binary loaded at " + hex(rom::kArm9Area.start));
+    app.add_option("--arm7", arm7Path,
+                   "ARM7 ELF executable, or raw binary loaded at " + hex(rom::kArm7Wram.start));
     app.add_option("-o,--output", outPath, "ROM file to write");
     app.add_option("--title", contents.title,
                    "header title, at most 12 ASCII characters (default VEXLO)");

@@ -4,6 +4,7 @@
 // area), then the icon/title block. The console maker's logo is not ours to ship: its 156 bytes
 // stay zero unless a user supplies them.
 #include "banner.h"
+#include "nds/memory_map.h"
 #include "program_image.h"
 #include <cstdint>
 #include <string>
@@ -54,9 +55,9 @@ inline constexpr char kMakerCodeValue[] = "00";
 struct LoadArea {
     uint32_t start, end; // end exclusive
 };
-inline constexpr LoadArea kArm9Area{0x02000000, 0x023BFE00};
-inline constexpr LoadArea kArm7MainRam{0x02000000, 0x023BFE00};
-inline constexpr LoadArea kArm7Wram{0x037F8000, 0x03807E00};
+inline constexpr LoadArea kArm9Area{MAIN_RAM_BASE, MAIN_RAM_LOAD_END};
+inline constexpr LoadArea kArm7MainRam{MAIN_RAM_BASE, MAIN_RAM_LOAD_END};
+inline constexpr LoadArea kArm7Wram{ARM7_WRAM_BASE, ARM7_WRAM_LOAD_END};
 
 struct Contents {
     std::string title = "VEXLO"; // the header's: printable ASCII, at most 12, raised to capitals

@@ -1,19 +1,21 @@
-/* ARM7 companion: loaded in main RAM at 0x02380000, where DSi-era loaders expect an ARM7 binary,
-   and run from the 32 KB of shared WRAM the ARM7 owns at boot, off the ARM9's main-RAM bus. Only
-   .crt0 runs where it was loaded: it copies everything else into WRAM. */
+/* ARM7 companion: loaded in main RAM at ARM7_LOAD_BASE, where DSi-era loaders expect an ARM7
+   binary, and run from the 32 KB of shared WRAM the ARM7 owns at boot, off the ARM9's main-RAM
+   bus. Only .crt0 runs where it was loaded: it copies everything else into WRAM. Run through the C
+   preprocessor first: the addresses are nds/memory_map.h's. */
+#include "nds/memory_map.h"
 OUTPUT_FORMAT("elf32-littlearm")
 OUTPUT_ARCH(arm)
 ENTRY(_start)
 
 MEMORY {
-    ram  : ORIGIN = 0x02380000, LENGTH = 0x40000 /* 0x02380000-0x023BFFFF */
-    wram : ORIGIN = 0x037F8000, LENGTH = 0xFE00
+    ram  : ORIGIN = ARM7_LOAD_BASE, LENGTH = ARM7_LOAD_SIZE
+    wram : ORIGIN = ARM7_WRAM_BASE, LENGTH = ARM7_WRAM_LOAD_END - ARM7_WRAM_BASE
 }
 
-/* Stacks at the top of the ARM7's private WRAM, below the BIOS words at 0x0380FFF8. */
-__sp_irq = 0x0380FF80;
-__sp_svc = 0x0380FFC0;
-__sp_sys = 0x0380FF00;
+/* Stacks at the top of the ARM7's private WRAM, below the BIOS words in its last 8 bytes. */
+__sp_irq = ARM7_WRAM_TOP - 0x80;
+__sp_svc = ARM7_WRAM_TOP - 0x40;
+__sp_sys = ARM7_WRAM_TOP - 0x100;
 
 SECTIONS {
     .crt0 : { KEEP(*(.crt0)) . = ALIGN(4); } > ram

@@ -5,6 +5,7 @@
    or _MASK and _SHIFT for a wider field. Plain integers only, so that assembly start-up files
    (.S, through the C preprocessor) include it as C and C++ do; registers.h gives C++ its typed
    registers from the same lines. ARM9 registers unless marked ARM7. */
+#include "nds/memory_map.h"
 
 /* Display: each screen 256 by 192 pixels */
 #define SCREEN_WIDTH 256
@@ -167,10 +168,9 @@
 
 /* Words the BIOS keeps at the top of DTCM: the interrupt flags its VBlankIntrWait reads, and the
    handler its IRQ vector calls */
-#define DTCM_BASE 0x0B000000
-#define BIOS_IRQ_FLAGS_ADDR 0x0B003FF8
+#define BIOS_IRQ_FLAGS_ADDR (DTCM_BASE + DTCM_SIZE - 8)
 #define BIOS_IRQ_FLAGS_BITS 32
-#define BIOS_IRQ_HANDLER_ADDR 0x0B003FFC
+#define BIOS_IRQ_HANDLER_ADDR (DTCM_BASE + DTCM_SIZE - 4)
 #define BIOS_IRQ_HANDLER_BITS 32
 
 /* VRAM bank A in its LCDC mapping */

@@ -15,9 +15,9 @@ namespace {
 u32 drawn[kBenchSegmentCount][kRasteriserCount];
 
 // Each segment, then each rasteriser on it, unrolled at compile time: every call is direct, as in
-// the demo, and not through the list's pointers.
+// the demo, and not through the list's pointers. Inlined into main, and so in ITCM with it.
 template <int S = 0, int R = 0>
-void timeDrawings(u16* vram, u32 overhead) {
+__attribute__((always_inline)) inline void timeDrawings(u16* vram, u32 overhead) {
     if constexpr (S < kBenchSegmentCount) {
         if constexpr (R < kRasteriserCount) {
             constexpr BenchSegment s = kBenchSegments[S];
@@ -33,7 +33,8 @@ void timeDrawings(u16* vram, u32 overhead) {
 
 } // namespace
 
-int main() {
+// In ITCM, as the demo's main is.
+ITCM_CODE int main() {
     lcdSwap();
     videoSetMode(MODE_FB0);
     vramSetBankA(VRAM_A_LCD);

@@ -3,6 +3,7 @@
 // console bound at the time (sim::Console::bound), which faults on an unmapped address or a wrong
 // width (platform/host/bus.cpp); swiWaitForVBlank hands the frame back to whoever drives that
 // console (platform/host/bios.cpp).
+#include "nds/memory_map.h"
 
 u8 hostRead8(uint32 address);
 u16 hostRead16(uint32 address);
@@ -15,7 +16,7 @@ void* hostMemory(uint32 address, uint32 bytes);
 void hostTrace(PlatformCall call);
 // The console's dispatcher lives at the start of ITCM; the simulated console dispatches only
 // while BIOS_IRQ_HANDLER holds this address.
-inline constexpr uint32 kHostDispatcherAddress = 0x01FF8000;
+inline constexpr uint32 kHostDispatcherAddress = ITCM_BASE;
 
 template <typename T>
 inline T readReg(Register<T> reg) {
