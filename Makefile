@@ -36,7 +36,7 @@ PORT ?= 8000
 export PORT
 web: build
 	sh tools/web/build.sh build/web build/vexlo.nds build/host/vexlo-pack build/host/melonds \
-	    build/host/tools/machine/keys/melonds-keys.json
+	    build/host/frontend
 
 web-serve: web
 	python3 tools/web/serve.py build/web

@@ -2,16 +2,16 @@
 // left. The same code runs on the console (after crt0.S has set the processor, its memories,
 // caches and stacks) and on the simulated console, over its registers, so that the host tests
 // meet every leftover it handles.
-#include "nds/key_state.h"
 #include "nds/handshake.h"
+#include "nds/key_state.h"
 #include "nds/registers.h"
 
 namespace {
 
 constexpr int kDmaChannels = 4;
 constexpr int kTimers = 4;
-constexpr int kCompanionFrames = 120; // about two seconds, then go on without the ARM7
-constexpr u16 kFirstBlankLine = 192;
+constexpr int kCompanionFrames = 120;          // about two seconds, then go on without the ARM7
+constexpr u16 kFirstBlankLine = SCREEN_HEIGHT; // VCOUNT after the last drawn line
 
 void stopDmaAndTimers() {
     for (int n = 0; n < kDmaChannels; ++n)

@@ -4,21 +4,27 @@ definitions on the demo segment, so that no code under test produces its own exp
 check reads these files: the C++ tests, the window and PNG checks (Python) and the web page's
 check (JavaScript).
 
-    make_pictures.py OUT_DIR
+    make_pictures.py IO_H OUT_DIR
+
+IO_H is platform/include/nds/io.h, for the screen's size. In OUT_DIR:
 
 aliased.txt      one "x y" line per pixel of the plain line, in drawing order;
 antialiased.txt  one "x y upper lower" line per column of the anti-aliased line: the upper
                  pixel's row and the grey levels of the pixels at (x, y) and at (x, y + 1);
 NAME.screens     for aliased, antialiased and blank (all black): both screens as the console
                  shows them, the upper one white (its engine is off) and the lower one the
-                 picture, in the both-screens dump format (vexlo-view --dump): 256x384 15-bit
-                 pixels, upper screen first, as little-endian 16-bit words."""
+                 picture, in the both-screens dump format (vexlo-view --dump): 15-bit pixels,
+                 upper screen first, as little-endian 16-bit words;
+screen.json      the screen's size, {"width": ..., "height": ...}, for the checks."""
+import json
 import pathlib
+import re
 import struct
 import sys
 
-out = pathlib.Path(sys.argv[1])
-WIDTH, HEIGHT = 256, 192
+io_h, out = pathlib.Path(sys.argv[1]).read_text(), pathlib.Path(sys.argv[2])
+WIDTH, HEIGHT = (int(re.search(rf"#define SCREEN_{side} (\d+)", io_h).group(1))
+                 for side in ("WIDTH", "HEIGHT"))
 WHITE = 0x7FFF
 xi, xf, yi, yf = 5, 200, 5, 160
 dx, dy = xf - xi, yf - yi
@@ -62,3 +68,4 @@ out.mkdir(parents=True, exist_ok=True)
 (out / "aliased.screens").write_bytes(screens({p: WHITE for p in aliased}))
 (out / "antialiased.screens").write_bytes(screens(antialiased))
 (out / "blank.screens").write_bytes(screens({}))
+(out / "screen.json").write_text(json.dumps({"width": WIDTH, "height": HEIGHT}) + "\n")

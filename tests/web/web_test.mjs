@@ -16,8 +16,12 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { pathToFileURL } from 'node:url';
 
 const [browserName, site, modules, picturesDir, serveScript] = process.argv.slice(2);
+// The screen's size as the page has it (the build's console.mjs).
+const { SCREEN_WIDTH: W, SCREEN_HEIGHT: H } =
+  await import(pathToFileURL(path.resolve(site, 'console.mjs')).href);
 const require = createRequire(path.resolve(modules, 'x.js'));
 const puppeteer = require('puppeteer-core');
 const { PNG } = require('pngjs');
@@ -28,11 +32,11 @@ const fail = (message) => { failures.push(message); console.error(`FAIL: ${messa
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Both screens as the console shows them, as tests/pictures/make_pictures.py wrote them for every
-// check: 256x384 little-endian 15-bit pixels, the upper screen first.
+// check: little-endian 15-bit pixels, the upper screen first.
 function expectedScreens(picture) {
   const bytes = fs.readFileSync(path.join(picturesDir, `${picture}.screens`));
-  if (bytes.length !== 256 * 384 * 2) throw new Error(`${picture}.screens: not both screens`);
-  const pixels = new Uint16Array(256 * 384);
+  if (bytes.length !== W * 2 * H * 2) throw new Error(`${picture}.screens: not both screens`);
+  const pixels = new Uint16Array(W * 2 * H);
   for (let i = 0; i < pixels.length; i++) pixels[i] = bytes.readUInt16LE(2 * i);
   return pixels;
 }
@@ -163,18 +167,18 @@ async function mismatch(page, picture) {
     return { problem: `the screenshot is at ratio ${ratio}, the page at ${box.ratio}` };
   const k = box.scale;
   const side = box.arrangement === 'side-by-side';
-  const [wantW, wantH] = side ? [512 * k, 192 * k] : [256 * k, 384 * k];
+  const [wantW, wantH] = side ? [2 * W * k, H * k] : [W * k, 2 * H * k];
   const x0 = Math.round(box.left * ratio), y0 = Math.round(box.top * ratio);
   if (Math.round(box.width * ratio) !== wantW || Math.round(box.height * ratio) !== wantH)
     return { problem: `the screens are ${box.width * ratio}x${box.height * ratio} device pixels, not ${wantW}x${wantH}` };
   if (x0 + wantW > png.width || y0 + wantH > png.height) return { problem: 'the screens are not all in view' };
   const want = pictures[picture];
   let bad = 0, first = null;
-  for (let y = 0; y < 384; y++) {
-    for (let x = 0; x < 256; x++) {
-      const [ox, oy] = side ? [x0 + (y >= 192 ? 256 * k : 0) + x * k, y0 + (y % 192) * k]
+  for (let y = 0; y < 2 * H; y++) {
+    for (let x = 0; x < W; x++) {
+      const [ox, oy] = side ? [x0 + (y >= H ? W * k : 0) + x * k, y0 + (y % H) * k]
                             : [x0 + x * k, y0 + y * k];
-      const w = want[y * 256 + x];
+      const w = want[y * W + x];
       let uniform = true;
       for (let dy = 0; dy < k && uniform; dy++) {
         for (let dx = 0; dx < k; dx++) {
@@ -183,7 +187,7 @@ async function mismatch(page, picture) {
           if (p !== w) { uniform = false; break; }
         }
       }
-      if (!uniform && bad++ === 0) first = `(${x}, ${y % 192}) of the ${y < 192 ? 'upper' : 'lower'} screen`;
+      if (!uniform && bad++ === 0) first = `(${x}, ${y % H}) of the ${y < H ? 'upper' : 'lower'} screen`;
     }
   }
   return { bad, first, scale: k, arrangement: box.arrangement };

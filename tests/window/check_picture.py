@@ -10,6 +10,7 @@ or blank (the lower screen all black).
 Decodes with ImageMagick's convert; every console pixel must be a uniform SCALE x SCALE square,
 and each 8-bit channel >> 3 must give the console's 5-bit level (exact for any widening that
 keeps the top five bits)."""
+import json
 import pathlib
 import struct
 import subprocess
@@ -19,7 +20,9 @@ PICTURES = ("aliased", "antialiased", "blank")
 image, scale, which, pictures = sys.argv[1], int(sys.argv[2]), sys.argv[3], pathlib.Path(sys.argv[4])
 if which not in PICTURES:
     sys.exit(f"{which}: not a picture ({', '.join(PICTURES)})")
-width, height = 256 * scale, 384 * scale
+screen = json.loads((pictures / "screen.json").read_text())
+columns, rows = screen["width"], 2 * screen["height"]
+width, height = columns * scale, rows * scale
 size = subprocess.run(["identify", "-format", "%w %h", image], check=True, capture_output=True,
                       text=True).stdout.split()
 if [int(v) for v in size] != [width, height]:
@@ -28,14 +31,14 @@ rgb = subprocess.run(["convert", image, "-depth", "8", "rgb:-"], check=True,
                      capture_output=True).stdout
 
 dump = (pictures / f"{which}.screens").read_bytes()
-want = struct.unpack(f"<{256 * 384}H", dump)
+want = struct.unpack(f"<{columns * rows}H", dump)
 
 wrong = []
 for py in range(height):
     for px in range(width):
         i = 3 * (py * width + px)
         r, g, b = rgb[i] >> 3, rgb[i + 1] >> 3, rgb[i + 2] >> 3
-        if r | g << 5 | b << 10 != want[(py // scale) * 256 + px // scale]:
+        if r | g << 5 | b << 10 != want[(py // scale) * columns + px // scale]:
             wrong.append((px // scale, py // scale))
 if wrong:
     sys.exit(f"{image}: {len(wrong)} image pixels differ from the {which} picture, "

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kWidth = 256, kHeight = 192;
+constexpr int kWidth = SCREEN_WIDTH, kHeight = SCREEN_HEIGHT;
 
 struct Segment {
     const char* name;

@@ -3,22 +3,18 @@
 // (tools/web/page.js): the frontend's null video and audio drivers, so that neither WebGL nor an
 // audio device is needed and nothing but the caller paces the frames; keys set before each frame;
 // the frame read back through the frontend's screenshot as console pixels.
+//
+// console.mjs is the build's, beside this module: the screen's size and the key map, from where
+// the C++ side has them too.
+import { KEYS, SCREEN_HEIGHT, SCREEN_WIDTH } from './console.mjs';
 
-export const SCREEN_WIDTH = 256;
-export const SCREEN_HEIGHT = 192;
+export { SCREEN_HEIGHT, SCREEN_WIDTH };
 // Both screens, upper first: the frame every machine returns.
 export const FRAME_HEIGHT = 2 * SCREEN_HEIGHT;
 
-// The key map is the build's melonds-keys.json: each console key by name, with its bit and the
-// libretro joypad button that presses it (null for the pen; the lid's is the core's "Close lid",
-// closed while held). keysOf gives each name's bit, and all the bits together.
-export function keysOf(keyMap) {
-  const entries = Object.entries(keyMap);
-  return {
-    bit: Object.fromEntries(entries.map(([name, key]) => [name, key.bit])),
-    all: entries.reduce((all, [, key]) => all | (1 << key.bit), 0),
-  };
-}
+// Each console key's bit by its name, and every key together.
+export const KEY = Object.fromEntries(Object.entries(KEYS).map(([name, key]) => [name, key.bit]));
+export const ALL_KEYS = Object.values(KEY).reduce((all, bit) => all | (1 << bit), 0);
 
 // Passes of the frontend's loop after start that may show no picture yet.
 export const STARTUP_PASSES = 30;
@@ -30,11 +26,11 @@ const retroarchConfig = ['video_driver = "null"', 'audio_driver = "null"',
 // The default touch mode draws a cursor on the lower screen.
 const coreOptions = 'melonds_touch_mode = "disabled"\n';
 
-// Starts the frontend on rom (bytes) with keyMap (melonds-keys.json, parsed). factory is the
-// core's module factory; options go to it as they are (wasmBinary, locateFile, print, ...). The core's main loop asks for animation frames
+// Starts the frontend on rom (bytes). factory is the core's module factory; options go to it as
+// they are (wasmBinary, locateFile, print, ...). The core's main loop asks for animation frames
 // through the global requestAnimationFrame, which must queue its callbacks in queue: each
 // pass() runs what is queued, one pass of the loop.
-export async function startMelonDS(factory, rom, keyMap, queue, options) {
+export async function startMelonDS(factory, rom, queue, options) {
   const module = await factory({
     noInitialRun: true,
     ...options,
@@ -50,7 +46,7 @@ export async function startMelonDS(factory, rom, keyMap, queue, options) {
   module.FS.writeFile('/rom.nds', rom);
   module.callMain(['/rom.nds']);
 
-  const buttons = Object.values(keyMap).filter((key) => key.button !== null);
+  const buttons = Object.values(KEYS).filter((key) => key.button !== null);
   const hold = (bits) => buttons.forEach(({ bit, button }) => {
     module._simulate_input(0, button, (bits >> bit) & 1);
   });

@@ -12,7 +12,7 @@ namespace {
 class MelonDSMachine : public Machine {
   public:
     explicit MelonDSMachine(const std::string& rom)
-        : harness_({VEXLO_NODE, VEXLO_MELONDS_HARNESS, VEXLO_MELONDS_DIR, VEXLO_MELONDS_KEYS, rom}) {}
+        : harness_({VEXLO_NODE, VEXLO_MELONDS_HARNESS, VEXLO_MELONDS_DIR, rom}) {}
     ~MelonDSMachine() override { harness_.finish(); }
 
     void runFrame(uint16_t keys) override {

@@ -4,20 +4,20 @@
 // upper first, as 256x384 little-endian 15-bit console pixels to its standard output. It stops
 // at the end of its input.
 //
-//   node run-melonds.mjs CORE_DIR KEY_MAP ROM
+//   node run-melonds.mjs CORE_DIR ROM
 //
-// CORE_DIR holds core/ and pngjs/ as fetch.sh installs them; KEY_MAP is the build's
-// melonds-keys.json. Exit status 1 with a message on any failure.
+// CORE_DIR holds core/ and pngjs/ as fetch.sh installs them. Run from the build's copy, beside the
+// frontend and its console.mjs. Exit status 1 with a message on any failure.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import { STARTUP_PASSES, consolePixels, keysOf, startMelonDS } from './melonds-frontend.mjs';
+import { ALL_KEYS, STARTUP_PASSES, consolePixels, startMelonDS } from './melonds-frontend.mjs';
 
-const [coreDir, keyMapPath, romPath] = process.argv.slice(2);
+const [coreDir, romPath] = process.argv.slice(2);
 const fail = (message) => {
   process.stderr.write(`run-melonds: ${message}\n`);
   process.exit(1);
 };
-if (!romPath) fail('usage: node run-melonds.mjs CORE_DIR KEY_MAP ROM < KEYS');
+if (!romPath) fail('usage: node run-melonds.mjs CORE_DIR ROM < KEYS');
 // Standard output carries the frames and nothing else.
 for (const method of ['log', 'info', 'warn', 'debug']) console[method] = (...a) => log(a.join(' '));
 
@@ -85,20 +85,14 @@ const require = createRequire(import.meta.url);
 const { PNG } = require(`${coreDir}/pngjs/lib/png.js`);
 const factory = require(`${coreDir}/core/melonds_libretro.js`);
 function log(t) { if (process.env.VEXLO_RETRO_LOG) process.stderr.write(`${t}\n`); }
-let rom, keyMap;
-try {
-  keyMap = JSON.parse(fs.readFileSync(keyMapPath, 'utf8'));
-} catch (e) {
-  fail(`cannot read the key map ${keyMapPath}: ${e.message}`);
-}
-const ALL_KEYS = keysOf(keyMap).all;
+let rom;
 try {
   rom = fs.readFileSync(romPath);
 } catch (e) {
   fail(`cannot read ROM ${romPath}: ${e.message}`);
 }
 
-const frontend = await startMelonDS(factory, rom, keyMap, queued, {
+const frontend = await startMelonDS(factory, rom, queued, {
   wasmBinary: fs.readFileSync(`${coreDir}/core/melonds_libretro.wasm`),
   canvas: element(),
   print: log,

@@ -2,11 +2,11 @@
 # make web: the demo as a static site in DEST that any plain file server can serve, requesting
 # nothing from any other host: our page, its frontend for the melonDS core and the ROM, the
 # README's pictures, and the core as tools/machine/fetch.sh installed it in MELONDS_DIR (from the
-# npm registry, pinned and hash-checked), with the licence and sources its redistribution asks for,
-# and the core's key map as the build made it (melonds-keys.json).
-#   build.sh DEST ROM PACKER MELONDS_DIR KEY_MAP
+# npm registry, pinned and hash-checked), with the licence and sources its redistribution asks for.
+# FRONTEND_DIR is the build's copy of the frontend, beside the console facts it imports.
+#   build.sh DEST ROM PACKER MELONDS_DIR FRONTEND_DIR
 set -eu
-dest=$1 rom=$2 pack=$3 melonds=$4 keymap=$5
+dest=$1 rom=$2 pack=$3 melonds=$4 frontend=$5
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 
@@ -16,8 +16,8 @@ sh "$top/tools/machine/fetch.sh" "$melonds"
 rm -rf "$dest.new"
 mkdir -p "$dest.new/core" "$dest.new/licences"
 cp "$melonds/core/melonds_libretro.js" "$melonds/core/melonds_libretro.wasm" "$dest.new/core/"
-cp "$here/index.html" "$here/page.css" "$here/page.js" "$top/tools/machine/melonds-frontend.mjs" \
-    "$keymap" "$dest.new/"
+cp "$here/index.html" "$here/page.css" "$here/page.js" "$frontend/melonds-frontend.mjs" \
+    "$frontend/console.mjs" "$dest.new/"
 cp "$rom" "$dest.new/vexlo.nds"
 # The page's icon is the ROM's, as a console's menu shows it.
 "$pack" --info "$rom" --icon-png "$dest.new/icon.png" >/dev/null

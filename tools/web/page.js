@@ -3,7 +3,7 @@
 // console pixel a square of whole device pixels at the largest scale that fits, and L and R from
 // the keyboard, a controller and the buttons beside the screens. Nothing is ever drawn over the
 // screens.
-import { FRAME_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH, STARTUP_PASSES, consolePixels, keysOf,
+import { FRAME_HEIGHT, KEY, SCREEN_HEIGHT, SCREEN_WIDTH, STARTUP_PASSES, consolePixels,
          startMelonDS } from './melonds-frontend.mjs';
 
 // 33,513,982 Hz / (2,130 * 263) bus cycles per frame.
@@ -149,10 +149,10 @@ function release(source) {
   holding.delete(source);
   showDown();
 }
-// The console's key bits of what is held or tapped, from each name's bit.
-function heldKeys(bit) {
+// The console's key bits of what is held or tapped.
+function heldKeys() {
   let bits = 0;
-  for (const name of [...tapped, ...holding.values()]) bits |= 1 << bit[name];
+  for (const name of [...tapped, ...holding.values()]) bits |= 1 << KEY[name];
   return bits;
 }
 function showDown() {
@@ -211,15 +211,8 @@ async function start() {
     if (!r.ok) throw new Error(`the ROM did not load (HTTP ${r.status})`);
     return r.arrayBuffer();
   });
-  // The build's key map (tools/machine/libretro-keys.json, with the bits of nds/keys.h).
-  const keyMap = fetch('melonds-keys.json').then((r) => {
-    if (!r.ok) throw new Error(`the key map did not load (HTTP ${r.status})`);
-    return r.json();
-  });
   const wasm = fetch('core/melonds_libretro.wasm');
-  const keys = await keyMap;
-  const bit = keysOf(keys).bit;
-  const core = await startMelonDS(window.EJS_Runtime, new Uint8Array(await rom), keys, queue, {
+  const core = await startMelonDS(window.EJS_Runtime, new Uint8Array(await rom), queue, {
     // Elements of their own, outside the page: the frontend draws nothing and hears no keys.
     canvas: document.createElement('canvas'),
     parent: document.createElement('div'),
@@ -255,7 +248,7 @@ async function start() {
       throw new Error(`no picture from the emulator within ${STARTUP_PASSES} frames`);
     }
     pollControllers();
-    if (!core.pass(started ? heldKeys(bit) : 0)) throw new Error('the emulator stopped');
+    if (!core.pass(started ? heldKeys() : 0)) throw new Error('the emulator stopped');
     if (started) tapped.clear();
   };
   animationFrame(tick);
