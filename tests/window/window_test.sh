@@ -33,15 +33,25 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
 if [ -n "$wm" ]; then
-    "$wm" >"$work/wm.log" 2>&1 &
-    wm_pid=$!
-    # A window manager announces itself on the root window once it runs.
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
+    # A window manager announces itself on the root window once it runs. On a loaded machine one
+    # has been seen to find no display it could open, once, with Xvfb running: it gets three tries.
+    for _ in 1 2 3; do
+        "$wm" >"$work/wm.log" 2>&1 &
+        wm_pid=$!
+        for _ in $(seq 50); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
+            kill -0 "$wm_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$wm_pid" 2>/dev/null || true
+        sleep 0.5
     done
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' ||
-        { echo "$wm did not start"; cat "$work/wm.log"; exit 1; }
+    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        echo "$wm did not start on $DISPLAY"; cat "$work/wm.log"
+        kill -0 "$xvfb" 2>/dev/null && echo "(Xvfb is running)" || echo "(Xvfb has exited)"
+        cat "$work/xvfb.log"
+        exit 1
+    fi
 fi
 
 "$viewer" "$@" >"$work/view.log" 2>&1 &

@@ -45,7 +45,8 @@ inline uint32 interruptDispatcherAddress();
 void swiWaitForVBlank();
 
 // Platform calls that touch no register, reported so that the simulated console can count them
-// for the tests; the other back ends make this nothing.
+// for the tests. A back end that counts them defines NDS_BACKEND_TRACES and this function; for
+// the others it is nothing.
 enum class PlatformCall { scanKeys, keysDown, keysHeld };
 inline void tracePlatformCall(PlatformCall call);
 
@@ -54,4 +55,8 @@ inline void tracePlatformCall(PlatformCall call);
 #else
 // Each target puts one back end's include folder on its include path (see above).
 #error "no platform back end on the include path"
+#endif
+
+#if !defined(NDS_BACKEND_TRACES)
+inline void tracePlatformCall(PlatformCall) {}
 #endif

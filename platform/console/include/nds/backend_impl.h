@@ -22,8 +22,6 @@ inline T* memoryAt(uint32 address) {
     return reinterpret_cast<T*>(address);
 }
 
-inline void tracePlatformCall(PlatformCall) {}
-
 extern "C" void irqDispatch();
 inline uint32 interruptDispatcherAddress() {
     return reinterpret_cast<uint32>(&irqDispatch);

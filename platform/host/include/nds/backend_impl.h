@@ -43,6 +43,7 @@ inline T* memoryAt(uint32 address) {
     return static_cast<T*>(hostMemory(address, sizeof(T)));
 }
 
+#define NDS_BACKEND_TRACES
 inline void tracePlatformCall(PlatformCall call) {
     hostTrace(call);
 }

@@ -35,5 +35,3 @@ template <typename T>
 inline T* memoryAt(uint32) {
     std::abort();
 }
-
-inline void tracePlatformCall(PlatformCall) {}
