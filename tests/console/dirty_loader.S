@@ -2,7 +2,8 @@
 @ and full of a pattern, banks C and D mapped to the ARM7 (where a stub of the loader may run),
 @ the main engine in another mode, both engines faded out by their master brightness, our
 @ IPCSYNC nibble at the handshake value the companion is not yet asked for, every interrupt
-@ enabled at IE and IME with the vertical-blank one armed, a timer running, the screens powered
+@ enabled at IE and IME with the vertical-blank one armed, a timer running and another with its
+@ interrupt armed, a DMA that fills a band of bank A at every vertical blank, the screens powered
 @ and swapped the other way. The start-up must build the state main needs from this all the same.
 #include "nds/io.h"
 #include "nds/handshake.h"
@@ -55,8 +56,20 @@ dirtyStart:
     ldr r0, =TIMER_BASE_ADDR + TIMER_CONTROL_OFFSET    @ timer 0 running
     mov r1, #TIMER_ENABLE
     strh r1, [r0]
+    ldr r0, =TIMER_BASE_ADDR + TIMER_STRIDE + TIMER_CONTROL_OFFSET @ timer 1: overflows raise IRQs
+    mov r1, #(TIMER_ENABLE | TIMER_IRQ)
+    strh r1, [r0]
+    ldr r0, =DMA_BASE_ADDR + 3 * DMA_STRIDE @ DMA 3: rows 100-101 of bank A, every vertical blank
+    ldr r1, =fillColour
+    str r1, [r0, #DMA_SOURCE_OFFSET]
+    ldr r1, =VRAM_A_ADDR + 2 * SCREEN_WIDTH * 100
+    str r1, [r0, #DMA_DESTINATION_OFFSET]
+    ldr r1, =(DMA_CONTROL_ENABLE | DMA_CONTROL_START_VBLANK | DMA_CONTROL_REPEAT | DMA_CONTROL_SOURCE_FIXED | 2 * SCREEN_WIDTH)
+    str r1, [r0, #DMA_CONTROL_OFFSET]
     ldr r0, =POWCNT1_ADDR           @ engine B off, no swap
     ldr r1, =(POWCNT1_LCD | POWCNT1_2D_A)
     strh r1, [r0]
     b _start
     .pool
+fillColour:
+    .hword 0x03E0, 0x03E0           @ green
