@@ -1,5 +1,10 @@
 #include "machine.h"
 
+// Each back end's maker, defined in its own file (NAME_machine.cpp).
+std::unique_ptr<Machine> makeSimMachine(const std::string& rom);
+std::unique_ptr<Machine> makeDeSmuMEMachine(const std::string& rom);
+std::unique_ptr<Machine> makeMelonDSMachine(const std::string& rom);
+
 const std::vector<MachineKind>& machineKinds() {
     static const std::vector<MachineKind> kinds = {
         // No ARM7, and so no lid.

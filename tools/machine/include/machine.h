@@ -1,8 +1,8 @@
 #pragma once
 // What runs the demo: a console that runs one displayed frame at a time with the keys held through
 // it and shows two screens. Every back end (the simulated console, each emulator) is one file of
-// this folder and one row of the table in machines.cpp; the viewer, the end-to-end cases, the soak
-// runs and the console figures take them from the table.
+// this folder, NAME_machine.cpp, and one row of the table in machines.cpp; the viewer, the
+// end-to-end cases, the soak runs and the console figures take them from the table.
 #include "screens.h"
 #include <memory>
 #include <ostream>
@@ -51,7 +51,3 @@ struct UnknownMachine : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
 
-// One back end's maker, defined in its own file.
-std::unique_ptr<Machine> makeSimMachine(const std::string& rom);
-std::unique_ptr<Machine> makeDeSmuMEMachine(const std::string& rom);
-std::unique_ptr<Machine> makeMelonDSMachine(const std::string& rom);
