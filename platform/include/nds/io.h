@@ -154,8 +154,8 @@
 #define DMA_CONTROL_SOURCE_FIXED (2 << 23)
 #define DMA_CONTROL_SOURCE_MASK (3 << 23)
 #define DMA_CONTROL_REPEAT (1 << 25)
-#define DMA_CONTROL_START_VBLANK (1 << 27) /* start timing 1: at each vertical blank */
 #define DMA_CONTROL_32_BIT (1 << 26)
+#define DMA_CONTROL_START_VBLANK (1 << 27) /* start timing 1: at each vertical blank */
 
 /* Timer n: counter (reload on write) at +0, control at +2 */
 #define TIMER_BASE_ADDR 0x04000100

@@ -12,6 +12,10 @@
 
 namespace {
 
+static_assert(kRasteriserCount <= kFiguresPerRow, "a segment's figures fill one row");
+static_assert(kBenchFirstSegmentRow + kBenchSegmentCount <= kProfileFiguresRow,
+              "the segments' rows lie above the profiling wait's");
+
 u32 drawn[kBenchSegmentCount][kRasteriserCount];
 
 // Each segment, then each rasteriser on it, unrolled at compile time: every call is direct, as in
