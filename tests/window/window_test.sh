@@ -86,14 +86,18 @@ if [ $((x - left)) -lt 0 ] || [ $((y - top)) -lt 0 ] ||
 fi
 
 # Captures the window until it shows the picture, for up to about ten seconds: on a loaded
-# machine the first frames come late.
+# machine the first frames come late, and while a window manager is still framing the window a
+# capture can fail ("Resource temporarily unavailable"), which is tried again.
 expect_picture() {
+    rm -f "$work/$1.png"
     for _ in $(seq 40); do
-        import -window "$window" "$work/$1.png"
-        python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$pictures" >/dev/null 2>&1 &&
+        if import -window "$window" "$work/$1.png" 2>"$work/import.log" &&
+            python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$pictures" >/dev/null 2>&1; then
             break
+        fi
         sleep 0.25
     done
+    [ -f "$work/$1.png" ] || { echo "no capture of the window"; cat "$work/import.log"; exit 1; }
     python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$pictures"
 }
 
