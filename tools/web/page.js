@@ -3,7 +3,7 @@
 // console pixel a square of whole device pixels at the largest scale that fits, and L and R from
 // the keyboard, a controller and the buttons beside the screens. Nothing is ever drawn over the
 // screens.
-import { FRAME_HEIGHT, KEY, SCREEN_HEIGHT, SCREEN_WIDTH, STARTUP_PASSES, consolePixels,
+import { KEY, FRAME_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH, STARTUP_PASSES, consolePixels,
          startMelonDS } from './melonds-frontend.mjs';
 
 // 33,513,982 Hz / (2,130 * 263) bus cycles per frame.
@@ -134,38 +134,37 @@ async function showScreenshot(png) {
   draw();
 }
 
-// Keys, by their names in the key map: each source (a key, a pointer, a controller button) holds
-// its key while down, and a press also latches the key for the next frame, so that a tap shorter
-// than a frame is never lost.
+// Keys: each source (a key, a pointer, a controller button) holds its bit while down, and a
+// press also latches the bit for the next frame, so that a tap shorter than a frame is never lost.
 const holding = new Map();
-const tapped = new Set();
-function press(source, name) {
+let tapped = 0;
+function press(source, bit) {
   if (holding.has(source)) return;
-  holding.set(source, name);
-  tapped.add(name);
+  holding.set(source, bit);
+  tapped |= 1 << bit;
   showDown();
 }
 function release(source) {
   holding.delete(source);
   showDown();
 }
-// The console's key bits of what is held or tapped.
 function heldKeys() {
-  let bits = 0;
-  for (const name of [...tapped, ...holding.values()]) bits |= 1 << KEY[name];
+  let bits = tapped;
+  for (const bit of holding.values()) bits |= 1 << bit;
   return bits;
 }
 function showDown() {
   const down = new Set(holding.values());
-  for (const [name, element] of Object.entries(buttons)) element.classList.toggle('down', down.has(name));
+  buttons.L.classList.toggle('down', down.has(KEY.L));
+  buttons.R.classList.toggle('down', down.has(KEY.R));
 }
 
-const keyboard = { l: 'L', q: 'L', r: 'R', w: 'R' };
+const keyboard = { l: KEY.L, q: KEY.L, r: KEY.R, w: KEY.R };
 document.addEventListener('keydown', (e) => {
-  const name = keyboard[e.key.toLowerCase()];
-  if (name === undefined || e.ctrlKey || e.metaKey || e.altKey) return;
+  const bit = keyboard[e.key.toLowerCase()];
+  if (bit === undefined || e.ctrlKey || e.metaKey || e.altKey) return;
   e.preventDefault();
-  press(`key:${e.key.toLowerCase()}`, name);
+  press(`key:${e.key.toLowerCase()}`, bit);
 });
 document.addEventListener('keyup', (e) => release(`key:${e.key.toLowerCase()}`));
 window.addEventListener('blur', () => {
@@ -176,20 +175,20 @@ for (const [name, element] of Object.entries(buttons)) {
   element.addEventListener('pointerdown', (e) => {
     e.preventDefault();
     element.setPointerCapture(e.pointerId);
-    press(`pointer:${e.pointerId}`, name);
+    press(`pointer:${e.pointerId}`, KEY[name]);
   });
   for (const type of ['pointerup', 'pointercancel'])
     element.addEventListener(type, (e) => release(`pointer:${e.pointerId}`));
   element.addEventListener('contextmenu', (e) => e.preventDefault());
 }
 // A controller's shoulder buttons, in the standard mapping.
-const padButtons = [[4, 'L'], [5, 'R']];
+const padButtons = [[4, KEY.L], [5, KEY.R]];
 function pollControllers() {
   for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
     if (!pad) continue;
-    for (const [index, name] of padButtons) {
+    for (const [index, bit] of padButtons) {
       const source = `pad:${pad.index}:${index}`;
-      if (pad.buttons[index]?.pressed) press(source, name);
+      if (pad.buttons[index]?.pressed) press(source, bit);
       else if (holding.has(source)) release(source);
     }
   }
@@ -249,7 +248,7 @@ async function start() {
     }
     pollControllers();
     if (!core.pass(started ? heldKeys() : 0)) throw new Error('the emulator stopped');
-    if (started) tapped.clear();
+    if (started) tapped = 0;
   };
   animationFrame(tick);
 }
