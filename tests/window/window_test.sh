@@ -5,13 +5,15 @@
 #
 #   window_test.sh VIEWER PICTURES_DIR SCREEN SCALE [VIEWER ARGUMENTS...]
 #
-# SCREEN is Xvfb's, as 1280x800, or 1366x768+openbox to run that window manager on it; SCALE the
-# one the window must take. The whole window, its frame and title bar included, must lie on the
-# screen.
+# SCREEN is Xvfb's, as 1280x800, or 1366x768+openbox to run that window manager on it, or
+# 1366x768+openbox-late to start it only once the window is open, as a slow one frames the window
+# late; SCALE the one the window must take. The whole window, its frame and title bar included,
+# must lie on the screen.
 set -eu
 viewer=$1 pictures=$2 screen=${3%+*} scale=$4
-wm=""
+wm="" late=""
 case $3 in *+*) wm=${3#*+} ;; esac
+case $wm in *-late) wm=${wm%-late} late=1 ;; esac
 shift 4
 here=$(dirname "$0")
 work=$(mktemp -d)
@@ -32,9 +34,9 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
-if [ -n "$wm" ]; then
-    # A window manager announces itself on the root window once it runs. On a loaded machine one
-    # has been seen to find no display it could open, once, with Xvfb running: it gets three tries.
+# A window manager announces itself on the root window once it runs. On a loaded machine one has
+# been seen to find no display it could open, once, with Xvfb running: it gets three tries.
+start_wm() {
     for _ in 1 2 3; do
         "$wm" >"$work/wm.log" 2>&1 &
         wm_pid=$!
@@ -52,12 +54,14 @@ if [ -n "$wm" ]; then
         cat "$work/xvfb.log"
         exit 1
     fi
-fi
+}
+[ -n "$wm" ] && [ -z "$late" ] && start_wm
 
 "$viewer" "$@" >"$work/view.log" 2>&1 &
 view=$!
 window=$(timeout 20 xdotool search --sync --name '^vexlo' | head -n 1)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
+[ -n "$late" ] && sleep 0.5 && start_wm
 
 # The window's size: both screens at the scale, once the viewer has fitted it to its frame.
 want_width=$((256 * scale)) want_height=$((384 * scale))

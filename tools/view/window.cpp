@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -64,21 +65,26 @@ std::string screenshotName() {
     return name;
 }
 
-// Waits for the window manager to frame the window, for up to a quarter of a second, and returns
-// the frame's sizes; zero where there is no window manager.
 struct Borders {
     int top = 0, left = 0, bottom = 0, right = 0;
 };
-Borders frameBorders(SDL_Window* window) {
+// The frame the window manager put around the window, if it has framed it yet.
+std::optional<Borders> frameBorders(SDL_Window* window) {
     Borders b;
+    if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
+        b.top + b.left + b.bottom + b.right > 0)
+        return b;
+    return std::nullopt;
+}
+// Waits for the window manager to frame the window, for up to a quarter of a second.
+std::optional<Borders> awaitFrameBorders(SDL_Window* window) {
     const uint32_t until = SDL_GetTicks() + 250;
     for (;;) {
         SDL_PumpEvents();
-        if (SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
-            b.top + b.left + b.bottom + b.right > 0)
+        if (const std::optional<Borders> b = frameBorders(window))
             return b;
         if (SDL_TICKS_PASSED(SDL_GetTicks(), until))
-            return Borders{};
+            return std::nullopt;
         SDL_Delay(10);
     }
 }
@@ -117,23 +123,21 @@ class Window {
         // The frame's size is known only once the window manager has framed a window: open it
         // at the scale that fits without one, then size and place it so that the frame lies on
         // the display too.
-        SDL_Rect usable;
-        const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-        scale_ = scale ? scale : known ? fittingScale(usable, Borders{}) : 1;
+        // A window manager slower than the wait below frames the window later: until then every
+        // frame looks again (settle), for a few seconds.
+        const bool known = SDL_GetDisplayUsableBounds(0, &usable_) == 0;
+        chosenScale_ = scale;
+        scale_ = scale ? scale : known ? fittingScale(usable_, Borders{}) : 1;
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    kScreenWidth * scale_, 2 * kScreenHeight * scale_,
                                    SDL_WINDOW_RESIZABLE);
         if (!window_)
             throw sdlError("cannot open a window");
         if (known) {
-            const Borders b = frameBorders(window_);
-            if (!scale)
-                scale_ = fittingScale(usable, b);
-            const int w = kScreenWidth * scale_, h = 2 * kScreenHeight * scale_;
-            SDL_SetWindowSize(window_, w, h);
-            const int roomW = usable.w - b.left - b.right, roomH = usable.h - b.top - b.bottom;
-            SDL_SetWindowPosition(window_, usable.x + b.left + std::max(0, (roomW - w) / 2),
-                                  usable.y + b.top + std::max(0, (roomH - h) / 2));
+            const std::optional<Borders> b = awaitFrameBorders(window_);
+            fit(b.value_or(Borders{}));
+            awaitingFrame_ = !b;
+            awaitFrameUntil_ = SDL_GetTicks() + kLateFrameMs;
         }
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_)
@@ -168,12 +172,44 @@ class Window {
 
     int scale() const { return scale_; }
 
+    // Fits the window to its frame once the window manager has framed it, if that came after
+    // the wait at start.
+    void settle() {
+        if (!awaitingFrame_)
+            return;
+        if (const std::optional<Borders> b = frameBorders(window_)) {
+            fit(*b);
+            awaitingFrame_ = false;
+        } else if (SDL_TICKS_PASSED(SDL_GetTicks(), awaitFrameUntil_)) {
+            awaitingFrame_ = false; // no window manager
+        }
+    }
+
     void addController(int index) {
         if (SDL_GameController* c = SDL_GameControllerOpen(index))
             controllers_.push_back(c);
     }
 
   private:
+    static constexpr uint32_t kLateFrameMs = 5000;
+
+    // The scale that fits the usable area with the frame (unless the user chose one), and the
+    // window at it, placed so that the frame lies on the display too.
+    void fit(const Borders& b) {
+        if (!chosenScale_)
+            scale_ = fittingScale(usable_, b);
+        const int w = kScreenWidth * scale_, h = 2 * kScreenHeight * scale_;
+        SDL_SetWindowSize(window_, w, h);
+        const int roomW = usable_.w - b.left - b.right, roomH = usable_.h - b.top - b.bottom;
+        SDL_SetWindowPosition(window_, usable_.x + b.left + std::max(0, (roomW - w) / 2),
+                              usable_.y + b.top + std::max(0, (roomH - h) / 2));
+    }
+
+    SDL_Rect usable_{};
+    int chosenScale_ = 0;
+    // Not framed at start: looked for until awaitFrameUntil_ (SDL_GetTicks).
+    bool awaitingFrame_ = false;
+    uint32_t awaitFrameUntil_ = 0;
     int scale_ = 1;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -256,6 +292,7 @@ int runWindow(const ViewOptions& options, const char* argv0) {
         }
         if (!open)
             break;
+        window.settle();
         machine->runFrame(uint16_t(keyboard | pad | tapped | options.keys.keysAt(uint64_t(frame))));
         tapped = 0;
         window.show(machine->screens());
