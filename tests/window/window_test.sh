@@ -63,9 +63,10 @@ window=$(timeout 20 xdotool search --sync --name '^vexlo' | head -n 1)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
 [ -n "$late" ] && sleep 0.5 && start_wm
 
-# The window's size: both screens at the scale, once the viewer has fitted it to its frame.
+# The window's size: both screens at the scale, once the viewer has fitted it to its frame, which
+# a loaded machine may take seconds over (the ROM's machine boots before the first frame).
 want_width=$((256 * scale)) want_height=$((384 * scale))
-for _ in $(seq 50); do
+for _ in $(seq 200); do
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH" -eq "$want_width" ] && [ "$HEIGHT" -eq "$want_height" ] && break
     sleep 0.1

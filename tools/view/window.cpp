@@ -124,7 +124,8 @@ class Window {
         // at the scale that fits without one, then size and place it so that the frame lies on
         // the display too.
         // A window manager slower than the wait below frames the window later: until then every
-        // frame looks again (settle), for a few seconds.
+        // frame looks again (settle), for the first kLateFrames frames, however long the first
+        // ones take (a machine that boots the ROM may take seconds over its first frame).
         const bool known = SDL_GetDisplayUsableBounds(0, &usable_) == 0;
         chosenScale_ = scale;
         scale_ = scale ? scale : known ? fittingScale(usable_, Borders{}) : 1;
@@ -136,8 +137,7 @@ class Window {
         if (known) {
             const std::optional<Borders> b = awaitFrameBorders(window_);
             fit(b.value_or(Borders{}));
-            awaitingFrame_ = !b;
-            awaitFrameUntil_ = SDL_GetTicks() + kLateFrameMs;
+            framesToAwaitFrame_ = b ? 0 : kLateFrames;
         }
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_)
@@ -175,13 +175,13 @@ class Window {
     // Fits the window to its frame once the window manager has framed it, if that came after
     // the wait at start.
     void settle() {
-        if (!awaitingFrame_)
+        if (framesToAwaitFrame_ == 0)
             return;
         if (const std::optional<Borders> b = frameBorders(window_)) {
             fit(*b);
-            awaitingFrame_ = false;
-        } else if (SDL_TICKS_PASSED(SDL_GetTicks(), awaitFrameUntil_)) {
-            awaitingFrame_ = false; // no window manager
+            framesToAwaitFrame_ = 0;
+        } else {
+            --framesToAwaitFrame_; // at 0: no window manager
         }
     }
 
@@ -191,7 +191,7 @@ class Window {
     }
 
   private:
-    static constexpr uint32_t kLateFrameMs = 5000;
+    static constexpr int kLateFrames = 300; // five seconds at the console's rate
 
     // The scale that fits the usable area with the frame (unless the user chose one), and the
     // window at it, placed so that the frame lies on the display too.
@@ -207,9 +207,8 @@ class Window {
 
     SDL_Rect usable_{};
     int chosenScale_ = 0;
-    // Not framed at start: looked for until awaitFrameUntil_ (SDL_GetTicks).
-    bool awaitingFrame_ = false;
-    uint32_t awaitFrameUntil_ = 0;
+    // Frames for which the frame the window manager puts round the window is still looked for.
+    int framesToAwaitFrame_ = 0;
     int scale_ = 1;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
