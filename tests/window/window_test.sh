@@ -62,6 +62,14 @@ view=$!
 window=$(timeout 20 xdotool search --sync --name '^vexlo' | head -n 1)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
 [ -n "$late" ] && sleep 0.5 && start_wm
+# A window manager maps the window once it has framed it: on a new system, where it first builds
+# its font cache, that can take many seconds.
+for _ in $(seq 600); do
+    xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && break
+    sleep 0.1
+done
+xwininfo -id "$window" | grep -q 'Map State: IsViewable' ||
+    { echo "the window was never mapped"; cat "$work/view.log"; exit 1; }
 
 # The window's size: both screens at the scale, once the viewer has fitted it to its frame, which
 # a loaded machine may take seconds over (the ROM's machine boots before the first frame).

@@ -122,10 +122,8 @@ class Window {
         }
         // The frame's size is known only once the window manager has framed a window: open it
         // at the scale that fits without one, then size and place it so that the frame lies on
-        // the display too.
-        // A window manager slower than the wait below frames the window later: until then every
-        // frame looks again (settle), for the first kLateFrames frames, however long the first
-        // ones take (a machine that boots the ROM may take seconds over its first frame).
+        // the display too. A window manager slower than the wait below (one that builds its font
+        // cache on a new system takes seconds) frames it later: settle fits it then.
         const bool known = SDL_GetDisplayUsableBounds(0, &usable_) == 0;
         chosenScale_ = scale;
         scale_ = scale ? scale : known ? fittingScale(usable_, Borders{}) : 1;
@@ -137,7 +135,7 @@ class Window {
         if (known) {
             const std::optional<Borders> b = awaitFrameBorders(window_);
             fit(b.value_or(Borders{}));
-            framesToAwaitFrame_ = b ? 0 : kLateFrames;
+            framed_ = b.has_value();
         }
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_)
@@ -173,15 +171,16 @@ class Window {
     int scale() const { return scale_; }
 
     // Fits the window to its frame once the window manager has framed it, if that came after
-    // the wait at start.
-    void settle() {
-        if (framesToAwaitFrame_ == 0)
+    // the wait at start. Looked at on every window event (a window manager maps the window it
+    // frames), and on each of the first kLateFrames frames, for one that frames it quietly.
+    void settle(bool onWindowEvent) {
+        if (framed_ || (!onWindowEvent && framesToLook_ == 0))
             return;
+        if (!onWindowEvent)
+            --framesToLook_;
         if (const std::optional<Borders> b = frameBorders(window_)) {
             fit(*b);
-            framesToAwaitFrame_ = 0;
-        } else {
-            --framesToAwaitFrame_; // at 0: no window manager
+            framed_ = true;
         }
     }
 
@@ -207,8 +206,10 @@ class Window {
 
     SDL_Rect usable_{};
     int chosenScale_ = 0;
-    // Frames for which the frame the window manager puts round the window is still looked for.
-    int framesToAwaitFrame_ = 0;
+    // Whether the window has been fitted to the frame round it (or there is nothing to fit to),
+    // and the frames on which to look for that frame still.
+    bool framed_ = true;
+    int framesToLook_ = kLateFrames;
     int scale_ = 1;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -275,6 +276,9 @@ int runWindow(const ViewOptions& options, const char* argv0) {
             case SDL_KEYUP:
                 keyboard &= uint16_t(~keyBits(e.key.keysym.sym));
                 break;
+            case SDL_WINDOWEVENT:
+                window.settle(true);
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 window.addController(e.cdevice.which);
                 break;
@@ -291,7 +295,7 @@ int runWindow(const ViewOptions& options, const char* argv0) {
         }
         if (!open)
             break;
-        window.settle();
+        window.settle(false);
         machine->runFrame(uint16_t(keyboard | pad | tapped | options.keys.keysAt(uint64_t(frame))));
         tapped = 0;
         window.show(machine->screens());
