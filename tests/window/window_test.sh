@@ -36,9 +36,11 @@ DISPLAY=:$(cat "$work/display")
 export DISPLAY
 # A window manager announces itself on the root window once it runs. On a loaded machine one has
 # been seen to find no display it could open, once, with Xvfb running: it gets three tries.
+# Its settings and cache are the test's own, never the user's, nor shared with another test's.
 start_wm() {
+    mkdir -p "$work/config" "$work/cache"
     for _ in 1 2 3; do
-        "$wm" >"$work/wm.log" 2>&1 &
+        XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" "$wm" >"$work/wm.log" 2>&1 &
         wm_pid=$!
         for _ in $(seq 50); do
             xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
@@ -68,8 +70,15 @@ for _ in $(seq 600); do
     xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && break
     sleep 0.1
 done
-xwininfo -id "$window" | grep -q 'Map State: IsViewable' ||
-    { echo "the window was never mapped"; cat "$work/view.log"; exit 1; }
+if ! xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
+    echo "the window was never mapped"; xwininfo -id "$window" | grep -E 'Map State|geometry'
+    cat "$work/view.log"
+    if [ -n "$wm" ]; then
+        kill -0 "$wm_pid" 2>/dev/null && echo "($wm is running)" || echo "($wm has exited)"
+        cat "$work/wm.log" "$work/cache/openbox/openbox.log" 2>/dev/null
+    fi
+    exit 1
+fi
 
 # The window's size: both screens at the scale, once the viewer has fitted it to its frame, which
 # a loaded machine may take seconds over (the ROM's machine boots before the first frame).
