@@ -64,13 +64,11 @@ view=$!
 window=$(timeout 20 xdotool search --sync --name '^vexlo' | head -n 1)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
 [ -n "$late" ] && sleep 0.5 && start_wm
-# A window manager maps the window once it has framed it: on a new system, where it first builds
-# its font cache, that can take many seconds.
-for _ in $(seq 600); do
-    xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && break
-    sleep 0.1
-done
-if ! xwininfo -id "$window" | grep -q 'Map State: IsViewable'; then
+# A window manager maps the window once it has framed it: on a loaded new system that has taken
+# many seconds.
+viewable() { xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+for _ in $(seq 600); do viewable && break; sleep 0.1; done
+if ! viewable; then
     echo "the window was never mapped"; xwininfo -id "$window" | grep -E 'Map State|geometry'
     cat "$work/view.log"
     if [ -n "$wm" ]; then

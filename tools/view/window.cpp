@@ -122,8 +122,8 @@ class Window {
         }
         // The frame's size is known only once the window manager has framed a window: open it
         // at the scale that fits without one, then size and place it so that the frame lies on
-        // the display too. A window manager slower than the wait below (one that builds its font
-        // cache on a new system takes seconds) frames it later: settle fits it then.
+        // the display too. A window manager slower than the wait below (on a loaded machine it
+        // can take seconds) frames it later: settle fits it then.
         const bool known = SDL_GetDisplayUsableBounds(0, &usable_) == 0;
         chosenScale_ = scale;
         scale_ = scale ? scale : known ? fittingScale(usable_, Borders{}) : 1;
@@ -171,13 +171,11 @@ class Window {
     int scale() const { return scale_; }
 
     // Fits the window to its frame once the window manager has framed it, if that came after
-    // the wait at start. Looked at on every window event (a window manager maps the window it
-    // frames), and on each of the first kLateFrames frames, for one that frames it quietly.
-    void settle(bool onWindowEvent) {
-        if (framed_ || (!onWindowEvent && framesToLook_ == 0))
+    // the wait at start. Called on window events: a window manager maps, moves or reparents the
+    // window it frames.
+    void settle() {
+        if (framed_)
             return;
-        if (!onWindowEvent)
-            --framesToLook_;
         if (const std::optional<Borders> b = frameBorders(window_)) {
             fit(*b);
             framed_ = true;
@@ -190,8 +188,6 @@ class Window {
     }
 
   private:
-    static constexpr int kLateFrames = 300; // five seconds at the console's rate
-
     // The scale that fits the usable area with the frame (unless the user chose one), and the
     // window at it, placed so that the frame lies on the display too.
     void fit(const Borders& b) {
@@ -206,10 +202,8 @@ class Window {
 
     SDL_Rect usable_{};
     int chosenScale_ = 0;
-    // Whether the window has been fitted to the frame round it (or there is nothing to fit to),
-    // and the frames on which to look for that frame still.
+    // Whether the window has been fitted to the frame round it, or there is nothing to fit to.
     bool framed_ = true;
-    int framesToLook_ = kLateFrames;
     int scale_ = 1;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -277,7 +271,7 @@ int runWindow(const ViewOptions& options, const char* argv0) {
                 keyboard &= uint16_t(~keyBits(e.key.keysym.sym));
                 break;
             case SDL_WINDOWEVENT:
-                window.settle(true);
+                window.settle();
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 window.addController(e.cdevice.which);
@@ -295,7 +289,6 @@ int runWindow(const ViewOptions& options, const char* argv0) {
         }
         if (!open)
             break;
-        window.settle(false);
         machine->runFrame(uint16_t(keyboard | pad | tapped | options.keys.keysAt(uint64_t(frame))));
         tapped = 0;
         window.show(machine->screens());
