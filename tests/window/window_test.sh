@@ -34,23 +34,26 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 DISPLAY=:$(cat "$work/display")
 export DISPLAY
-# A window manager announces itself on the root window once it runs. On a loaded machine one has
-# been seen to find no display it could open, once, with Xvfb running: it gets three tries.
+# The window manager is ready once it runs the command given to it with --startup. Openbox
+# announces itself on the root window earlier, and a window mapped between the two has been seen
+# never to be framed (in 1 of 8 starts, with 16 at once). On a loaded machine one has been seen to
+# find no display it could open, once, with Xvfb running: it gets three tries.
 # Its settings and cache are the test's own, never the user's, nor shared with another test's.
 start_wm() {
     mkdir -p "$work/config" "$work/cache"
     for _ in 1 2 3; do
-        XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" "$wm" >"$work/wm.log" 2>&1 &
+        XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+            "$wm" --startup "touch '$work/wm-ready'" >"$work/wm.log" 2>&1 &
         wm_pid=$!
-        for _ in $(seq 50); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
+        for _ in $(seq 100); do
+            [ -e "$work/wm-ready" ] && break 2
             kill -0 "$wm_pid" 2>/dev/null || break
             sleep 0.1
         done
         kill "$wm_pid" 2>/dev/null || true
         sleep 0.5
     done
-    if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    if [ ! -e "$work/wm-ready" ]; then
         echo "$wm did not start on $DISPLAY"; cat "$work/wm.log"
         kill -0 "$xvfb" 2>/dev/null && echo "(Xvfb is running)" || echo "(Xvfb has exited)"
         cat "$work/xvfb.log"
@@ -65,11 +68,19 @@ window=$(timeout 20 xdotool search --sync --name '^vexlo' | head -n 1)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
 [ -n "$late" ] && sleep 0.5 && start_wm
 # A window manager maps the window once it has framed it: on a loaded new system that has taken
-# many seconds.
-viewable() { xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-for _ in $(seq 600); do viewable && break; sleep 0.1; done
-if ! viewable; then
-    echo "the window was never mapped"; xwininfo -id "$window" | grep -E 'Map State|geometry'
+# many seconds. One started late finds the window already mapped on the root window, and unmaps
+# it for a moment while it moves it into its frame: under one, the window is ready only once it
+# is in a frame and viewable there. The frame is asked for first: a window seen viewable on the
+# root window a moment before it was framed would pass the other way round.
+in_frame() {
+    [ -z "$wm" ] || ! xwininfo -children -id "$window" 2>/dev/null | grep -q '^ *Parent window id: .*(the root window)'
+}
+viewable() { in_frame && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+mapped=""
+for _ in $(seq 600); do viewable && mapped=1 && break; sleep 0.1; done
+if [ -z "$mapped" ]; then
+    echo "the window was never mapped${wm:+ in a frame}"
+    xwininfo -children -stats -id "$window" | grep -E 'Parent window|Map State|geometry'
     cat "$work/view.log"
     if [ -n "$wm" ]; then
         kill -0 "$wm_pid" 2>/dev/null && echo "($wm is running)" || echo "($wm has exited)"
