@@ -14,8 +14,8 @@ ITCM_CODE int main() {
     int y[2] = {5, 160};
     u8 wu = 0;
 
-    memset(vram, 0, 256 * 192 * 2);
-    drawNormalLine(x[0], x[1], y[0], y[1], 0x7FFF, vram);
+    memset(vram, 0, SCREEN_WIDTH * SCREEN_HEIGHT * sizeof(u16));
+    drawNormalLine(x[0], x[1], y[0], y[1], kWhite, vram);
 
     for (;;) {
         swiWaitForVBlank();
@@ -24,11 +24,11 @@ ITCM_CODE int main() {
         const u8 change = (keysDown() & KEY_L) || (keysDown() & KEY_R);
         if (change) {
             wu ^= 1;
-            memset(vram, 0, 256 * 192 * 2);
+            memset(vram, 0, SCREEN_WIDTH * SCREEN_HEIGHT * sizeof(u16));
             if (wu)
                 drawAALine(x[0], x[1], y[0], y[1], vram);
             else
-                drawNormalLine(x[0], x[1], y[0], y[1], 0x7FFF, vram);
+                drawNormalLine(x[0], x[1], y[0], y[1], kWhite, vram);
         }
     }
 }

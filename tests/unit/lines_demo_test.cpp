@@ -25,8 +25,8 @@ GuardedFramebuffer drawnAA(uint16_t fill) {
 
 std::vector<expected::Pixel> written(const GuardedFramebuffer& fb) {
     std::vector<expected::Pixel> out;
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 256; ++x)
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
             if (fb.at(x, y) != kUntouched)
                 out.push_back({x, y});
     return out;
@@ -35,7 +35,8 @@ std::vector<expected::Pixel> written(const GuardedFramebuffer& fb) {
 TEST(DemoAliased, EqualsTheFixturePicture) {
     const GuardedFramebuffer fb = drawnNormal(0);
     const expected::Screen& want = expected::screenOf(expected::Picture::aliased);
-    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), SCREEN_WIDTH * SCREEN_HEIGHT), "");
+    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), SCREEN_WIDTH * SCREEN_HEIGHT),
+              "");
     EXPECT_TRUE(fb.guardsIntact());
 }
 
@@ -76,9 +77,9 @@ TEST(DemoAliased, HasTheListedPixelsAndRowCounts) {
 
     std::vector<int> twoPixelRows;
     int oneOrMore = 0;
-    for (int y = 0; y < 192; ++y) {
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
         int count = 0;
-        for (int x = 0; x < 256; ++x)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
             count += fb.at(x, y) != 0;
         oneOrMore += count >= 1;
         if (count == 2)
@@ -96,7 +97,8 @@ TEST(DemoAliased, HasTheListedPixelsAndRowCounts) {
 TEST(DemoAntiAliased, EqualsTheFixturePicture) {
     const GuardedFramebuffer fb = drawnAA(0);
     const expected::Screen& want = expected::screenOf(expected::Picture::antialiased);
-    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), SCREEN_WIDTH * SCREEN_HEIGHT), "");
+    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), SCREEN_WIDTH * SCREEN_HEIGHT),
+              "");
     EXPECT_TRUE(fb.guardsIntact());
 }
 
@@ -167,10 +169,12 @@ TEST(DemoAntiAliased, HoldsTheAliasedPixelInEveryColumn) {
 TEST(DemoLines, DrawingTwiceEqualsDrawingOnce) {
     GuardedFramebuffer once = drawnNormal(0), twice = drawnNormal(0);
     drawNormalLine(5, 200, 5, 160, 0x7FFF, twice.pixels());
-    EXPECT_TRUE(std::equal(once.pixels(), once.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT, twice.pixels()));
+    EXPECT_TRUE(
+        std::equal(once.pixels(), once.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT, twice.pixels()));
     GuardedFramebuffer aaOnce = drawnAA(0), aaTwice = drawnAA(0);
     drawAALine(5, 200, 5, 160, aaTwice.pixels());
-    EXPECT_TRUE(std::equal(aaOnce.pixels(), aaOnce.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT, aaTwice.pixels()));
+    EXPECT_TRUE(std::equal(aaOnce.pixels(), aaOnce.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT,
+                           aaTwice.pixels()));
 }
 
 TEST(DemoAntiAliased, DividesOnceThroughTheDividerRegisters) {

@@ -83,7 +83,8 @@ TEST(ClippedLines, ShowAWindowOfTheUnclippedDrawing) {
     const std::vector<std::pair<int, int>> shifts = {
         {-100, 0}, {100, 0}, {0, -80}, {0, 80}, {-250, -190}, {250, 190}, {-37, 51}, {129, -3}};
     for (int n = 0; n < 300; ++n) {
-        const Segment s{int(rng() % 256), int(rng() % 256), int(rng() % 191), int(rng() % 191)};
+        const Segment s{int(rng() % SCREEN_WIDTH), int(rng() % SCREEN_WIDTH),
+                        int(rng() % (SCREEN_HEIGHT - 1)), int(rng() % (SCREEN_HEIGHT - 1))};
         GuardedFramebuffer whole(kBackground), wholeAA(kBackground);
         drawNormalLine(s.x0, s.x1, s.y0, s.y1, kColour, whole.pixels());
         drawAALine(s.x0, s.x1, s.y0, s.y1, wholeAA.pixels());
@@ -91,10 +92,10 @@ TEST(ClippedLines, ShowAWindowOfTheUnclippedDrawing) {
             GuardedFramebuffer part(kBackground), partAA(kBackground);
             drawNormalLine(s.x0 - dx, s.x1 - dx, s.y0 - dy, s.y1 - dy, kColour, part.pixels());
             drawAALine(s.x0 - dx, s.x1 - dx, s.y0 - dy, s.y1 - dy, partAA.pixels());
-            for (int y = 0; y < 192; ++y)
-                for (int x = 0; x < 256; ++x) {
+            for (int y = 0; y < SCREEN_HEIGHT; ++y)
+                for (int x = 0; x < SCREEN_WIDTH; ++x) {
                     const int sx = x + dx, sy = y + dy;
-                    const bool inside = sx >= 0 && sx < 256 && sy >= 0 && sy < 192;
+                    const bool inside = sx >= 0 && sx < 256 && sy >= 0 && sy < SCREEN_HEIGHT;
                     ASSERT_EQ(part.at(x, y), inside ? whole.at(sx, sy) : kBackground)
                         << s << " shifted by " << dx << "," << dy << " at " << x << "," << y;
                     // The lowest row of the unshifted pairs may reach row 192, which the window

@@ -155,7 +155,7 @@ view=""
 # does: here after --frames, with R pressed in the script.
 "$viewer" --sim --frames 5 --keys R@1 --dump "$work/window.dump" --screenshot "$work/window.png" \
     >"$work/outputs.log" 2>&1 || { echo "the window run with outputs failed"; cat "$work/outputs.log"; exit 1; }
-[ "$(wc -c <"$work/window.dump")" -eq 196608 ] || { echo "the window wrote no whole --dump"; exit 1; }
+[ "$(wc -c <"$work/window.dump")" -eq "$(wc -c <"$pictures/blank.screens")" ] || { echo "the window wrote no whole --dump"; exit 1; }
 python3 "$here/check_picture.py" "$work/window.png" 3 antialiased "$pictures" ||
     { echo "the window's --screenshot is not the last frame"; exit 1; }
 
