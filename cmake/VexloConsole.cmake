@@ -59,7 +59,7 @@ endfunction()
 
 function(vexlo_arm7_program name)
     add_executable(${name} ${ARGN})
-    target_include_directories(${name} PRIVATE ${VEXLO_CONSOLE_DIR}/include ${VEXLO_CONSOLE_DIR}
+    target_include_directories(${name} PRIVATE ${VEXLO_CONSOLE_DIR}/include
                                                ${VEXLO_CONSOLE_DIR}/arm7/include)
     target_link_libraries(${name} PRIVATE vexlo-platform-api)
     target_compile_definitions(${name} PRIVATE ARM7)
