@@ -143,7 +143,7 @@ async function launch() {
   return puppeteer.launch({ executablePath, headless: true, ...chosen.options(profile) });
 }
 
-// Where the canvas's screens lie in the page's screenshot, in device pixels.
+// Where the canvas's screens lie in the page, in CSS pixels, and the view's size.
 async function screensBox(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('screens');
@@ -151,33 +151,51 @@ async function screensBox(page) {
     const r = canvas.getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height,
              scale: Number(canvas.dataset.scale), arrangement: canvas.dataset.arrangement,
-             ratio: window.devicePixelRatio };
+             ratio: window.devicePixelRatio, viewWidth: innerWidth, viewHeight: innerHeight };
   });
+}
+
+// A span in CSS pixels round [start, end), within [0, limit], whose ends fall on whole device
+// pixels, so that a browser captures exactly those device pixels without rounding the clip:
+// [offset, length].
+function deviceAligned(start, end, limit, ratio) {
+  const whole = (c) => Math.abs(c * ratio - Math.round(c * ratio)) < 1e-6;
+  let a = Math.max(0, Math.floor(start));
+  while (a > 0 && !whole(a)) a--;
+  let b = Math.min(limit, Math.ceil(end));
+  while (b < limit && !whole(b)) b++;
+  return [a, b - a];
 }
 
 // How far the page's screens are from picture: the number of console pixels whose square of
 // device pixels is not uniformly the expected colour (5-bit channels, >> 3 of the 8-bit ones),
-// or a description of what is wrong with the canvas.
+// or a description of what is wrong with the canvas. Only the screens' device pixels are
+// captured: a whole view at ratio 3 is 8 million, which a loaded machine takes seconds over.
 async function mismatch(page, picture) {
   const box = await screensBox(page);
   if (box.problem) return { problem: `the page says: ${box.problem}` };
-  const png = PNG.sync.read(Buffer.from(await page.screenshot({ type: 'png' })));
-  const ratio = png.width / (await page.evaluate(() => window.innerWidth));
-  if (Math.abs(ratio - box.ratio) > 0.01)
-    return { problem: `the screenshot is at ratio ${ratio}, the page at ${box.ratio}` };
-  const k = box.scale;
+  const { ratio, scale: k } = box;
   const side = box.arrangement === 'side-by-side';
   const [wantW, wantH] = side ? [2 * W * k, H * k] : [W * k, 2 * H * k];
   const x0 = Math.round(box.left * ratio), y0 = Math.round(box.top * ratio);
   if (Math.round(box.width * ratio) !== wantW || Math.round(box.height * ratio) !== wantH)
     return { problem: `the screens are ${box.width * ratio}x${box.height * ratio} device pixels, not ${wantW}x${wantH}` };
-  if (x0 + wantW > png.width || y0 + wantH > png.height) return { problem: 'the screens are not all in view' };
+  if (x0 < 0 || y0 < 0 || x0 + wantW > Math.round(box.viewWidth * ratio) ||
+      y0 + wantH > Math.round(box.viewHeight * ratio))
+    return { problem: 'the screens are not all in view' };
+  const [cx, cw] = deviceAligned(box.left, box.left + box.width, box.viewWidth, ratio);
+  const [cy, ch] = deviceAligned(box.top, box.top + box.height, box.viewHeight, ratio);
+  const png = PNG.sync.read(Buffer.from(await page.screenshot({
+    type: 'png', clip: { x: cx, y: cy, width: cw, height: ch }, captureBeyondViewport: false })));
+  if (png.width !== Math.round(cw * ratio) || png.height !== Math.round(ch * ratio))
+    return { problem: `the capture of ${cw}x${ch} CSS pixels is ${png.width}x${png.height} device pixels: the page is not at ratio ${ratio}` };
+  const left = x0 - Math.round(cx * ratio), top = y0 - Math.round(cy * ratio);
   const want = pictures[picture];
   let bad = 0, first = null;
   for (let y = 0; y < 2 * H; y++) {
     for (let x = 0; x < W; x++) {
-      const [ox, oy] = side ? [x0 + (y >= H ? W * k : 0) + x * k, y0 + (y % H) * k]
-                            : [x0 + x * k, y0 + y * k];
+      const [ox, oy] = side ? [left + (y >= H ? W * k : 0) + x * k, top + (y % H) * k]
+                            : [left + x * k, top + y * k];
       const w = want[y * W + x];
       let uniform = true;
       for (let dy = 0; dy < k && uniform; dy++) {
@@ -194,17 +212,22 @@ async function mismatch(page, picture) {
 }
 
 // Waits until both screens show picture exactly; returns the milliseconds it took, or null.
+// A check sees the page as it was when the check began, and on a loaded machine one check has
+// taken 8 s: the last one begins after the deadline, so that a picture shown in time is seen.
 async function expectPicture(page, picture, timeoutMs, what) {
   const start = Date.now();
-  let last = null;
-  while (Date.now() - start < timeoutMs) {
-    last = await mismatch(page, picture);
+  for (;;) {
+    const began = Date.now();
+    const last = await mismatch(page, picture);
     if (last.bad === 0) return Date.now() - start;
+    if (began - start >= timeoutMs) {
+      fail(`${what}: no exact ${picture} picture within ${timeoutMs} ms (${last.problem ||
+           `${last.bad} console pixels wrong, the first at ${last.first}`}; the last check took ` +
+           `${Date.now() - began} ms)`);
+      return null;
+    }
     await sleep(20);
   }
-  fail(`${what}: no exact ${picture} picture within ${timeoutMs} ms (${last.problem ||
-       `${last.bad} console pixels wrong, the first at ${last.first}`})`);
-  return null;
 }
 
 // The screens and buttons inside the first view, unscrolled, the buttons big enough to tap, and
