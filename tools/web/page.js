@@ -155,8 +155,7 @@ function heldKeys() {
 }
 function showDown() {
   const down = new Set(holding.values());
-  buttons.L.classList.toggle('down', down.has(KEY.L));
-  buttons.R.classList.toggle('down', down.has(KEY.R));
+  for (const [name, element] of Object.entries(buttons)) element.classList.toggle('down', down.has(KEY[name]));
 }
 
 const keyboard = { l: KEY.L, q: KEY.L, r: KEY.R, w: KEY.R };
