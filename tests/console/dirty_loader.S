@@ -17,10 +17,17 @@ dirtyStart:
     ldr r0, =VRAMCNT_A_ADDR         @ bank A: LCDC
     mov r1, #VRAMCNT_ENABLE
     strb r1, [r0]
-    ldr r0, =VRAM_A_ADDR
-    ldr r1, =0x7C1F03E0             @ magenta and green
+    ldr r0, =VRAM_A_ADDR            @ eight words a store: from uncached main RAM, a word a
+    ldr r1, =0x7C1F03E0             @ store takes melonDS more than a frame, as it would a
+    mov r3, r1                      @ console, and the start-up would begin a frame later than
+    mov r4, r1                      @ in DeSmuME; magenta and green
+    mov r5, r1
+    mov r6, r1
+    mov r7, r1
+    mov r8, r1
+    mov r9, r1
     ldr r2, =VRAM_A_ADDR + 0x18000
-1:  str r1, [r0], #4
+1:  stmia r0!, {r1, r3-r9}
     cmp r0, r2
     blo 1b
     ldr r0, =VRAMCNT_C_ADDR         @ banks C and D: ARM7, at 0x06000000 and 0x06020000

@@ -10,26 +10,21 @@
 // browser is not installed or cannot start.
 //
 //   node web_test.mjs chromium|firefox SITE_DIR NODE_MODULES PICTURES_DIR SERVE_SCRIPT
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
-import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
+import { browserKind, serveSite, sleep } from './browsers.mjs';
 
 const [browserName, site, modules, picturesDir, serveScript] = process.argv.slice(2);
 // The screen's size as the page has it (the build's console.mjs).
 const { SCREEN_WIDTH: W, SCREEN_HEIGHT: H } =
   await import(pathToFileURL(path.resolve(site, 'console.mjs')).href);
-const require = createRequire(path.resolve(modules, 'x.js'));
-const puppeteer = require('puppeteer-core');
-const { PNG } = require('pngjs');
+const { PNG } = createRequire(path.resolve(modules, 'x.js'))('pngjs');
 
 const SKIP = 77;
 const failures = [];
 const fail = (message) => { failures.push(message); console.error(`FAIL: ${message}`); };
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Both screens as the console shows them, as tests/pictures/make_pictures.py wrote them for every
 // check: little-endian 15-bit pixels, the upper screen first.
@@ -51,97 +46,17 @@ const views = [
   { name: 'phone upright', width: 390, height: 844, deviceScaleFactor: 3, phone: true },
   { name: 'phone sideways', width: 844, height: 390, deviceScaleFactor: 3, phone: true },
 ];
-const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 ' +
-                    '(KHTML, like Gecko) Chrome/131.0.0.0 Mobile Safari/537.36';
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = net.createServer();
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-    server.on('error', reject);
-  });
-}
-
-async function waitForServer(url) {
-  for (let i = 0; i < 100; i++) {
-    try {
-      if ((await fetch(url)).ok) return;
-    } catch {}
-    await sleep(100);
-  }
-  throw new Error(`nothing answers at ${url}`);
-}
-
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(':'))
-    for (const name of names)
-      if (fs.existsSync(path.join(dir, name))) return path.join(dir, name);
-  return null;
-}
-
-// How each browser is started and given a view. Firefox ESR's WebDriver BiDi grows with each
-// release: Debian 12's first ESR lacks the screen orientation that puppeteer sends with every
-// viewport, so Firefox gets the plain BiDi viewport command, and a user agent only where it
-// knows how.
-let saidNoAgent = false;
-const browsers = {
-  chromium: {
-    executable: () => process.env.VEXLO_CHROMIUM || findOnPath(['chromium', 'chromium-browser']),
-    options: (userDataDir) => {
-      const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
-                    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-      // Chromium refuses to start as root with its sandbox; users are not root.
-      if (process.getuid?.() === 0) args.push('--no-sandbox');
-      return { args, userDataDir };
-    },
-    emulate: async (page, view) => {
-      await page.setViewport({ width: view.width, height: view.height,
-                               deviceScaleFactor: view.deviceScaleFactor, hasTouch: true,
-                               isMobile: Boolean(view.phone) });
-      if (view.phone) await page.setUserAgent(PHONE_AGENT);
-    },
-  },
-  firefox: {
-    executable: () => process.env.VEXLO_FIREFOX || findOnPath(['firefox-esr', 'firefox']),
-    // No sound server and no GPU here: the page must need neither.
-    options: (userDataDir) => ({ browser: 'firefox', userDataDir, extraPrefsFirefox: {
-      'media.cubeb.backend': 'null', 'webgl.disabled': true, 'app.update.enabled': false,
-      'browser.shell.checkDefaultBrowser': false, 'network.captive-portal-service.enabled': false } }),
-    emulate: async (page, view) => {
-      await page.mainFrame().browsingContext.setViewport({
-        viewport: { width: view.width, height: view.height },
-        devicePixelRatio: view.deviceScaleFactor });
-      if (view.phone) {
-        try {
-          await page.setUserAgent(PHONE_AGENT);
-        } catch (e) {
-          if (!/unknown command|not supported/i.test(String(e.message))) throw e;
-          if (!saidNoAgent) console.log("this Firefox cannot take a phone's user agent: the phone views are its size only");
-          saidNoAgent = true;
-        }
-      }
-    },
-  },
-};
-const chosen = browsers[browserName];
-if (!chosen) {
+if (!['chromium', 'firefox'].includes(browserName)) {
   console.error(`usage: node web_test.mjs chromium|firefox SITE NODE_MODULES PICTURES SERVE`);
   process.exit(2);
 }
-const executablePath = chosen.executable();
-if (!executablePath) {
+const chosen = browserKind(browserName, modules);
+if (!chosen) {
   console.log(`SKIPPED: no ${browserName} on PATH`);
   process.exit(SKIP);
 }
-const profiles = [];
-async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `vexlo-${browserName}-`));
-  profiles.push(profile);
-  return puppeteer.launch({ executablePath, headless: true, ...chosen.options(profile) });
-}
+const { executablePath } = chosen;
+const launch = () => chosen.launch();
 
 // Where the canvas's screens lie in the page, in CSS pixels, and the view's size.
 async function screensBox(page) {
@@ -304,16 +219,10 @@ async function pressEight(page, what) {
   return shown;
 }
 
-const port = await freePort();
-const server = spawn('python3', [serveScript, site], { env: { ...process.env, PORT: String(port) },
-                                                  stdio: ['ignore', 'ignore', 'pipe'] });
-// The server's log is shown only when something failed.
-let serverLog = '';
-server.stderr.on('data', (d) => { serverLog = (serverLog + d).slice(-20000); });
-const url = `http://127.0.0.1:${port}/`;
+const server = await serveSite(serveScript, site);
+const { url } = server;
 let browser = null;
 try {
-  await waitForServer(url);
   // Three cold starts: a new browser with a new profile each time.
   const times = [];
   for (let run = 0; run < 3; run++) {
@@ -376,11 +285,11 @@ try {
   else console.log(`without WebAssembly: "${said}"`);
   await finish();
 } finally {
-  if (browser) await browser.close();
-  server.kill();
-  for (const profile of profiles) fs.rmSync(profile, { recursive: true, force: true });
+  await chosen.close();
+  server.stop();
 }
-if (failures.length) console.log(`the server's log, last lines:\n${serverLog}`);
+// The server's log is shown only when something failed.
+if (failures.length) console.log(`the server's log, last lines:\n${server.log()}`);
 console.log(failures.length ? `web test (${browserName}): ${failures.length} failed`
                             : `web test (${browserName}) passed`);
 process.exit(failures.length ? 1 : 0);

@@ -12,8 +12,7 @@ const std::vector<MachineKind>& machineKinds() {
         // Its "Lid Close/Open" button closes the lid, but opening it raises no interrupt.
         {"desmume", "the ROM in Debian's DeSmuME libretro core", 1, true, false,
          makeDeSmuMEMachine},
-        // The frontend's screenshot of a frame is taken during the pass after it.
-        {"melonds", "the ROM in melonDS's WebAssembly core under Node.js", 2, true, true,
+        {"melonds", "the ROM in melonDS's WebAssembly core under Node.js", 1, true, true,
          makeMelonDSMachine},
     };
     return kinds;

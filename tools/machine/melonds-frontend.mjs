@@ -1,8 +1,8 @@
 // The melonDS libretro core (the WebAssembly build of the npm package @emulatorjs/core-melonds)
-// driven one frame at a time, the same way under Node.js (run-melonds.mjs) and in the web page
-// (tools/web/page.js): the frontend's null video and audio drivers, so that neither WebGL nor an
-// audio device is needed and nothing but the caller paces the frames; keys set before each frame;
-// the frame read back through the frontend's screenshot as console pixels.
+// driven one frame at a time, the same way under Node.js (run-melonds.mjs) and in the web page's
+// worker (tools/web/emulator-worker.mjs): the frontend's null video and audio drivers, so that
+// neither WebGL nor an audio device is needed and nothing but the caller paces the frames; keys
+// set before each frame; each frame read straight from the core's memory as console pixels.
 //
 // console.mjs is the build's, beside this module: the screen's size and the key map, from where
 // the C++ side has them too.
@@ -11,6 +11,7 @@ import { KEYS, SCREEN_HEIGHT, SCREEN_WIDTH } from './console.mjs';
 export { SCREEN_HEIGHT, SCREEN_WIDTH };
 // Both screens, upper first: the frame every machine returns.
 export const FRAME_HEIGHT = 2 * SCREEN_HEIGHT;
+const FRAME_PIXELS = SCREEN_WIDTH * FRAME_HEIGHT;
 
 // Each console key's bit by its name, and every key together.
 export const KEY = Object.fromEntries(Object.entries(KEYS).map(([name, key]) => [name, key.bit]));
@@ -22,9 +23,52 @@ export const STARTUP_PASSES = 30;
 const retroarchConfig = ['video_driver = "null"', 'audio_driver = "null"',
                          // "null" would ignore the simulated key presses.
                          'input_driver = "emulatorjs"', 'menu_driver = "null"',
-                         'video_gpu_screenshot = false', 'config_save_on_exit = false', ''].join('\n');
+                         'config_save_on_exit = false', ''].join('\n');
 // The default touch mode draws a cursor on the lower screen.
 const coreOptions = 'melonds_touch_mode = "disabled"\n';
+
+// The frontend keeps the core's last frame for its screenshots: a record in its static memory
+// with the frame's address, then (in 32-bit words from there) its pitch at 7 and its width and
+// height at 12 and 13. The core writes that frame in place, so reading it there after a pass
+// costs a copy where a screenshot would cost a PNG made in the core and decoded again. The
+// record's place is fixed for a build of the core (the package is pinned by hash): it is found
+// once, by its shape, in the first frame that has a picture.
+const RECORD = { pitch: 7, width: 12, height: 13 };
+// Static memory lies below the heap; the record has been seen at about 1.3 MB.
+const STATIC_LIMIT = 16 << 20;
+
+function findFrameRecord(words) {
+  const end = Math.min(words.length, STATIC_LIMIT >> 2) - RECORD.height;
+  for (let i = 0; i < end; i++) {
+    if (words[i + RECORD.width] !== SCREEN_WIDTH || words[i + RECORD.height] !== FRAME_HEIGHT) continue;
+    const pitch = words[i + RECORD.pitch], address = words[i];
+    if ((pitch === 2 * SCREEN_WIDTH || pitch === 4 * SCREEN_WIDTH) && address !== 0 &&
+        address % 2 === 0 && address + pitch * FRAME_HEIGHT <= 4 * words.length)
+      return i;
+  }
+  return -1;
+}
+
+// Both screens as 15-bit console pixels, from the core's frame at address in memory. A core that
+// gives 4 bytes a pixel (melonDS) gives XRGB8888 with each 5-bit channel widened (0x7FFF is 251,
+// 251, 251): >> 3 gives the console's 5 bits back exactly. One that gives 2 (DeSmuME) gives
+// RGB565, whose green keeps the console's 5 bits in its upper 5.
+function consolePixelsAt(buffer, address, pitch, out) {
+  if (pitch === 4 * SCREEN_WIDTH) {
+    const src = new Uint32Array(buffer, address, FRAME_PIXELS);
+    for (let i = 0; i < FRAME_PIXELS; i++) {
+      const v = src[i];
+      out[i] = ((v >> 19) & 31) | (((v >> 11) & 31) << 5) | (((v >> 3) & 31) << 10);
+    }
+  } else {
+    const src = new Uint16Array(buffer, address, FRAME_PIXELS);
+    for (let i = 0; i < FRAME_PIXELS; i++) {
+      const v = src[i];
+      out[i] = (v >> 11) | (((v >> 6) & 31) << 5) | ((v & 31) << 10);
+    }
+  }
+  return out;
+}
 
 // Starts the frontend on rom (bytes). factory is the core's module factory; options go to it as
 // they are (wasmBinary, locateFile, print, ...). The core's main loop asks for animation frames
@@ -50,42 +94,28 @@ export async function startMelonDS(factory, rom, queue, options) {
   const hold = (bits) => buttons.forEach(({ bit, button }) => {
     module._simulate_input(0, button, (bits >> bit) & 1);
   });
+  let record = -1;
+  const pixels = new Uint16Array(FRAME_PIXELS);
   return {
-    // Runs one pass with keys (console key bits) held through it and asks for its picture.
-    // Returns false if the frontend has stopped asking for frames.
+    // Runs one pass with keys (console key bits) held through it. Returns false if the frontend
+    // has stopped asking for frames.
     pass(keys) {
       hold(keys);
-      module._cmd_take_screenshot();
       const callbacks = queue.splice(0);
       for (const cb of callbacks) cb(performance.now());
       return callbacks.length > 0;
     },
-    // The PNG the last pass wrote, or null where there is none yet (the frontend finishes it in
-    // the tasks a pass leaves, and writes a 0x0 picture before the first video frame).
-    takeScreenshot() {
-      let png;
-      try {
-        png = module.FS.readFile('/screenshot.png');
-        module.FS.unlink('/screenshot.png');
-      } catch {
-        return null;
-      }
-      const view = new DataView(png.buffer, png.byteOffset, png.byteLength);
-      if (png.length < 24 || view.getUint32(16) === 0 || view.getUint32(20) === 0) return null;
-      return png;
+    // Both screens after the last pass, as 15-bit console pixels (one array, reused by every
+    // call), or null while the core has shown no frame yet. The memory's buffer is taken anew
+    // each time: it is replaced whenever the core's memory grows.
+    frame() {
+      const words = new Uint32Array(module.HEAPU8.buffer);
+      if (record < 0 && (record = findFrameRecord(words)) < 0) return null;
+      const width = words[record + RECORD.width], height = words[record + RECORD.height];
+      if (width !== SCREEN_WIDTH || height !== FRAME_HEIGHT)
+        throw new Error(`the emulator's frame is ${width}x${height}, not ${SCREEN_WIDTH}x${FRAME_HEIGHT}`);
+      return consolePixelsAt(module.HEAPU8.buffer, words[record], words[record + RECORD.pitch], pixels);
     },
     framesEmulated: () => module._get_current_frame_count(),
   };
-}
-
-// Both screens as 15-bit console pixels from the screenshot's RGBA bytes. melonDS widens each
-// 5-bit channel to 6 bits and then to 8 (0x7FFF comes out as 251, 251, 251): >> 3 gives the
-// console's 5 bits back exactly.
-export function consolePixels(rgba, width, height) {
-  if (width !== SCREEN_WIDTH || height !== FRAME_HEIGHT)
-    throw new Error(`the emulator's screenshot is ${width}x${height}, not ${SCREEN_WIDTH}x${FRAME_HEIGHT}`);
-  const pixels = new Uint16Array(width * height);
-  for (let i = 0; i < pixels.length; i++)
-    pixels[i] = (rgba[4 * i] >> 3) | ((rgba[4 * i + 1] >> 3) << 5) | ((rgba[4 * i + 2] >> 3) << 10);
-  return pixels;
 }

@@ -6,11 +6,12 @@
 //
 //   node run-melonds.mjs CORE_DIR ROM
 //
-// CORE_DIR holds core/ and pngjs/ as fetch.sh installs them. Run from the build's copy, beside the
-// frontend and its console.mjs. Exit status 1 with a message on any failure.
+// CORE_DIR holds core/ as fetch.sh installs it. Run from the build's copy, beside the frontend and
+// its console.mjs. Exit status 1 with a message on any failure.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import { ALL_KEYS, STARTUP_PASSES, consolePixels, startMelonDS } from './melonds-frontend.mjs';
+import { installBrowserStandIns } from './browser-standins.mjs';
+import { ALL_KEYS, STARTUP_PASSES, startMelonDS } from './melonds-frontend.mjs';
 
 const [coreDir, romPath] = process.argv.slice(2);
 const fail = (message) => {
@@ -60,29 +61,9 @@ function writeAll(bytes) {
 }
 readLine.flush = () => { const line = pending; pending = ''; return line; };
 
-// The browser the frontend expects, as far as it looks: no canvas context, no network.
 const queued = [];
-const noop = () => {};
-const element = () => ({ getContext: () => null, style: {}, addEventListener: noop, removeEventListener: noop });
-Object.assign(globalThis, {
-  window: globalThis,
-  addEventListener: noop,
-  removeEventListener: noop,
-  devicePixelRatio: 1,
-  resizeTo: noop,
-  document: { createElement: element, getElementById: () => null, querySelector: () => null,
-              addEventListener: noop, removeEventListener: noop, body: { appendChild: noop } },
-  navigator: { userAgent: 'node' },
-  ResizeObserver: class { observe() {} unobserve() {} disconnect() {} },
-  screen: { width: 256, height: 384 },
-  requestAnimationFrame: (cb) => queued.push(cb),
-  cancelAnimationFrame: noop,
-  fetch: () => { throw new Error('no network for the emulator'); },
-  WebSocket: class { constructor() { throw new Error('no network for the emulator'); } },
-});
-
+const { canvas } = installBrowserStandIns(queued);
 const require = createRequire(import.meta.url);
-const { PNG } = require(`${coreDir}/pngjs/lib/png.js`);
 const factory = require(`${coreDir}/core/melonds_libretro.js`);
 function log(t) { if (process.env.VEXLO_RETRO_LOG) process.stderr.write(`${t}\n`); }
 let rom;
@@ -94,32 +75,28 @@ try {
 
 const frontend = await startMelonDS(factory, rom, queued, {
   wasmBinary: fs.readFileSync(`${coreDir}/core/melonds_libretro.wasm`),
-  canvas: element(),
+  canvas,
   print: log,
   printErr: log,
   locateFile: (p) => `${coreDir}/core/${p}`,
 });
 
-// One pass of the frontend's loop; the screenshot it writes completes in the tasks it leaves.
-async function pass(keys) {
+// One pass of the frontend's loop, and its picture (null before the core's first frame).
+function pass(keys) {
   if (!frontend.pass(keys)) fail('the frontend stopped running');
-  await new Promise((resolve) => setImmediate(resolve));
-  const png = frontend.takeScreenshot();
-  if (!png) return null;
-  const image = PNG.sync.read(Buffer.from(png));
-  const pixels = consolePixels(image.data, image.width, image.height);
-  return Buffer.from(pixels.buffer, pixels.byteOffset, pixels.byteLength);
+  const pixels = frontend.frame();
+  return pixels && Buffer.from(pixels.buffer, pixels.byteOffset, pixels.byteLength);
 }
 
-// Until the first screenshot appears, the frontend is still starting: those passes are not frames.
-for (let warmup = 0; !(await pass(0)); warmup++)
+// Until the first picture appears, the frontend is still starting: those passes are not frames.
+for (let warmup = 0; !pass(0); warmup++)
   if (warmup >= STARTUP_PASSES) fail(`no picture within ${STARTUP_PASSES} passes`);
 const start = frontend.framesEmulated();
 for (let frame = 0, line; (line = readLine()) !== null; frame++) {
   const keys = Number(line);
   if (line === '' || !Number.isInteger(keys) || keys < 0 || keys > ALL_KEYS) fail(`bad keys '${line}' for frame ${frame}`);
-  const shot = await pass(keys);
-  if (!shot) fail(`no screenshot in frame ${frame}`);
+  const shot = pass(keys);
+  if (!shot) fail(`no picture in frame ${frame}`);
   if (frontend.framesEmulated() - start !== frame + 1) fail(`frame ${frame} emulated no frame`);
   writeAll(shot);
 }

@@ -26,7 +26,12 @@ if [ "$actual" != "$integrity" ]; then
     exit 1
 fi
 mkdir -p "$work/unpacked"
-tar xzf "$work/$tarball" -C "$work/unpacked" --strip-components=1
+# A tarball's own modes (some packages store folders as drw-rw-rw-) would make the package
+# unreadable to anyone but root, or writable by all: everything gets the same modes whoever
+# unpacks it, readable by every user.
+tar xzf "$work/$tarball" -C "$work/unpacked" --strip-components=1 --no-same-owner \
+    --no-same-permissions
+chmod -R u=rwX,go=rX "$work/unpacked"
 rm -rf "$dest"
 mkdir -p "$(dirname "$dest")"
 mv "$work/unpacked" "$dest"

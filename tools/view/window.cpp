@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -21,6 +23,42 @@ namespace {
 constexpr double kFrameRate = 33513982.0 / (2130.0 * 263.0);
 constexpr const char* kTitle = "vexlo - L or R (keys L/Q and R/W, or the shoulder buttons) "
                                "switches the rendering - F12 screenshot, Esc quits";
+
+// The pace is judged over this many frames at a time, after the first of them (the window being
+// framed, the machine warming up), and said to be slow below this share of the console's.
+constexpr int kPaceFrames = 300;
+constexpr double kPaceFloor = 0.95;
+
+// Says once, on standard error, that the window shows fewer frames a second than the console
+// would: the picture is still right, only later.
+class PaceWatch {
+  public:
+    explicit PaceWatch(std::string machine) : machine_(std::move(machine)) {}
+    void frameShown() {
+        if (said_ || ++frames_ < kPaceFrames)
+            return;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (from_ != 0) {
+            const double rate =
+                double(frames_) * double(SDL_GetPerformanceFrequency()) / double(now - from_);
+            if (rate < kPaceFloor * kFrameRate) {
+                std::fprintf(stderr,
+                             "vexlo-view: the window shows %.1f frames a second, slower than the "
+                             "console's %.2f: the %s machine cannot keep its pace here\n",
+                             rate, kFrameRate, machine_.c_str());
+                said_ = true;
+            }
+        }
+        from_ = now;
+        frames_ = 0;
+    }
+
+  private:
+    std::string machine_;
+    uint64_t from_ = 0;
+    int frames_ = 0;
+    bool said_ = false;
+};
 
 struct KeyBinding {
     SDL_Keycode key;
@@ -243,6 +281,7 @@ int runWindow(const ViewOptions& options, const char* argv0) {
     uint16_t keyboard = 0, pad = 0, tapped = 0;
     const uint64_t ticksPerFrame = uint64_t(double(SDL_GetPerformanceFrequency()) / kFrameRate);
     uint64_t deadline = SDL_GetPerformanceCounter();
+    PaceWatch pace(options.machine);
     bool open = true;
     for (int64_t frame = 0; !options.framesGiven || frame < options.frames; ++frame) {
         throwIfInterrupted();
@@ -292,6 +331,7 @@ int runWindow(const ViewOptions& options, const char* argv0) {
         machine->runFrame(uint16_t(keyboard | pad | tapped | options.keys.keysAt(uint64_t(frame))));
         tapped = 0;
         window.show(machine->screens());
+        pace.frameShown();
         // Never faster than the console: wait for this frame's slot, and do not try to catch up
         // after a stall.
         deadline += ticksPerFrame;

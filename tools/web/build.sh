@@ -16,8 +16,9 @@ sh "$top/tools/machine/fetch.sh" "$melonds"
 rm -rf "$dest.new"
 mkdir -p "$dest.new/core" "$dest.new/licences"
 cp "$melonds/core/melonds_libretro.js" "$melonds/core/melonds_libretro.wasm" "$dest.new/core/"
-cp "$here/index.html" "$here/page.css" "$here/page.js" "$frontend/melonds-frontend.mjs" \
-    "$frontend/console.mjs" "$dest.new/"
+cp "$here/index.html" "$here/page.css" "$here/page.js" "$here/emulator-worker.js" \
+    "$frontend/melonds-frontend.mjs" "$frontend/browser-standins.mjs" "$frontend/console.mjs" \
+    "$dest.new/"
 cp "$rom" "$dest.new/vexlo.nds"
 # The page's icon is the ROM's, as a console's menu shows it.
 "$pack" --info "$rom" --icon-png "$dest.new/icon.png" >/dev/null

@@ -1,26 +1,27 @@
-// The page's own frontend for the ROM: the melonDS core run one frame per animation frame of the
-// display (never paced by audio, so no audio device is needed), each frame drawn with every
-// console pixel a square of whole device pixels at the largest scale that fits, and L and R from
-// the keyboard, a controller and the buttons beside the screens. Nothing is ever drawn over the
+// The page's own frontend for the ROM: the emulator runs in a worker (emulator-worker.js) at the
+// console's pace, and the page only draws the frames it posts, each with every console pixel a
+// square of whole device pixels at the largest scale that fits, and hands it L and R from the
+// keyboard, a controller and the buttons beside the screens. Nothing is ever drawn over the
 // screens.
-import { KEY, FRAME_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH, STARTUP_PASSES, consolePixels,
-         startMelonDS } from './melonds-frontend.mjs';
+import { KEY, FRAME_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH } from './melonds-frontend.mjs';
 
-// 33,513,982 Hz / (2,130 * 263) bus cycles per frame.
-const FRAME_MS = 1000 / (33513982 / (2130 * 263));
 // Room for the shoulder buttons, in CSS pixels: a row under the screens or a column each side.
 const BUTTON_ROW = 72, BUTTON_COLUMN = 80;
+// A line above the screens for the note that the emulator runs slow, once it is shown.
+const NOTE_ROW = 24;
 
 const canvas = document.getElementById('screens');
 const message = document.getElementById('message');
 const buttons = { L: document.getElementById('button-l'), R: document.getElementById('button-r') };
 const stage = document.getElementById('stage');
+const paceNote = document.getElementById('pace');
 
 // Once a problem is shown the emulator stops: nobody sees its frames, and a fault in its loop
 // would come back every frame.
 let stopped = false;
 function showProblem(text) {
   stopped = true;
+  emulator?.terminate();
   message.textContent = text;
   message.hidden = false;
   canvas.hidden = true;
@@ -38,8 +39,10 @@ let layout = null;
 function layOut() {
   const ratio = window.devicePixelRatio || 1;
   // The stage is the first view; clientWidth leaves out a scroll bar.
-  const width = document.documentElement.clientWidth, height = window.innerHeight;
-  stage.style.height = `${height}px`;
+  const width = document.documentElement.clientWidth;
+  stage.style.height = `${window.innerHeight}px`;
+  const noteRow = paceNote.hidden ? 0 : NOTE_ROW;
+  const height = window.innerHeight - noteRow;
   let best = null;
   for (const a of arrangements) {
     const roomX = (width - (a.buttons === 'beside' ? 2 * BUTTON_COLUMN : 0)) * ratio;
@@ -56,7 +59,7 @@ function layOut() {
   const groupH = h + (best.buttons === 'below' ? BUTTON_ROW * ratio : 0);
   const left = Math.max(0, Math.floor((width * ratio - groupW) / 2)) +
                (best.buttons === 'beside' ? Math.round(BUTTON_COLUMN * ratio) : 0);
-  const top = Math.max(0, Math.floor((height * ratio - groupH) / 2));
+  const top = Math.max(0, Math.floor((height * ratio - groupH) / 2)) + Math.round(noteRow * ratio);
   // Layout rounds lengths to fractions of a CSS pixel (Chromium's to 1/64), which at a ratio
   // like 3 would put the canvas a fraction off the device pixels and resample it: the canvas is
   // laid out at its size in device pixels and scaled down by a transform, which is not rounded.
@@ -109,49 +112,35 @@ function draw() {
   }
 }
 
-// The screenshot's PNG as console pixels, widened back to 8 bits a channel (31 is 255).
-const scratch = document.createElement('canvas');
-scratch.width = SCREEN_WIDTH;
-scratch.height = FRAME_HEIGHT;
-const scratchContext = scratch.getContext('2d', { willReadFrequently: true });
-const picture = frameContext.createImageData(SCREEN_WIDTH, FRAME_HEIGHT);
-async function showScreenshot(png) {
-  const bitmap = await createImageBitmap(new Blob([png], { type: 'image/png' }),
-                                         { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-  const { width, height } = bitmap;
-  scratchContext.drawImage(bitmap, 0, 0);
-  bitmap.close();
-  const pixels = consolePixels(scratchContext.getImageData(0, 0, width, height).data, width, height);
-  const widen = (v) => (v << 3) | (v >> 2);
-  for (let i = 0; i < pixels.length; i++) {
-    const p = pixels[i];
-    picture.data[4 * i] = widen(p & 31);
-    picture.data[4 * i + 1] = widen((p >> 5) & 31);
-    picture.data[4 * i + 2] = widen((p >> 10) & 31);
-    picture.data[4 * i + 3] = 255;
-  }
-  frameContext.putImageData(picture, 0, 0);
+// A frame from the worker: both screens' RGBA bytes.
+function showFrame(rgba) {
+  frameContext.putImageData(new ImageData(rgba, SCREEN_WIDTH, FRAME_HEIGHT), 0, 0);
   draw();
 }
 
 // Keys: each source (a key, a pointer, a controller button) holds its bit while down, and a
 // press also latches the bit for the next frame, so that a tap shorter than a frame is never lost.
 const holding = new Map();
-let tapped = 0;
+let emulator = null;
 function press(source, bit) {
   if (holding.has(source)) return;
   holding.set(source, bit);
-  tapped |= 1 << bit;
+  stats.presses.push({ at: performance.now(), shown: null });
+  if (stats.presses.length > 1000) stats.presses.shift();
+  sendKeys(1 << bit);
   showDown();
 }
 function release(source) {
   holding.delete(source);
+  sendKeys(0);
   showDown();
 }
-function heldKeys() {
-  let bits = tapped;
-  for (const bit of holding.values()) bits |= 1 << bit;
-  return bits;
+// The worker latches each tap for its next frame, so that a tap shorter than a frame is never
+// lost.
+function sendKeys(tapped) {
+  let keys = 0;
+  for (const bit of holding.values()) keys |= 1 << bit;
+  emulator?.postMessage({ keys, tapped });
 }
 function showDown() {
   const down = new Set(holding.values());
@@ -196,62 +185,60 @@ function pollControllers() {
 window.addEventListener('resize', layOut);
 layOut();
 
-async function start() {
-  if (typeof WebAssembly !== 'object' || typeof window.EJS_Runtime !== 'function') {
-    throw new Error('this browser cannot run WebAssembly, which the emulator needs');
-  }
-  // The core's main loop asks for animation frames through the global function: its requests are
-  // queued, and each display frame below runs them as one pass. The page keeps the real one.
-  const animationFrame = window.requestAnimationFrame.bind(window);
-  const queue = [];
-  window.requestAnimationFrame = (cb) => queue.push(cb);
-  const rom = fetch('vexlo.nds').then((r) => {
-    if (!r.ok) throw new Error(`the ROM did not load (HTTP ${r.status})`);
-    return r.arrayBuffer();
-  });
-  const wasm = fetch('core/melonds_libretro.wasm');
-  const core = await startMelonDS(window.EJS_Runtime, new Uint8Array(await rom), queue, {
-    // Elements of their own, outside the page: the frontend draws nothing and hears no keys.
-    canvas: document.createElement('canvas'),
-    parent: document.createElement('div'),
-    locateFile: (p) => `core/${p}`,
-    print: () => {},
-    printErr: () => {},
-    // Compiled while it downloads.
-    instantiateWasm(imports, receive) {
-      WebAssembly.instantiateStreaming(wasm, imports)
-        .then((result) => receive(result.instance, result.module))
-        .catch((e) => showProblem(`The emulator could not start: ${e.message}.`));
-      return {};
-    },
-  });
+// What the page has seen, for anyone measuring it (the tests, make bench): frames emulated, and
+// each press with the time its picture was first on the screen (performance.now()).
+const stats = { frames: 0, presses: [], slow: null };
+window.vexlo = stats;
 
-  let started = false, passes = 0, budget = 0, last = null, drawing = false;
-  const tick = (now) => {
+function start() {
+  if (typeof WebAssembly !== 'object' || typeof Worker !== 'function')
+    throw new Error('this browser cannot run WebAssembly in a worker, which the emulator needs');
+  emulator = new Worker('emulator-worker.js');
+  emulator.onmessage = ({ data }) => {
     if (stopped) return;
-    animationFrame(tick);
-    // The console's 59.83 frames a second, whatever the display's rate.
-    budget = Math.min(budget + (last === null ? FRAME_MS : now - last), 2 * FRAME_MS);
-    last = now;
-    if (budget < FRAME_MS / 2) return;
-    budget -= FRAME_MS;
-    // The last pass's picture: the frontend finishes it in the tasks the pass leaves.
-    const png = core.takeScreenshot();
-    if (png && !drawing) {
-      started = true;
-      drawing = true;
-      showScreenshot(png).catch((e) => showProblem(`The emulator's picture could not be read: ${e.message}.`))
-        .finally(() => { drawing = false; });
-    } else if (!started && ++passes > STARTUP_PASSES) {
-      throw new Error(`no picture from the emulator within ${STARTUP_PASSES} frames`);
+    if (data.type === 'frame') {
+      showFrame(data.rgba);
+      // The canvas reaches the screen with the display's next frame.
+      const waiting = stats.presses.filter((p) => p.shown === null && p.frame === undefined);
+      for (const p of waiting) p.frame = data.frame;
+      if (waiting.length)
+        requestAnimationFrame((now) => { for (const p of waiting) p.shown = now; });
+    } else if (data.type === 'stats') {
+      stats.frames = data.frames;
+    } else if (data.type === 'slow') {
+      stats.slow = data.rate;
+      showPace(data.rate);
+    } else if (data.type === 'problem') {
+      showProblem(data.text);
     }
-    pollControllers();
-    if (!core.pass(started ? heldKeys() : 0)) throw new Error('the emulator stopped');
-    if (started) tapped = 0;
   };
-  animationFrame(tick);
+  emulator.onerror = (e) => {
+    e.preventDefault();
+    showProblem(`The emulator stopped: ${e.message || 'its worker failed'}.`);
+  };
+  document.addEventListener('visibilitychange', () => {
+    emulator.postMessage({ visible: document.visibilityState === 'visible' });
+  });
+  // A controller is read, not heard: once a display frame.
+  const poll = () => {
+    if (stopped) return;
+    pollControllers();
+    requestAnimationFrame(poll);
+  };
+  requestAnimationFrame(poll);
 }
 
-start().catch((e) => showProblem(`The demo cannot run in this browser: ${e.message}. ` +
-                                 'The pictures below show what it draws.'));
-window.addEventListener('error', (e) => showProblem(`The emulator stopped: ${e.message}.`));
+// Said once, in a line under the screens: the picture is right, only slower than a console's.
+function showPace(rate) {
+  paceNote.textContent = `This browser runs the emulator at ${rate.toFixed(1)} frames a second, ` +
+                         'slower than the console\'s 59.83.';
+  paceNote.hidden = false;
+  layOut();
+}
+
+try {
+  start();
+} catch (e) {
+  showProblem(`The demo cannot run in this browser: ${e.message}. The pictures below show what it draws.`);
+}
+window.addEventListener('error', (e) => showProblem(`The page stopped: ${e.message}.`));

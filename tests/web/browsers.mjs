@@ -1,0 +1,163 @@
+// What the page's browser checks share (the test, web_test.mjs, and the benchmark,
+// tools/bench/page_bench.mjs): Debian's Chromium or Firefox ESR started headless by puppeteer-core
+// with a profile of its own, given a view, and the page served by tools/web/serve.py on a free
+// port of 127.0.0.1.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 ' +
+                           '(KHTML, like Gecko) Chrome/131.0.0.0 Mobile Safari/537.36';
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+async function waitForServer(url) {
+  for (let i = 0; i < 100; i++) {
+    try {
+      if ((await fetch(url)).ok) return;
+    } catch {}
+    await sleep(100);
+  }
+  throw new Error(`nothing answers at ${url}`);
+}
+
+// The site served until stop(); log() is the last of what the server said.
+export async function serveSite(serveScript, site) {
+  const port = await freePort();
+  const server = spawn('python3', [serveScript, site], { env: { ...process.env, PORT: String(port) },
+                                                    stdio: ['ignore', 'ignore', 'pipe'] });
+  let log = '';
+  server.stderr.on('data', (d) => { log = (log + d).slice(-20000); });
+  const url = `http://127.0.0.1:${port}/`;
+  try {
+    await waitForServer(url);
+  } catch (e) {
+    server.kill();
+    throw e;
+  }
+  return { url, stop: () => server.kill(), log: () => log };
+}
+
+function findOnPath(names) {
+  for (const dir of (process.env.PATH || '').split(':'))
+    for (const name of names)
+      if (fs.existsSync(path.join(dir, name))) return path.join(dir, name);
+  return null;
+}
+
+// How each browser is started and given a view. Firefox ESR's WebDriver BiDi grows with each
+// release: Debian 12's first ESR lacks the screen orientation that puppeteer sends with every
+// viewport, so Firefox gets the plain BiDi viewport command, and a user agent only where it
+// knows how.
+let saidNoAgent = false;
+const kinds = {
+  chromium: {
+    executable: () => process.env.VEXLO_CHROMIUM || findOnPath(['chromium', 'chromium-browser']),
+    options: (userDataDir) => {
+      const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+                    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+      // Chromium refuses to start as root with its sandbox; users are not root.
+      if (process.getuid?.() === 0) args.push('--no-sandbox');
+      return { args, userDataDir };
+    },
+    emulate: async (page, view) => {
+      await page.setViewport({ width: view.width, height: view.height,
+                               deviceScaleFactor: view.deviceScaleFactor, hasTouch: true,
+                               isMobile: Boolean(view.phone) });
+      if (view.phone) await page.setUserAgent(PHONE_AGENT);
+    },
+  },
+  firefox: {
+    executable: () => process.env.VEXLO_FIREFOX || findOnPath(['firefox-esr', 'firefox']),
+    // No sound server and no GPU here: the page must need neither.
+    options: (userDataDir) => ({ browser: 'firefox', userDataDir, extraPrefsFirefox: {
+      'media.cubeb.backend': 'null', 'webgl.disabled': true, 'app.update.enabled': false,
+      'browser.shell.checkDefaultBrowser': false, 'network.captive-portal-service.enabled': false } }),
+    emulate: async (page, view) => {
+      await page.mainFrame().browsingContext.setViewport({
+        viewport: { width: view.width, height: view.height },
+        devicePixelRatio: view.deviceScaleFactor });
+      if (view.phone) {
+        try {
+          await page.setUserAgent(PHONE_AGENT);
+        } catch (e) {
+          if (!/unknown command|not supported/i.test(String(e.message))) throw e;
+          if (!saidNoAgent) console.log("this Firefox cannot take a phone's user agent: the phone views are its size only");
+          saidNoAgent = true;
+        }
+      }
+    },
+  },
+};
+export const browserNames = Object.keys(kinds);
+
+// The browser called name (chromium or firefox) as puppeteer-core in modules drives it, or null
+// where it is not installed. launch() starts a new one with a new profile; close() ends every
+// one started and removes their profiles.
+export function browserKind(name, modules) {
+  const kind = kinds[name];
+  if (!kind) throw new Error(`no browser '${name}' (browsers: ${browserNames.join(', ')})`);
+  const executablePath = kind.executable();
+  if (!executablePath) return null;
+  const puppeteer = createRequire(path.resolve(modules, 'x.js'))('puppeteer-core');
+  const profiles = [], started = [];
+  return {
+    name,
+    executablePath,
+    emulate: kind.emulate,
+    async launch() {
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), `vexlo-${name}-`));
+      profiles.push(profile);
+      const browser = await puppeteer.launch({ executablePath, headless: true, ...kind.options(profile) });
+      started.push(browser);
+      return browser;
+    },
+    async close() {
+      for (const browser of started.splice(0)) await browser.close().catch(() => {});
+      for (const profile of profiles.splice(0)) fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// The CPU time, in ms, that a browser's processes have used so far: every process below its
+// first, and what its finished children used (Linux's /proc).
+export function browserCpuMs(browser) {
+  const root = browser.process()?.pid;
+  if (!root) return null;
+  const tick = 1000 / 100; // USER_HZ
+  const parents = new Map(), times = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue;
+    }
+    // The command name may hold spaces and parentheses: the fields start after the last ')'.
+    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parents.set(Number(entry), Number(f[1]));
+    times.set(Number(entry), { own: Number(f[11]) + Number(f[12]), children: Number(f[13]) + Number(f[14]) });
+  }
+  const within = (pid) => {
+    for (let p = pid; p > 1; p = parents.get(p)) if (p === root) return true;
+    return false;
+  };
+  let ticks = times.get(root)?.children ?? 0;
+  for (const [pid, t] of times) if (within(pid)) ticks += t.own;
+  return ticks * tick;
+}

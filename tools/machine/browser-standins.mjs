@@ -1,0 +1,30 @@
+// The browser that the core's module expects, as far as it looks, where there is none: under
+// Node.js (run-melonds.mjs) and in the web page's worker (tools/web/emulator-worker.mjs). No
+// canvas context (the frontend's null video driver draws nothing), no network, and a
+// requestAnimationFrame that only queues its callback in queue: each pass of the frontend
+// (melonds-frontend.mjs) runs what is queued.
+import { SCREEN_HEIGHT, SCREEN_WIDTH } from './console.mjs';
+
+export function installBrowserStandIns(queue) {
+  const noop = () => {};
+  const element = () => ({ getContext: () => null, style: {}, addEventListener: noop,
+                           removeEventListener: noop });
+  Object.assign(globalThis, {
+    window: globalThis,
+    addEventListener: noop,
+    removeEventListener: noop,
+    devicePixelRatio: 1,
+    resizeTo: noop,
+    document: { createElement: element, getElementById: () => null, querySelector: () => null,
+                addEventListener: noop, removeEventListener: noop, body: { appendChild: noop } },
+    ResizeObserver: class { observe() {} unobserve() {} disconnect() {} },
+    screen: { width: SCREEN_WIDTH, height: 2 * SCREEN_HEIGHT },
+    requestAnimationFrame: (cb) => queue.push(cb),
+    cancelAnimationFrame: noop,
+    fetch: () => { throw new Error('no network for the emulator'); },
+    WebSocket: class { constructor() { throw new Error('no network for the emulator'); } },
+  });
+  // A worker's navigator is read-only, and already what the core looks at.
+  if (!globalThis.navigator) globalThis.navigator = { userAgent: 'node' };
+  return { canvas: element() };
+}

@@ -1,0 +1,135 @@
+// The page's emulator, off the page's thread so that input and drawing never wait for it: the
+// melonDS core run through the same frontend as under Node.js, at the console's 59.83 frames a
+// second on its own clock, whatever the display's rate. It posts a frame only when the picture
+// changes, as RGBA bytes ready for the canvas, and says once if it cannot keep the pace.
+//
+// A classic worker, because the core's glue is a classic script (importScripts); our modules come
+// in by import(). Messages in: { keys: held bits, tapped: bits pressed since the last message },
+// { visible: bool }. Messages out: { type: 'frame', rgba, frame }, { type: 'stats', frames },
+// { type: 'slow', rate }, { type: 'problem', text }, { type: 'download', received, total }.
+'use strict';
+
+// 33,513,982 Hz / (2,130 * 263) bus cycles per frame.
+const FRAME_MS = 1000 / (33513982 / (2130 * 263));
+// How long the pace is judged over, and how far below the console's it may fall meanwhile.
+const PACE_WINDOW_MS = 5000;
+const PACE_FLOOR = 0.95;
+
+const problem = (text) => postMessage({ type: 'problem', text });
+
+// The downloads start at once, beside the core's compilation, before the stand-ins take fetch.
+function download(path) {
+  return fetch(path).then((r) => {
+    if (!r.ok) throw new Error(`${path} did not load (HTTP ${r.status})`);
+    return r;
+  });
+}
+const romResponse = download('vexlo.nds');
+const wasmResponse = download('core/melonds_libretro.wasm');
+
+let held = 0, tapped = 0, visible = true;
+onmessage = ({ data }) => {
+  if ('keys' in data) {
+    held = data.keys;
+    tapped |= data.tapped;
+  }
+  if ('visible' in data) visible = data.visible;
+};
+
+async function start() {
+  const [{ installBrowserStandIns }, { STARTUP_PASSES, startMelonDS }] = await Promise.all([
+    import('./browser-standins.mjs'), import('./melonds-frontend.mjs')]);
+  importScripts('core/melonds_libretro.js');
+  const queue = [];
+  const { canvas } = installBrowserStandIns(queue);
+  const rom = new Uint8Array(await (await romResponse).arrayBuffer());
+  const core = await startMelonDS(self.EJS_Runtime, rom, queue, {
+    canvas,
+    locateFile: (p) => `core/${p}`,
+    print: () => {},
+    printErr: () => {},
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiateStreaming(wasmResponse, imports)
+        .then((result) => receive(result.instance, result.module))
+        .catch((e) => problem(`The emulator could not start: ${e.message}.`));
+      return {};
+    },
+  });
+  run(core, STARTUP_PASSES);
+}
+
+// The last picture posted, to post only pictures that differ from it.
+let shown = null;
+function same(a, b) {
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+function post(pixels, frame) {
+  if (shown && same(shown, pixels)) return;
+  shown = pixels.slice();
+  const rgba = new Uint8ClampedArray(4 * pixels.length);
+  // Each 5-bit channel widened to 8 bits, 31 to 255.
+  const widen = (v) => (v << 3) | (v >> 2);
+  for (let i = 0; i < pixels.length; i++) {
+    const p = pixels[i];
+    rgba[4 * i] = widen(p & 31);
+    rgba[4 * i + 1] = widen((p >> 5) & 31);
+    rgba[4 * i + 2] = widen((p >> 10) & 31);
+    rgba[4 * i + 3] = 255;
+  }
+  postMessage({ type: 'frame', rgba, frame }, [rgba.buffer]);
+}
+
+function run(core, startupPasses) {
+  let frames = 0, passes = 0, started = false;
+  let due = performance.now();
+  let paceFrom = due, paceFrames = 0, saidSlow = false, lastStats = due;
+  const step = () => {
+    const now = performance.now();
+    if (!visible) {
+      // A hidden page runs nothing; on its return the pace is judged afresh.
+      due = paceFrom = now;
+      paceFrames = 0;
+      setTimeout(step, 100);
+      return;
+    }
+    // At most two frames to catch up, and none after a longer stall: the console's pace, never
+    // a burst.
+    if (now - due > 2 * FRAME_MS) due = now;
+    for (let n = 0; n < 2 && now >= due; n++, due += FRAME_MS) {
+      const keys = started ? held | tapped : 0;
+      if (started) tapped = 0;
+      if (!core.pass(keys)) throw new Error('the emulator stopped');
+      const pixels = core.frame();
+      if (pixels) {
+        // The pace is judged from the first picture on, not over the core's start.
+        if (!started) [paceFrom, paceFrames] = [performance.now(), 0];
+        started = true;
+        frames++;
+        paceFrames++;
+        post(pixels, frames);
+      } else if (++passes > startupPasses) {
+        throw new Error(`no picture from the emulator within ${startupPasses} frames`);
+      }
+    }
+    const after = performance.now();
+    if (started && after - paceFrom >= PACE_WINDOW_MS) {
+      const rate = (1000 * paceFrames) / (after - paceFrom);
+      if (rate < PACE_FLOOR * (1000 / FRAME_MS) && !saidSlow) {
+        saidSlow = true;
+        postMessage({ type: 'slow', rate });
+      }
+      paceFrom = after;
+      paceFrames = 0;
+    }
+    if (after - lastStats >= 250) {
+      lastStats = after;
+      postMessage({ type: 'stats', frames });
+    }
+    setTimeout(step, Math.max(0, due - performance.now()));
+  };
+  step();
+}
+
+start().catch((e) => problem(`The demo cannot run in this browser: ${e.message}.`));
+self.addEventListener('error', (e) => problem(`The emulator stopped: ${e.message}.`));
