@@ -9,9 +9,9 @@
 #include "screenshot.h"
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
