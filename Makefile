@@ -47,10 +47,13 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS)
 	tests/fuzz/run.sh build/fuzz
 
-# The host rasterisers against the libraries people use and against the store-only limit.
+# The host rasterisers against the libraries people use and against the store-only limit; the
+# console figures; what a frame costs on every machine and in the web page in each browser.
 bench: build
 	python3 tools/bench/report.py build/host/vexlo-bench
 	build/host/vexlo-console-bench build/host/console/bench-roms build/vexlo.nds
+	build/host/vexlo-machine-bench build/vexlo.nds
+	node tools/bench/page_bench.mjs build/host/web build/host/web-test/node_modules tools/web/serve.py
 
 # The long soak runs: 100,000 frames on the simulated console, 10,000 of the ROM in DeSmuME.
 soak: build

@@ -161,3 +161,25 @@ export function browserCpuMs(browser) {
   for (const [pid, t] of times) if (within(pid)) ticks += t.own;
   return ticks * tick;
 }
+
+// The page's pace over seconds: emulated frames a second, by the page's own count (window.vexlo,
+// page.js), and the whole browser's CPU time per emulated frame.
+export async function measurePace(browser, page, seconds) {
+  const count = () => page.evaluate(() => [window.vexlo.frames, window.vexlo.framesAt]);
+  const [f0, t0] = await count(), c0 = browserCpuMs(browser);
+  await sleep(seconds * 1000);
+  const [f1, t1] = await count(), c1 = browserCpuMs(browser);
+  const frames = f1 - f0;
+  return { fps: (1000 * frames) / (t1 - t0), cpuPerFrame: c0 === null || !frames ? NaN : (c1 - c0) / frames };
+}
+
+// Milliseconds from each press the page has seen to the display frame that first showed its
+// picture, in the order pressed; a press not yet shown is left out.
+export function pressTimes(page) {
+  return page.evaluate(() => window.vexlo.presses.filter((p) => p.shown !== null).map((p) => p.shown - p.at));
+}
+
+export function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}

@@ -14,7 +14,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
-import { browserKind, serveSite, sleep } from './browsers.mjs';
+import { browserKind, measurePace, median, pressTimes, serveSite, sleep } from './browsers.mjs';
 
 const [browserName, site, modules, picturesDir, serveScript] = process.argv.slice(2);
 // The screen's size as the page has it (the build's console.mjs).
@@ -264,6 +264,16 @@ try {
       await page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
       await expectPicture(page, 'aliased', 2000, `${what}, after mouse moves and a click on the screens`);
       const last = await pressEight(page, what);
+      // Reported, never failed on: the machine is shared and noisy (make bench has the figures).
+      const times = await pressTimes(page);
+      if (times.length)
+        console.log(`${what}: press to picture ${median(times).toFixed(0)} ms median, ` +
+                    `${Math.max(...times).toFixed(0)} ms worst over ${times.length} presses`);
+      if (view === views[2]) {
+        const pace = await measurePace(browser, page, 10);
+        console.log(`${what}: ${pace.fps.toFixed(2)} emulated frames a second, ` +
+                    `${pace.cpuPerFrame.toFixed(2)} ms of the browser's CPU per frame over 10 s`);
+      }
       if (view === views[0]) {
         // The page follows a change of the window's size.
         await chosen.emulate(page, { width: 600, height: 1000, deviceScaleFactor: 2 });

@@ -187,7 +187,7 @@ layOut();
 
 // What the page has seen, for anyone measuring it (the tests, make bench): frames emulated, and
 // each press with the time its picture was first on the screen (performance.now()).
-const stats = { frames: 0, presses: [], slow: null };
+const stats = { frames: 0, framesAt: performance.now(), presses: [], slow: null };
 window.vexlo = stats;
 
 function start() {
@@ -205,6 +205,7 @@ function start() {
         requestAnimationFrame((now) => { for (const p of waiting) p.shown = now; });
     } else if (data.type === 'stats') {
       stats.frames = data.frames;
+      stats.framesAt = performance.now();
     } else if (data.type === 'slow') {
       stats.slow = data.rate;
       showPace(data.rate);
@@ -219,13 +220,18 @@ function start() {
   document.addEventListener('visibilitychange', () => {
     emulator.postMessage({ visible: document.visibilityState === 'visible' });
   });
-  // A controller is read, not heard: once a display frame.
+  // A controller is read, not heard: once a display frame, while one is connected (and only then,
+  // so that a still picture costs the page nothing between frames).
+  let polling = false;
   const poll = () => {
-    if (stopped) return;
+    const pads = navigator.getGamepads ? [...navigator.getGamepads()].filter(Boolean) : [];
+    polling = !stopped && pads.length > 0;
+    if (!polling) return;
     pollControllers();
     requestAnimationFrame(poll);
   };
-  requestAnimationFrame(poll);
+  window.addEventListener('gamepadconnected', () => { if (!polling) poll(); });
+  poll();
 }
 
 // Said once, in a line under the screens: the picture is right, only slower than a console's.

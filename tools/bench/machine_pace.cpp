@@ -1,0 +1,72 @@
+// vexlo-machine-bench: what one frame costs on every machine of the table, on the ROM, the way
+// the viewer runs it: the start (the machine made and its first frame) apart, then milliseconds
+// a frame over the frames after it, R or L pressed once a second. Run from make bench.
+//   vexlo-machine-bench ROM [FRAMES]
+#include "machine.h"
+#include "nds/keys.h"
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+struct Pace {
+    double startMs, meanMs, medianMs, worstMs;
+};
+
+Pace measure(const MachineKind& kind, const std::string& rom, int frames) {
+    const Clock::time_point begun = Clock::now();
+    std::unique_ptr<Machine> machine = kind.make(rom);
+    machine->runFrame(0);
+    const double startMs = msSince(begun);
+    std::vector<double> each;
+    const Clock::time_point all = Clock::now();
+    for (int f = 1; f <= frames; ++f) {
+        const Clock::time_point t = Clock::now();
+        machine->runFrame(f % 60 == 0 ? ((f / 60) % 2 ? KEY_R : KEY_L) : 0);
+        each.push_back(msSince(t));
+    }
+    const double total = msSince(all);
+    std::sort(each.begin(), each.end());
+    return {startMs, total / frames, each[each.size() / 2], each.back()};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: vexlo-machine-bench ROM [FRAMES]\n");
+        return 2;
+    }
+    const std::string rom = argv[1];
+    const int frames = argc == 3 ? std::max(1, std::atoi(argv[2])) : 600;
+    std::printf("Milliseconds a frame on each machine, %d frames after the first, R or L once a "
+                "second (target: at most 5 ms a frame headless; a window at the console's "
+                "59.83 frames a second has 16.71 ms)\n",
+                frames);
+    std::printf("%-10s %10s %10s %10s %10s\n", "machine", "start ms", "mean ms", "median ms",
+                "worst ms");
+    int status = 0;
+    for (const MachineKind& kind : machineKinds()) {
+        std::fflush(stdout);
+        try {
+            const Pace p = measure(kind, rom, frames);
+            std::printf("%-10s %10.1f %10.3f %10.3f %10.2f\n", kind.name, p.startMs, p.meanMs,
+                        p.medianMs, p.worstMs);
+        } catch (const std::exception& e) {
+            std::printf("%-10s %s\n", kind.name, e.what());
+            status = 1;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,85 @@
+// The web page's figures in each browser, headless, at 1280x800 and device pixel ratio 2, the page
+// served on 127.0.0.1: emulated frames a second over SECONDS, the whole browser's CPU time per
+// emulated frame, and the time from a press (by key, mouse and touch in turn, 20 in all) to the
+// display frame that first shows its picture, median and worst. Chromium once more with its CPU
+// throttled 4 times, as a mid-range phone. The targets are printed beside the figures; nothing
+// fails on them (the machine is shared). Run from make bench.
+//
+//   node page_bench.mjs SITE_DIR NODE_MODULES SERVE_SCRIPT [SECONDS]
+import { browserKind, measurePace, median, pressTimes, serveSite, sleep } from '../../tests/web/browsers.mjs';
+
+const [site, modules, serveScript, secondsText = '30'] = process.argv.slice(2);
+const seconds = Number(secondsText);
+if (!serveScript || !Number.isInteger(seconds) || seconds < 1) {
+  console.error('usage: node page_bench.mjs SITE_DIR NODE_MODULES SERVE_SCRIPT [SECONDS (a whole number, at least 1)]');
+  process.exit(2);
+}
+const PRESSES = 20;
+const runs = [
+  { browser: 'chromium', throttle: 1, cpuTarget: 5 },
+  { browser: 'chromium', throttle: 4, cpuTarget: null },
+  { browser: 'firefox', throttle: 1, cpuTarget: 8 },
+];
+
+async function pressTwenty(page) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('button-r').getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  const ways = [
+    async () => { await page.keyboard.down('l'); await sleep(5); await page.keyboard.up('l'); },
+    () => page.mouse.click(box.x, box.y),
+    () => page.touchscreen.tap(box.x, box.y),
+  ];
+  for (let i = 0; i < PRESSES; i++) {
+    const before = (await pressTimes(page)).length;
+    await ways[i % ways.length]();
+    for (let waited = 0; (await pressTimes(page)).length === before && waited < 3000; waited += 20)
+      await sleep(20);
+    // Presses fall at every phase of the console's frame.
+    await sleep(100 + Math.random() * 200);
+  }
+  return pressTimes(page);
+}
+
+const server = await serveSite(serveScript, site);
+const rows = [];
+try {
+  for (const run of runs) {
+    const kind = browserKind(run.browser, modules);
+    const label = `${run.browser}${run.throttle > 1 ? ` (CPU ${run.throttle}x slower)` : ''}`;
+    process.stderr.write(`page_bench: ${label}: ${seconds} s of frames, then ${PRESSES} presses\n`);
+    if (!kind) {
+      rows.push([label, 'not installed']);
+      continue;
+    }
+    try {
+      const browser = await kind.launch();
+      const page = await browser.newPage();
+      await kind.emulate(page, { width: 1280, height: 800, deviceScaleFactor: 2 });
+      if (run.throttle > 1) await page.emulateCPUThrottling(run.throttle);
+      await page.goto(server.url, { waitUntil: 'load' });
+      await page.waitForFunction(() => window.vexlo?.frames > 0, { timeout: 60000 });
+      await sleep(2000);
+      const pace = await measurePace(browser, page, seconds);
+      const presses = await pressTwenty(page);
+      const slow = await page.evaluate(() => window.vexlo.slow);
+      rows.push([label, pace.fps.toFixed(2), pace.cpuPerFrame.toFixed(2), run.cpuTarget ?? '-',
+                 `${median(presses)?.toFixed(0)} / ${Math.max(...presses).toFixed(0)}`,
+                 `${presses.length} of ${PRESSES}`, slow === null ? 'no' : `yes, ${slow.toFixed(1)}`]);
+    } catch (e) {
+      rows.push([label, `failed: ${e.message.split('\n')[0]}`]);
+    } finally {
+      await kind.close();
+    }
+  }
+} finally {
+  server.stop();
+}
+console.log(`The page at 1280x800, ratio 2, headless; ${seconds} s of frames, ${PRESSES} presses by key, mouse and touch`);
+console.log('targets: 59.83 +- 0.3 frames a second; CPU per frame at most 5 ms (Chromium), 8 ms (Firefox);');
+console.log('         press to picture at most 67 ms median and 100 ms worst (unthrottled)');
+const header = ['browser', 'frames/s', 'CPU ms/frame', 'target', 'press ms median / worst', 'presses shown', 'said slow'];
+const table = [header, ...rows];
+const widths = header.map((_, i) => Math.max(...table.map((r) => String(r[i] ?? '').length)));
+for (const r of table) console.log(r.map((c, i) => String(c ?? '').padEnd(widths[i])).join('  '));
