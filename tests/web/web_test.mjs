@@ -294,6 +294,43 @@ try {
     fail(`without WebAssembly the page says ${JSON.stringify(said)}, not why the demo cannot run`);
   else console.log(`without WebAssembly: "${said}"`);
   await finish();
+
+  // A browser too slow for the console's pace says so, once, and still shows the picture with
+  // nothing over it. CPU throttling reaches only the page's thread, never its worker: the
+  // emulator's worker is made slow by pausing it in the debugger, 0.8 s of every 1.8 s (Chromium
+  // alone offers that).
+  if (browserName === 'chromium') {
+    const slowView = { ...views[0], name: 'desktop, emulator paused often' };
+    const slow = await browser.newPage();
+    let worker = null, noted = false;
+    slow.on('workercreated', (w) => { worker = w; });
+    await chosen.emulate(slow, slowView);
+    await slow.goto(url, { waitUntil: 'load' });
+    const stalls = (async () => {
+      for (let waited = 0; !worker && waited < 30000; waited += 100) await sleep(100);
+      if (!worker) return;
+      await worker.client.send('Debugger.enable');
+      while (!noted) {
+        await sleep(1000);
+        await worker.client.send('Debugger.pause').catch(() => {});
+        await sleep(800);
+        await worker.client.send('Debugger.resume').catch(() => {});
+      }
+    })();
+    const note = await slow.waitForFunction(() => {
+      const p = document.getElementById('pace');
+      return !p.hidden && p.textContent;
+    }, { timeout: 60000, polling: 500 }).then((h) => h.jsonValue()).catch(() => null);
+    noted = true;
+    await stalls;
+    if (!worker) fail(`${slowView.name}: the page started no worker`);
+    else if (!note || !/frames a second, slower than the console/.test(note))
+      fail(`${slowView.name}: the page never said it runs slow (it says ${JSON.stringify(note)})`);
+    else console.log(`${slowView.name}: "${note}"`);
+    await checkLayout(slow, slowView.name);
+    await expectPicture(slow, 'aliased', 5000, `${slowView.name}, once said`);
+    await slow.close();
+  }
 } finally {
   await chosen.close();
   server.stop();
