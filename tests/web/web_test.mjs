@@ -221,16 +221,19 @@ async function pressEight(page, what) {
 
 const server = await serveSite(serveScript, site);
 const { url } = server;
-let browser = null;
+let browser = null, skipped = false;
 try {
-  // Three cold starts: a new browser with a new profile each time.
+  // Three cold starts: a new browser with a new profile each time. Only a browser that cannot
+  // start at all is a skip; one that started once and then fails is a failure.
   const times = [];
   for (let run = 0; run < 3; run++) {
     try {
       browser = await launch();
     } catch (e) {
+      if (run > 0) throw e;
       console.log(`SKIPPED: ${browserName} at ${executablePath} cannot start: ${e.message.split('\n')[0]}`);
-      process.exit(SKIP);
+      skipped = true;
+      break;
     }
     const { page, started, finish } = await openPage(browser, url, views[0]);
     const waited = await expectPicture(page, 'aliased', 60000, `cold start ${run + 1}`);
@@ -239,10 +242,10 @@ try {
     await browser.close();
     browser = null;
   }
+  if (skipped) throw SKIP;
   if (times.length) {
-    const median = [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
     console.log(`${browserName}: first exact picture ${times.join(', ')} ms after navigation, ` +
-                `cold; median ${median} ms (target 2,000)`);
+                `cold; median ${median(times)} ms (target 2,000)`);
   }
 
   browser = await launch();
@@ -331,10 +334,13 @@ try {
     await expectPicture(slow, 'aliased', 5000, `${slowView.name}, once said`);
     await slow.close();
   }
+} catch (e) {
+  if (e !== SKIP) throw e;
 } finally {
   await chosen.close();
   server.stop();
 }
+if (skipped) process.exit(SKIP);
 // The server's log is shown only when something failed.
 if (failures.length) console.log(`the server's log, last lines:\n${server.log()}`);
 console.log(failures.length ? `web test (${browserName}): ${failures.length} failed`
