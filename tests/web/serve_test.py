@@ -60,6 +60,21 @@ class Serving(unittest.TestCase):
             self.assertEqual(status, 200, path)
             self.assertEqual(got.split(";")[0], kind, path)
 
+    def test_every_file_is_revalidated_so_a_rebuild_never_mixes_versions(self):
+        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        c.request("GET", "/emulator-worker.js")
+        r = c.getresponse()
+        r.read()
+        self.assertEqual(r.getheader("Cache-Control"), "no-cache")
+        modified = r.getheader("Last-Modified")
+        c.close()
+        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        c.request("GET", "/emulator-worker.js", headers={"If-Modified-Since": modified})
+        r = c.getresponse()
+        r.read()
+        c.close()
+        self.assertEqual(r.status, 304)
+
     def test_answers_odd_paths(self):
         for path, status in [("/%00", 400), ("/a%00b.html", 400), ("/no-such-file", 404),
                              ("/../../etc/passwd", 404)]:

@@ -22,6 +22,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".mjs": "text/javascript", ".wasm": "application/wasm"}
 
+    def end_headers(self):
+        # The page is several files that must come from one build: every one is revalidated on
+        # each load (a 304 where it has not changed), so that a rebuild never meets a stale one.
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
     def send_head(self):
         # A path with a NUL byte (%00) makes the file functions raise ValueError.
         try:
