@@ -7,20 +7,22 @@
 set -eu
 viewer=$1
 work=$(mktemp -d)
-trap 'kill "$view" 2>/dev/null || true; rm -rf "$work"' EXIT
-view=""
+xvfb="" pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 fail() { echo "FAIL: $*"; sed 's/^/  viewer: /' "$work/err" 2>/dev/null; exit 1; }
 
-# The viewer's own process id, for the signals: xvfb-run's child is a shell that waits for it.
-xvfb-run -a -s "-screen 0 1024x1280x24 -nolisten tcp" sh -c \
-    '"$1" --sim --frames 3000 2>"$2/err" >/dev/null & echo $! >"$2/pid"; wait' sh "$viewer" "$work" &
-view=$!
-pid=""
-for _ in $(seq 100); do
-    [ -s "$work/pid" ] && pid=$(cat "$work/pid") && break
-    sleep 0.1
-done
-[ -n "$pid" ] || fail "the viewer did not start"
+# Xvfb picks a free display itself: other window tests may be starting theirs at the same time.
+Xvfb -displayfd 3 -screen 0 1024x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+DISPLAY=:$(cat "$work/display") "$viewer" --sim --frames 3000 2>"$work/err" >/dev/null &
+pid=$!
 for _ in $(seq 22); do
     grep -q "slower than the console" "$work/err" && break
     sleep 1
@@ -29,7 +31,8 @@ for _ in $(seq 22); do
     kill -CONT "$pid" 2>/dev/null || break
 done
 kill "$pid" 2>/dev/null || true
-wait "$view" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=""
 said=$(grep -c "slower than the console" "$work/err" || true)
 [ "$said" -eq 1 ] || fail "the viewer said it runs slow $said times, not once"
 grep -q "the sim machine cannot keep its pace" "$work/err" || fail "the note names no machine"
