@@ -116,7 +116,6 @@ export function browserKind(name, modules) {
   const puppeteer = createRequire(path.resolve(modules, 'x.js'))('puppeteer-core');
   const profiles = [], started = [];
   return {
-    name,
     executablePath,
     emulate: kind.emulate,
     async launch() {

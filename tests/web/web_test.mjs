@@ -14,7 +14,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
-import { browserKind, measurePace, median, pressTimes, serveSite, sleep } from './browsers.mjs';
+import { browserKind, browserNames, measurePace, median, pressTimes, serveSite, sleep } from './browsers.mjs';
 
 const [browserName, site, modules, picturesDir, serveScript] = process.argv.slice(2);
 // The screen's size as the page has it (the build's console.mjs).
@@ -46,7 +46,7 @@ const views = [
   { name: 'phone upright', width: 390, height: 844, deviceScaleFactor: 3, phone: true },
   { name: 'phone sideways', width: 844, height: 390, deviceScaleFactor: 3, phone: true },
 ];
-if (!['chromium', 'firefox'].includes(browserName)) {
+if (!browserNames.includes(browserName)) {
   console.error(`usage: node web_test.mjs chromium|firefox SITE NODE_MODULES PICTURES SERVE`);
   process.exit(2);
 }
@@ -55,8 +55,6 @@ if (!chosen) {
   console.log(`SKIPPED: no ${browserName} on PATH`);
   process.exit(SKIP);
 }
-const { executablePath } = chosen;
-const launch = () => chosen.launch();
 
 // Where the canvas's screens lie in the page, in CSS pixels, and the view's size.
 async function screensBox(page) {
@@ -219,36 +217,35 @@ async function pressEight(page, what) {
   return shown;
 }
 
+// Only a browser that cannot start at all is a skip, said before anything else is started; one
+// that started once and then fails is a failure.
+let browser;
+try {
+  browser = await chosen.launch();
+} catch (e) {
+  console.log(`SKIPPED: ${browserName} at ${chosen.executablePath} cannot start: ${e.message.split('\n')[0]}`);
+  await chosen.close();
+  process.exit(SKIP);
+}
 const server = await serveSite(serveScript, site);
 const { url } = server;
-let browser = null, skipped = false;
 try {
-  // Three cold starts: a new browser with a new profile each time. Only a browser that cannot
-  // start at all is a skip; one that started once and then fails is a failure.
+  // Three cold starts: a new browser with a new profile each time.
   const times = [];
   for (let run = 0; run < 3; run++) {
-    try {
-      browser = await launch();
-    } catch (e) {
-      if (run > 0) throw e;
-      console.log(`SKIPPED: ${browserName} at ${executablePath} cannot start: ${e.message.split('\n')[0]}`);
-      skipped = true;
-      break;
-    }
+    if (run > 0) browser = await chosen.launch();
     const { page, started, finish } = await openPage(browser, url, views[0]);
     const waited = await expectPicture(page, 'aliased', 60000, `cold start ${run + 1}`);
     if (waited !== null) times.push(Date.now() - started);
     await finish();
     await browser.close();
-    browser = null;
   }
-  if (skipped) throw SKIP;
   if (times.length) {
     console.log(`${browserName}: first exact picture ${times.join(', ')} ms after navigation, ` +
                 `cold; median ${median(times)} ms (target 2,000)`);
   }
 
-  browser = await launch();
+  browser = await chosen.launch();
   for (const view of views) {
     const what = `${view.name} (${view.width}x${view.height} at ratio ${view.deviceScaleFactor})`;
     const { page, finish } = await openPage(browser, url, view);
@@ -334,13 +331,10 @@ try {
     await expectPicture(slow, 'aliased', 5000, `${slowView.name}, once said`);
     await slow.close();
   }
-} catch (e) {
-  if (e !== SKIP) throw e;
 } finally {
   await chosen.close();
   server.stop();
 }
-if (skipped) process.exit(SKIP);
 // The server's log is shown only when something failed.
 if (failures.length) console.log(`the server's log, last lines:\n${server.log()}`);
 console.log(failures.length ? `web test (${browserName}): ${failures.length} failed`

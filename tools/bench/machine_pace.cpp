@@ -49,7 +49,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string rom = argv[1];
-    const int frames = argc == 3 ? std::max(1, std::atoi(argv[2])) : 600;
+    int frames = 600;
+    if (argc == 3) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[2], &end, 10);
+        if (end == argv[2] || *end != '\0' || n < 1 || n > 1000000) {
+            std::fprintf(stderr, "vexlo-machine-bench: FRAMES must be a whole number from 1 to "
+                                 "1000000\n");
+            return 2;
+        }
+        frames = int(n);
+    }
     std::printf("Milliseconds a frame on each machine, %d frames after the first, R or L once a "
                 "second (target: at most 5 ms a frame headless; a window at the console's "
                 "59.83 frames a second has 16.71 ms)\n",

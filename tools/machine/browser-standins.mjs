@@ -1,5 +1,5 @@
 // The browser that the core's module expects, as far as it looks, where there is none: under
-// Node.js (run-melonds.mjs) and in the web page's worker (tools/web/emulator-worker.mjs). No
+// Node.js (run-melonds.mjs) and in the web page's worker (tools/web/emulator-worker.js). No
 // canvas context (the frontend's null video driver draws nothing), no network, and a
 // requestAnimationFrame that only queues its callback in queue: each pass of the frontend
 // (melonds-frontend.mjs) runs what is queued.

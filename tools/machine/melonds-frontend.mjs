@@ -1,6 +1,6 @@
 // The melonDS libretro core (the WebAssembly build of the npm package @emulatorjs/core-melonds)
 // driven one frame at a time, the same way under Node.js (run-melonds.mjs) and in the web page's
-// worker (tools/web/emulator-worker.mjs): the frontend's null video and audio drivers, so that
+// worker (tools/web/emulator-worker.js): the frontend's null video and audio drivers, so that
 // neither WebGL nor an audio device is needed and nothing but the caller paces the frames; keys
 // set before each frame; each frame read straight from the core's memory as console pixels.
 //

@@ -5,8 +5,8 @@
 //
 // A classic worker, because the core's glue is a classic script (importScripts); our modules come
 // in by import(). Messages in: { keys: held bits, tapped: bits pressed since the last message },
-// { visible: bool }. Messages out: { type: 'frame', rgba, frame }, { type: 'stats', frames },
-// { type: 'slow', rate }, { type: 'problem', text }, { type: 'download', received, total }.
+// { visible: bool }. Messages out: { type: 'frame', rgba }, { type: 'stats', frames },
+// { type: 'slow', rate }, { type: 'problem', text }.
 'use strict';
 
 // 33,513,982 Hz / (2,130 * 263) bus cycles per frame.
@@ -64,7 +64,7 @@ function same(a, b) {
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
   return true;
 }
-function post(pixels, frame) {
+function post(pixels) {
   if (shown && same(shown, pixels)) return;
   shown = pixels.slice();
   const rgba = new Uint8ClampedArray(4 * pixels.length);
@@ -77,7 +77,7 @@ function post(pixels, frame) {
     rgba[4 * i + 2] = widen((p >> 10) & 31);
     rgba[4 * i + 3] = 255;
   }
-  postMessage({ type: 'frame', rgba, frame }, [rgba.buffer]);
+  postMessage({ type: 'frame', rgba }, [rgba.buffer]);
 }
 
 function run(core, startupPasses) {
@@ -107,7 +107,7 @@ function run(core, startupPasses) {
         started = true;
         frames++;
         paceFrames++;
-        post(pixels, frames);
+        post(pixels);
       } else if (++passes > startupPasses) {
         throw new Error(`no picture from the emulator within ${startupPasses} frames`);
       }

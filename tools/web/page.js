@@ -118,15 +118,19 @@ function showFrame(rgba) {
   draw();
 }
 
-// Keys: each source (a key, a pointer, a controller button) holds its bit while down, and a
-// press also latches the bit for the next frame, so that a tap shorter than a frame is never lost.
+// Keys: each source (a key, a pointer, a controller button) holds its bit while down; the worker
+// latches each press for its next frame, so that a tap shorter than a frame is never lost.
 const holding = new Map();
 let emulator = null;
+// The presses whose picture has not yet come.
+let awaiting = [];
 function press(source, bit) {
   if (holding.has(source)) return;
   holding.set(source, bit);
-  stats.presses.push({ at: performance.now(), shown: null });
+  const p = { at: performance.now(), shown: null };
+  stats.presses.push(p);
   if (stats.presses.length > 1000) stats.presses.shift();
+  awaiting.push(p);
   sendKeys(1 << bit);
   showDown();
 }
@@ -135,8 +139,6 @@ function release(source) {
   sendKeys(0);
   showDown();
 }
-// The worker latches each tap for its next frame, so that a tap shorter than a frame is never
-// lost.
 function sendKeys(tapped) {
   let keys = 0;
   for (const bit of holding.values()) keys |= 1 << bit;
@@ -199,10 +201,11 @@ function start() {
     if (data.type === 'frame') {
       showFrame(data.rgba);
       // The canvas reaches the screen with the display's next frame.
-      const waiting = stats.presses.filter((p) => p.shown === null && p.frame === undefined);
-      for (const p of waiting) p.frame = data.frame;
-      if (waiting.length)
-        requestAnimationFrame((now) => { for (const p of waiting) p.shown = now; });
+      if (awaiting.length) {
+        const shown = awaiting;
+        awaiting = [];
+        requestAnimationFrame((now) => { for (const p of shown) p.shown = now; });
+      }
     } else if (data.type === 'stats') {
       stats.frames = data.frames;
       stats.framesAt = performance.now();
@@ -234,7 +237,7 @@ function start() {
   poll();
 }
 
-// Said once, in a line under the screens: the picture is right, only slower than a console's.
+// Said once, in a line above the screens: the picture is right, only slower than a console's.
 function showPace(rate) {
   paceNote.textContent = `This browser runs the emulator at ${rate.toFixed(1)} frames a second, ` +
                          'slower than the console\'s 59.83.';
