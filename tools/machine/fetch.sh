@@ -8,7 +8,10 @@ fetch="$setup/npm-fetch.sh"
 . "$setup/npm-pins.sh"
 core_data_sha256=f3ad9e42bb3ccd5c9bece23445b56e2d10d2cae8cc33a2c0591529d0a83cdfeb
 
-if [ -f "$dest/ready" ]; then exit 0; fi
+# The ready mark names how the core was installed: a change to the pins or to the fetch (its modes,
+# say) installs it again instead of keeping what an older fetch left.
+stamp=$(cat "$0" "$fetch" "$setup/npm-pins.sh" | sha256sum | cut -d' ' -f1)
+if [ "$(cat "$dest/ready" 2>/dev/null)" = "$stamp" ]; then exit 0; fi
 # Built beside DEST and moved into place whole, so that a failed fetch leaves nothing half there.
 partial="$dest.partial"
 trap 'rm -rf "$partial"' EXIT
@@ -21,5 +24,5 @@ echo "$core_data_sha256  $partial/package/melonds-wasm.data" | sha256sum -c --qu
 rm -rf "$partial/package"
 # 7-zip keeps the archive's modes; the core is for every user, as npm-fetch.sh makes packages.
 chmod -R u=rwX,go=rX "$partial"
-touch "$partial/ready"
+echo "$stamp" >"$partial/ready"
 mv "$partial" "$dest"

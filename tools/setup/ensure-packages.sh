@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages of the named lists (run: packages-run.txt; test: packages-test.txt)
 # that are missing: with apt-get when run as root, otherwise it prints the exact command and
-# fails.
+# fails. The command is said with sudo where sudo is installed, and otherwise as su -c, which every
+# Debian has (a fresh one has no sudo).
 #   ensure-packages.sh run [test]
 set -eu
 here=$(dirname "$0")
@@ -23,7 +24,13 @@ if [ "$(id -u)" -eq 0 ]; then
     # shellcheck disable=SC2086
     apt-get install -y -q --no-install-recommends $missing
 else
-    echo "These Debian packages are missing. Install them with:" >&2
-    echo "  sudo apt-get install -y --no-install-recommends$missing" >&2
+    install="apt-get install -y --no-install-recommends$missing"
+    if command -v sudo >/dev/null 2>&1; then
+        echo "These Debian packages are missing. Install them with:" >&2
+        echo "  sudo $install" >&2
+    else
+        echo "These Debian packages are missing. Install them as root (su asks for root's password):" >&2
+        echo "  su -c '$install'" >&2
+    fi
     exit 1
 fi
