@@ -1,11 +1,17 @@
-"""The page server under odd use: bad ports refused with one line, a port in use said plainly,
-every request answered (a NUL in the path too), idle connections closed, 200 parallel requests all
-answered, and PORT never run by a shell, from make either.
+"""The page server as a static host for the page and under odd use: the types a browser needs,
+gzip to clients that take it, connections kept open, every file revalidated by a tag that changes
+with it (within the same second too) but content-hashed names cached for good; bad ports and idle
+times refused with one line, a port in use said plainly, every request answered (a NUL in the
+path too), nothing outside the folder served (through a link either), idle connections closed,
+200 parallel requests all answered, and PORT never run by a shell, from make either.
 
     python3 serve_test.py SERVE_PY SITE_DIR MAKEFILE_DIR
 """
+import gzip
 import http.client
 import os
+import re
+import shutil
 import socket
 import subprocess
 import sys
@@ -23,8 +29,8 @@ def free_port():
         return s.getsockname()[1]
 
 
-def run(port_text, seconds=5):
-    env = {**os.environ, "PORT": port_text}
+def run(port_text, seconds=5, **more):
+    env = {**os.environ, "PORT": port_text, **more}
     return subprocess.run([sys.executable, SERVE, SITE], env=env, capture_output=True, text=True,
                           timeout=seconds)
 
@@ -32,9 +38,17 @@ def run(port_text, seconds=5):
 class Serving(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        # A copy of the site, which the tests change, with links out of it.
+        cls.work = tempfile.mkdtemp()
+        cls.site = os.path.join(cls.work, "site")
+        shutil.copytree(SITE, cls.site)
+        os.symlink("/etc", os.path.join(cls.site, "etc"))
+        os.symlink("/etc/passwd", os.path.join(cls.site, "passwd.txt"))
+        with open(os.path.join(cls.site, "index.html")) as f:
+            cls.wasm = "/" + re.search(r"core/melonds_libretro\.[0-9a-f]{16}\.wasm", f.read())[0]
         cls.port = free_port()
         env = {**os.environ, "PORT": str(cls.port), "VEXLO_SERVE_IDLE_SECONDS": "1"}
-        cls.server = subprocess.Popen([sys.executable, SERVE, SITE], env=env,
+        cls.server = subprocess.Popen([sys.executable, SERVE, cls.site], env=env,
                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         line = cls.server.stdout.readline()
         assert line.strip() == f"vexlo: http://127.0.0.1:{cls.port}/", line
@@ -43,37 +57,82 @@ class Serving(unittest.TestCase):
     def tearDownClass(cls):
         cls.server.terminate()
         cls.server.wait(10)
+        shutil.rmtree(cls.work)
 
-    def get(self, path):
-        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
-        c.request("GET", path)
+    def request(self, path, headers=None, connection=None):
+        c = connection or http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
+        c.request("GET", path, headers=headers or {})
         r = c.getresponse()
         body = r.read()
-        c.close()
+        if not connection:
+            c.close()
+        return r, body
+
+    def get(self, path):
+        r, body = self.request(path)
         return r.status, r.getheader("Content-Type"), body
 
     def test_serves_the_site_with_the_types_a_browser_needs(self):
         for path, kind in [("/", "text/html"), ("/page.js", "text/javascript"),
                            ("/melonds-frontend.mjs", "text/javascript"),
-                           ("/core/melonds_libretro.wasm", "application/wasm")]:
+                           (self.wasm, "application/wasm")]:
             status, got, _ = self.get(path)
             self.assertEqual(status, 200, path)
             self.assertEqual(got.split(";")[0], kind, path)
 
-    def test_every_file_is_revalidated_so_a_rebuild_never_mixes_versions(self):
+    def test_gzip_goes_only_to_clients_that_take_it(self):
+        with open(self.site + self.wasm, "rb") as f:
+            whole = f.read()
+        for accept, coded in [("gzip, deflate", True), ("br;q=1.0, gzip;q=0.5", True),
+                              ("gzip;q=0", False), ("identity", False), (None, False)]:
+            r, body = self.request(self.wasm, {"Accept-Encoding": accept} if accept else {})
+            self.assertEqual(r.getheader("Content-Encoding"), "gzip" if coded else None, accept)
+            self.assertEqual(r.getheader("Content-Type"), "application/wasm", accept)
+            self.assertEqual(int(r.getheader("Content-Length")), len(body), accept)
+            self.assertIn("Accept-Encoding", r.getheader("Vary"), accept)
+            self.assertEqual(gzip.decompress(body) if coded else body, whole, accept)
+            if coded:
+                self.assertLess(len(body), len(whole) / 2)
+
+    def test_keeps_the_connection_for_the_next_request(self):
         c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
-        c.request("GET", "/emulator-worker.js")
-        r = c.getresponse()
-        r.read()
+        for path in ["/", "/page.css", "/page.js", "/no-such-file", "/page.css"]:
+            r, _ = self.request(path, connection=c)
+            self.assertEqual(r.version, 11, path)
+            self.assertIn(r.status, (200, 404), path)
+        c.close()
+
+    def test_a_changed_file_is_never_served_stale(self):
+        # No-cache: revalidated on every load, by a tag that changes with every write, two
+        # writes within one second too, where a modification time in seconds would not change.
+        path = "/page.css"
+        r, first = self.request(path)
         self.assertEqual(r.getheader("Cache-Control"), "no-cache")
-        modified = r.getheader("Last-Modified")
-        c.close()
-        c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
-        c.request("GET", "/emulator-worker.js", headers={"If-Modified-Since": modified})
-        r = c.getresponse()
-        r.read()
-        c.close()
+        tag = r.getheader("ETag")
+        r, _ = self.request(path, {"If-None-Match": tag})
         self.assertEqual(r.status, 304)
+        # The same size, a microsecond later.
+        stamp = os.stat(self.site + path)
+        with open(self.site + path, "wb") as f:
+            f.write(first.upper())
+        os.utime(self.site + path, ns=(stamp.st_atime_ns, stamp.st_mtime_ns + 1000))
+        r, body = self.request(path, {"If-None-Match": tag,
+                                      "If-Modified-Since": r.getheader("Date")})
+        self.assertEqual(r.status, 200)
+        self.assertEqual(body, first.upper())
+        self.assertNotEqual(r.getheader("ETag"), tag)
+
+    def test_content_hashed_names_are_cached_for_good(self):
+        r, _ = self.request(self.wasm)
+        self.assertIn("immutable", r.getheader("Cache-Control"))
+        self.assertIn("max-age=31536000", r.getheader("Cache-Control"))
+
+    def test_nothing_outside_the_folder_is_served(self):
+        for path in ["/etc/passwd", "/passwd.txt", "/etc/", "/%2e%2e/%2e%2e/etc/passwd",
+                     "/core/../../../etc/passwd"]:
+            r, body = self.request(path)
+            self.assertEqual(r.status, 404, path)
+            self.assertNotIn(b"root:", body, path)
 
     def test_answers_odd_paths(self):
         for path, status in [("/%00", 400), ("/a%00b.html", 400), ("/no-such-file", 404),
@@ -110,6 +169,13 @@ class Refusing(unittest.TestCase):
             self.assertEqual(r.returncode, 2, text)
             self.assertEqual(r.stderr.count("\n"), 1, r.stderr)
             self.assertIn("PORT must be a port number from 1 to 65535", r.stderr)
+            self.assertNotIn("Traceback", r.stderr)
+
+    def test_bad_idle_times_are_refused_with_one_line(self):
+        for text in ["-1", "0", "nan", "inf", "abc", ""]:
+            r = run(str(free_port()), VEXLO_SERVE_IDLE_SECONDS=text)
+            self.assertEqual(r.returncode, 1, text)
+            self.assertIn("VEXLO_SERVE_IDLE_SECONDS must be a number of seconds above 0", r.stderr)
             self.assertNotIn("Traceback", r.stderr)
 
     def test_a_port_in_use_is_said_plainly(self):

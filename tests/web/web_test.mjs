@@ -172,6 +172,26 @@ async function checkLayout(page, what) {
   for (const p of problems) fail(`${what}: ${p}`);
 }
 
+// The page without its emulator (no JavaScript, no WebAssembly, opened as a file): what its note
+// says, and what is wrong: the note or the pictures out of the first view, controls left.
+async function staticPage(page) {
+  return page.evaluate(() => {
+    const problems = [];
+    const shown = (e) => e && e.getClientRects().length > 0;
+    const note = [...document.querySelectorAll('.note')].find(shown);
+    if (!note) problems.push('no note is shown');
+    else if (note.getBoundingClientRect().bottom > window.innerHeight) problems.push('the note is not in the first view');
+    for (const img of document.querySelectorAll('#pictures img')) {
+      const r = img.getBoundingClientRect();
+      if (!shown(img) || r.width < 100 || r.top >= window.innerHeight)
+        problems.push(`${img.getAttribute('src')} does not begin within the first view`);
+    }
+    for (const id of ['screens', 'button-l', 'button-r'])
+      if (shown(document.getElementById(id))) problems.push(`#${id} is still shown`);
+    return { note: note?.textContent.replace(/\s+/g, ' ').trim() ?? null, problems };
+  });
+}
+
 async function openPage(browser, url, view) {
   const page = await browser.newPage();
   const offSite = [], errors = [];
@@ -284,16 +304,19 @@ try {
     await finish();
   }
 
-  // Where the emulator cannot run, the page says why in plain words, in place of the screens.
-  const { page, finish } = await openPage(browser, url, { ...views[0], withoutWasm: true });
-  const said = await page.waitForFunction(() => {
-    const m = document.getElementById('message');
-    return !m.hidden && document.getElementById('screens').hidden && m.textContent;
-  }, { timeout: 10000 }).then((h) => h.jsonValue()).catch(() => null);
-  if (!said || !/cannot run WebAssembly/.test(said))
-    fail(`without WebAssembly the page says ${JSON.stringify(said)}, not why the demo cannot run`);
-  else console.log(`without WebAssembly: "${said}"`);
-  await finish();
+  // Where the emulator cannot run, the page says why in plain words beside the two pictures, in
+  // the first view, and shows no buttons that would do nothing.
+  {
+    const { page, finish } = await openPage(browser, url, { ...views[0], withoutWasm: true });
+    await page.waitForFunction(() => !document.getElementById('static-note').hidden,
+                               { timeout: 10000 }).catch(() => {});
+    const said = await staticPage(page);
+    if (!/cannot run WebAssembly/.test(said.note))
+      fail(`without WebAssembly the page says ${JSON.stringify(said.note)}, not why the demo cannot run`);
+    for (const p of said.problems) fail(`without WebAssembly: ${p}`);
+    if (said.problems.length === 0) console.log(`without WebAssembly: "${said.note}"`);
+    await finish();
+  }
 
   // A browser too slow for the console's pace says so, once, and still shows the picture with
   // nothing over it. CPU throttling reaches only the page's thread, never its worker: the

@@ -5,8 +5,8 @@
 //
 // A classic worker, because the core's glue is a classic script (importScripts); our modules come
 // in by import(). Messages in: { keys: held bits, tapped: bits pressed since the last message },
-// { visible: bool }. Messages out: { type: 'frame', rgba }, { type: 'stats', frames },
-// { type: 'slow', rate }, { type: 'problem', text }.
+// { visible: bool }. Messages out: { type: 'started' }, { type: 'frame', rgba, rendering },
+// { type: 'stats', frames }, { type: 'slow', rate }, { type: 'problem', text }.
 'use strict';
 
 // 33,513,982 Hz / (2,130 * 263) bus cycles per frame.
@@ -17,15 +17,12 @@ const PACE_FLOOR = 0.95;
 
 const problem = (text) => postMessage({ type: 'problem', text });
 
-// The downloads start at once, beside the core's compilation, before the stand-ins take fetch.
-function download(path) {
-  return fetch(path).then((r) => {
-    if (!r.ok) throw new Error(`${path} did not load (HTTP ${r.status})`);
-    return r;
-  });
-}
-const romResponse = download('vexlo.nds');
-const wasmResponse = download('core/melonds_libretro.wasm');
+// The page downloads the core and the ROM (it can start them before this worker exists, and it
+// shows their progress) and hands over the compiled module; the worker meanwhile loads the glue
+// and the frontend. Messages in, besides keys: { glue: URL } first, then { module, rom }.
+let gotGlue = null, gotCore = null;
+const glue = new Promise((resolve) => { gotGlue = resolve; });
+const core = new Promise((resolve) => { gotCore = resolve; });
 
 let held = 0, tapped = 0, visible = true;
 onmessage = ({ data }) => {
@@ -34,28 +31,34 @@ onmessage = ({ data }) => {
     tapped |= data.tapped;
   }
   if ('visible' in data) visible = data.visible;
+  if ('glue' in data) gotGlue(loadGlue(data.glue));
+  if ('module' in data) gotCore(data);
 };
 
+async function loadGlue(url) {
+  const modules = Promise.all([import('./browser-standins.mjs'), import('./melonds-frontend.mjs')]);
+  importScripts(url);
+  return modules;
+}
+
 async function start() {
-  const [{ installBrowserStandIns }, { STARTUP_PASSES, startMelonDS }] = await Promise.all([
-    import('./browser-standins.mjs'), import('./melonds-frontend.mjs')]);
-  importScripts('core/melonds_libretro.js');
+  const [[{ installBrowserStandIns }, { STARTUP_PASSES, startMelonDS }], { module, rom }] =
+    await Promise.all([glue, core]);
   const queue = [];
   const { canvas } = installBrowserStandIns(queue);
-  const rom = new Uint8Array(await (await romResponse).arrayBuffer());
-  const core = await startMelonDS(self.EJS_Runtime, rom, queue, {
+  const machine = await startMelonDS(self.EJS_Runtime, new Uint8Array(rom), queue, {
     canvas,
-    locateFile: (p) => `core/${p}`,
     print: () => {},
     printErr: () => {},
     instantiateWasm(imports, receive) {
-      WebAssembly.instantiateStreaming(wasmResponse, imports)
-        .then((result) => receive(result.instance, result.module))
+      WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module))
         .catch((e) => problem(`The emulator could not start: ${e.message}.`));
       return {};
     },
   });
-  run(core, STARTUP_PASSES);
+  postMessage({ type: 'started' });
+  run(machine, STARTUP_PASSES);
 }
 
 // The last picture posted, to post only pictures that differ from it.
@@ -64,6 +67,19 @@ function same(a, b) {
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
   return true;
 }
+// Which rendering a picture shows, read from the lower screen (the second half of the frame): the
+// plain line is white pixels alone, the anti-aliased one has greys; nothing lit is neither yet.
+const WHITE = 0x7fff;
+function renderingOf(pixels) {
+  let lit = false;
+  for (let i = pixels.length / 2; i < pixels.length; i++) {
+    const p = pixels[i] & WHITE;
+    if (p !== 0 && p !== WHITE) return 'anti-aliased';
+    lit ||= p === WHITE;
+  }
+  return lit ? 'aliased' : null;
+}
+
 function post(pixels) {
   if (shown && same(shown, pixels)) return;
   shown = pixels.slice();
@@ -77,7 +93,7 @@ function post(pixels) {
     rgba[4 * i + 2] = widen((p >> 10) & 31);
     rgba[4 * i + 3] = 255;
   }
-  postMessage({ type: 'frame', rgba }, [rgba.buffer]);
+  postMessage({ type: 'frame', rgba, rendering: renderingOf(pixels) }, [rgba.buffer]);
 }
 
 function run(core, startupPasses) {

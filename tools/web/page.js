@@ -2,16 +2,27 @@
 // console's pace, and the page only draws the frames it posts, each with every console pixel a
 // square of whole device pixels at the largest scale that fits, and hands it L and R from the
 // keyboard, a controller and the buttons beside the screens. Nothing is ever drawn over the
-// screens.
+// screens. Until the first picture the page downloads the core, saying how far it is.
 import { KEY, FRAME_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH } from './melonds-frontend.mjs';
 
-// Room for the shoulder buttons, in CSS pixels: a row under the screens or a column each side.
-const BUTTON_ROW = 72, BUTTON_COLUMN = 80;
+// Room for the shoulder buttons, in CSS pixels: a row under the screens (56 px buttons and a
+// margin) or a column each side.
+const BUTTON_ROW = 64, BUTTON_COLUMN = 80;
 // A line above the screens for the note that the emulator runs slow, once it is shown.
 const NOTE_ROW = 24;
+// The text's width above the screens at most, or beside them; and the space around it.
+const TEXT_WIDTH = 760, TEXT_COLUMN = 240, GAP = 8;
+// A download that brings no byte for this long is said to have stalled.
+const STALL_MS = 10000;
 
+const root = document.documentElement;
 const canvas = document.getElementById('screens');
 const message = document.getElementById('message');
+const loading = document.getElementById('loading');
+const loadingText = document.getElementById('loading-text');
+const loadingBar = document.getElementById('loading-bar');
+const intro = document.getElementById('intro');
+const renderingName = document.getElementById('rendering');
 const buttons = { L: document.getElementById('button-l'), R: document.getElementById('button-r') };
 const stage = document.getElementById('stage');
 const paceNote = document.getElementById('pace');
@@ -25,49 +36,99 @@ function showProblem(text) {
   message.textContent = text;
   message.hidden = false;
   canvas.hidden = true;
+  loading.hidden = true;
+  renderingName.textContent = 'nothing';
   layOut();
 }
 
-// The arrangements the screens and buttons can take; the one with the largest whole scale wins,
-// the first listed on a tie (the console's own: the screens stacked, the buttons below).
-const arrangements = [
+// Where the page cannot run the emulator at all, it is the page without it: the text, a note
+// beside the two pictures, and no buttons that would do nothing.
+function showWithoutEmulator(text) {
+  stopped = true;
+  root.className = 'static';
+  intro.removeAttribute('style');
+  const note = document.getElementById('static-note');
+  note.textContent = text;
+  note.hidden = false;
+}
+
+// The arrangements the screens and buttons can take, each with the text above or in a column to
+// the left; the one with the largest whole scale wins, the first listed on a tie (the console's
+// own: the screens stacked, the buttons below, the text above).
+const arrangements = ['above', 'left'].flatMap((text) => [
   { columns: 1, rows: 2, buttons: 'below' }, { columns: 2, rows: 1, buttons: 'below' },
   { columns: 1, rows: 2, buttons: 'beside' }, { columns: 2, rows: 1, buttons: 'beside' },
-];
+].map((a) => ({ ...a, text })));
 let layout = null;
+
+// The text's height at a width, in CSS pixels.
+function textHeight(width) {
+  intro.style.width = `${width}px`;
+  return intro.getBoundingClientRect().height;
+}
+
+// The best arrangement for the view; `fits` says whether it fits at all (a tiny view scrolls).
+function arrange(ratio) {
+  // clientWidth leaves out a scroll bar, if the page shows one.
+  const width = root.clientWidth, height = window.innerHeight - (paceNote.hidden ? 0 : NOTE_ROW);
+  const aboveWidth = Math.min(TEXT_WIDTH, width - 2 * GAP);
+  const text = { above: { width: aboveWidth, height: textHeight(aboveWidth) + GAP },
+                 left: { width: TEXT_COLUMN, height: textHeight(TEXT_COLUMN) } };
+  let best = null;
+  for (const a of arrangements) {
+    const t = text[a.text];
+    if (a.text === 'left' && t.height > height) continue;
+    const besideX = (a.buttons === 'beside' ? 2 * BUTTON_COLUMN : 0) + (a.text === 'left' ? t.width + 2 * GAP : 0);
+    const belowY = (a.buttons === 'below' ? BUTTON_ROW : 0) + (a.text === 'above' ? t.height : 0);
+    const scale = Math.floor(Math.min((width - besideX) * ratio / (a.columns * SCREEN_WIDTH),
+                                      (height - belowY) * ratio / (a.rows * SCREEN_HEIGHT)));
+    if (!best || scale > best.scale) best = { ...a, scale, besideX, belowY, text: a.text, textBox: t };
+  }
+  const fits = best.scale >= 1;
+  if (!fits) best = { ...best, scale: 1 };
+  return { ...best, fits, width, height };
+}
 
 function layOut() {
   const ratio = window.devicePixelRatio || 1;
-  // The stage is the first view; clientWidth leaves out a scroll bar.
-  const width = document.documentElement.clientWidth;
-  stage.style.height = `${window.innerHeight}px`;
-  const noteRow = paceNote.hidden ? 0 : NOTE_ROW;
-  const height = window.innerHeight - noteRow;
-  let best = null;
-  for (const a of arrangements) {
-    const roomX = (width - (a.buttons === 'beside' ? 2 * BUTTON_COLUMN : 0)) * ratio;
-    const roomY = (height - (a.buttons === 'below' ? BUTTON_ROW : 0)) * ratio;
-    const scale = Math.floor(Math.min(roomX / (a.columns * SCREEN_WIDTH), roomY / (a.rows * SCREEN_HEIGHT)));
-    if (!best || scale > best.scale) best = { ...a, scale };
+  // The page's scroll bar is hidden while everything fits (see page.css), so that it takes no
+  // width from the screens; a view too small for them scrolls, with its scroll bars.
+  root.classList.add('fits');
+  let best = arrange(ratio);
+  if (!best.fits) {
+    root.classList.remove('fits');
+    best = arrange(ratio);
   }
-  best.scale = Math.max(1, best.scale);
   layout = best;
-  const k = best.scale;
+  const k = best.scale, noteRow = paceNote.hidden ? 0 : NOTE_ROW;
   // Sizes and places in device pixels, so that the canvas covers whole device pixels one to one.
   const w = best.columns * SCREEN_WIDTH * k, h = best.rows * SCREEN_HEIGHT * k;
-  const groupW = w + (best.buttons === 'beside' ? 2 * BUTTON_COLUMN * ratio : 0);
-  const groupH = h + (best.buttons === 'below' ? BUTTON_ROW * ratio : 0);
-  const left = Math.max(0, Math.floor((width * ratio - groupW) / 2)) +
-               (best.buttons === 'beside' ? Math.round(BUTTON_COLUMN * ratio) : 0);
-  const top = Math.max(0, Math.floor((height * ratio - groupH) / 2)) + Math.round(noteRow * ratio);
+  const groupW = w / ratio + best.besideX, groupH = h / ratio + best.belowY;
+  const groupLeft = Math.max(0, (best.width - groupW) / 2);
+  const groupTop = noteRow + Math.max(0, (best.height - groupH) / 2);
+  const textLeft = best.text === 'left' ? best.textBox.width + 2 * GAP : 0;
+  const textTop = best.text === 'above' ? best.textBox.height : 0;
+  const left = Math.round((groupLeft + textLeft + (best.buttons === 'beside' ? BUTTON_COLUMN : 0)) * ratio);
+  const top = Math.round((groupTop + textTop) * ratio);
+  // The stage is the first view, or more where the view is too small: then it scrolls.
+  stage.style.height = `${Math.max(window.innerHeight, Math.ceil(groupTop + groupH + GAP))}px`;
+  stage.style.width = best.fits ? '' : `${Math.ceil(Math.max(best.width, groupW))}px`;
+  intro.style.width = `${best.textBox.width}px`;
+  if (best.text === 'above') {
+    place(intro, Math.max(GAP, (best.width - best.textBox.width) / 2), groupTop);
+  } else {
+    place(intro, groupLeft + GAP, groupTop + Math.max(0, (groupH - best.textBox.height) / 2));
+  }
   // Layout rounds lengths to fractions of a CSS pixel (Chromium's to 1/64), which at a ratio
   // like 3 would put the canvas a fraction off the device pixels and resample it: the canvas is
   // laid out at its size in device pixels and scaled down by a transform, which is not rounded.
   canvas.style.width = `${w}px`;
   canvas.style.height = `${h}px`;
   canvas.style.transform = `translate(${left / ratio}px, ${top / ratio}px) scale(${1 / ratio})`;
-  Object.assign(message.style, { left: `${left / ratio}px`, top: `${top / ratio}px`,
-                                 width: `${w / ratio}px`, height: `${h / ratio}px` });
+  for (const box of [message, loading]) {
+    Object.assign(box.style, { left: `${left / ratio}px`, top: `${top / ratio}px`,
+                               width: `${w / ratio}px`, height: `${h / ratio}px` });
+  }
   if (canvas.width !== w || canvas.height !== h) {
     canvas.width = w;
     canvas.height = h;
@@ -112,9 +173,15 @@ function draw() {
   }
 }
 
-// A frame from the worker: both screens' RGBA bytes.
-function showFrame(rgba) {
+// A frame from the worker: both screens' RGBA bytes, and the rendering the lower one shows.
+function showFrame(rgba, rendering) {
   frameContext.putImageData(new ImageData(rgba, SCREEN_WIDTH, FRAME_HEIGHT), 0, 0);
+  if (canvas.hidden) {
+    canvas.hidden = false;
+    loading.hidden = true;
+    stats.firstPicture = performance.now();
+  }
+  if (rendering && renderingName.textContent !== rendering) renderingName.textContent = rendering;
   draw();
 }
 
@@ -135,7 +202,7 @@ function press(source, bit) {
   showDown();
 }
 function release(source) {
-  holding.delete(source);
+  if (!holding.delete(source)) return;
   sendKeys(0);
   showDown();
 }
@@ -149,28 +216,42 @@ function showDown() {
   for (const [name, element] of Object.entries(buttons)) element.classList.toggle('down', down.has(KEY[name]));
 }
 
-const keyboard = { l: KEY.L, q: KEY.L, r: KEY.R, w: KEY.R };
-document.addEventListener('keydown', (e) => {
-  const bit = keyboard[e.key.toLowerCase()];
-  if (bit === undefined || e.ctrlKey || e.metaKey || e.altKey) return;
-  e.preventDefault();
-  press(`key:${e.key.toLowerCase()}`, bit);
-});
-document.addEventListener('keyup', (e) => release(`key:${e.key.toLowerCase()}`));
-window.addEventListener('blur', () => {
-  for (const source of [...holding.keys()]) if (source.startsWith('key:')) release(source);
-});
-// Pointer events cover the mouse, the pen and touch alike.
-for (const [name, element] of Object.entries(buttons)) {
-  element.addEventListener('pointerdown', (e) => {
+function listen() {
+  const keyboard = { l: KEY.L, q: KEY.L, r: KEY.R, w: KEY.R };
+  document.addEventListener('keydown', (e) => {
+    const bit = keyboard[e.key.toLowerCase()];
+    if (bit === undefined || e.ctrlKey || e.metaKey || e.altKey) return;
     e.preventDefault();
-    element.setPointerCapture(e.pointerId);
-    press(`pointer:${e.pointerId}`, KEY[name]);
+    press(`key:${e.key.toLowerCase()}`, bit);
   });
-  for (const type of ['pointerup', 'pointercancel'])
-    element.addEventListener(type, (e) => release(`pointer:${e.pointerId}`));
-  element.addEventListener('contextmenu', (e) => e.preventDefault());
+  document.addEventListener('keyup', (e) => release(`key:${e.key.toLowerCase()}`));
+  window.addEventListener('blur', () => {
+    for (const source of [...holding.keys()]) if (!source.startsWith('pad:')) release(source);
+  });
+  for (const [name, element] of Object.entries(buttons)) {
+    // Pointer events cover the mouse, the pen and touch alike.
+    element.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      element.setPointerCapture(e.pointerId);
+      press(`pointer:${e.pointerId}`, KEY[name]);
+    });
+    for (const type of ['pointerup', 'pointercancel'])
+      element.addEventListener(type, (e) => release(`pointer:${e.pointerId}`));
+    element.addEventListener('contextmenu', (e) => e.preventDefault());
+    // A focused button is pressed by Space or Enter, held while the key is.
+    element.addEventListener('keydown', (e) => {
+      if (e.key !== ' ' && e.key !== 'Enter') return;
+      e.preventDefault();
+      press(`activate:${name}`, KEY[name]);
+    });
+    element.addEventListener('keyup', (e) => {
+      if (e.key === ' ' || e.key === 'Enter') release(`activate:${name}`);
+    });
+    element.addEventListener('blur', () => release(`activate:${name}`));
+  }
+  window.addEventListener('resize', layOut);
 }
+
 // A controller's shoulder buttons, in the standard mapping.
 const padButtons = [[4, KEY.L], [5, KEY.R]];
 function pollControllers() {
@@ -184,22 +265,77 @@ function pollControllers() {
   }
 }
 
-window.addEventListener('resize', layOut);
-layOut();
-
-// What the page has seen, for anyone measuring it (the tests, make bench): frames emulated, and
-// each press with the time its picture was first on the screen (performance.now()).
-const stats = { frames: 0, framesAt: performance.now(), presses: [], slow: null };
+// What the page has seen, for anyone measuring it (the tests, make bench): frames emulated, the
+// time of the first picture, and each press with the time its picture was first on the screen
+// (all performance.now(), from the start of the page's load).
+const stats = { frames: 0, framesAt: performance.now(), presses: [], slow: null, firstPicture: null };
 window.vexlo = stats;
 
+// How far the download is, in place of the screens.
+const MB = (bytes) => (bytes / 1e6).toFixed(1);
+function showLoading(text, fraction) {
+  loadingText.textContent = text;
+  if (fraction !== undefined) loadingBar.value = fraction;
+}
+
+// The core, compiled while it arrives, its bytes counted for the progress shown; and the ROM.
+async function downloadCore() {
+  const link = document.getElementById('core');
+  const total = Number(link.dataset.bytes);
+  let received = 0, lastByte = performance.now(), done = false;
+  const progress = () => showLoading(`Loading the emulator: ${MB(received)} of ${MB(total)} MB`,
+                                     Math.min(1, received / total));
+  const watch = setInterval(() => {
+    if (done || stopped) return clearInterval(watch);
+    const still = performance.now() - lastByte;
+    if (still >= STALL_MS)
+      showLoading(`The download has stalled at ${MB(received)} of ${MB(total)} MB, no data for ` +
+                  `${Math.round(still / 1000)} s. Check the connection, or reload the page.`);
+  }, 1000);
+  try {
+    const fetched = (url) => fetch(url).then((r) => {
+      if (!r.ok) throw new Error(`${url} answered HTTP ${r.status}`);
+      return r;
+    });
+    const romBytes = fetched(document.getElementById('rom').href).then((r) => r.arrayBuffer());
+    const response = await fetched(link.href);
+    progress();
+    const counted = response.body.pipeThrough(new TransformStream({
+      transform(chunk, controller) {
+        received += chunk.byteLength;
+        lastByte = performance.now();
+        progress();
+        controller.enqueue(chunk);
+      },
+    }));
+    const module = await WebAssembly.compileStreaming(
+      new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
+    const rom = await romBytes;
+    showLoading('Starting the emulator…', 1);
+    return { module, rom };
+  } finally {
+    done = true;
+    clearInterval(watch);
+  }
+}
+
 function start() {
-  if (typeof WebAssembly !== 'object' || typeof Worker !== 'function')
-    throw new Error('this browser cannot run WebAssembly in a worker, which the emulator needs');
+  if (typeof WebAssembly !== 'object' || typeof Worker !== 'function' ||
+      typeof TransformStream !== 'function')
+    throw new Error('it cannot run WebAssembly in a worker, which the emulator needs');
+  const core = downloadCore();
   emulator = new Worker('emulator-worker.js');
+  emulator.postMessage({ glue: document.getElementById('core').dataset.glue });
+  core.then(({ module, rom }) => {
+    if (!stopped) emulator.postMessage({ module, rom }, [rom]);
+  }, (e) => {
+    showProblem(`The emulator could not be downloaded: ${e.message}. Check the connection, ` +
+                'then reload the page.');
+  });
   emulator.onmessage = ({ data }) => {
     if (stopped) return;
     if (data.type === 'frame') {
-      showFrame(data.rgba);
+      showFrame(data.rgba, data.rendering);
       // The canvas reaches the screen with the display's next frame.
       if (awaiting.length) {
         const shown = awaiting;
@@ -245,9 +381,16 @@ function showPace(rate) {
   layOut();
 }
 
-try {
-  start();
-} catch (e) {
-  showProblem(`The demo cannot run in this browser: ${e.message}. The pictures below show what it draws.`);
+// Opened from a file (where a browser runs the module at all), the page says what index.html's
+// own script does.
+if (root.classList.contains('live')) {
+  try {
+    start();
+    listen();
+    layOut();
+  } catch (e) {
+    showWithoutEmulator(`The demo cannot run in this browser: ${e.message}. The pictures below ` +
+                        'show what it draws.');
+  }
+  window.addEventListener('error', (e) => showProblem(`The page stopped: ${e.message}.`));
 }
-window.addEventListener('error', (e) => showProblem(`The page stopped: ${e.message}.`));

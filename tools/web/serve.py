@@ -3,38 +3,117 @@
 
     PORT=8000 serve.py DIR
 
-A preview server, kept small, that still behaves: PORT is checked (a whole number from 1 to
-65535) and never reaches a shell; every request gets an answer, a malformed path too; idle
-connections are closed after IDLE_SECONDS; many parallel requests queue instead of waiting for
-retries.
+A preview server, kept small, that behaves as a static host should for this page: HTTP/1.1 with
+connections kept open; a FILE.gz beside a file sent in its place, with Content-Encoding, to a
+client that accepts gzip; files whose names carry a content hash (NAME.0123456789abcdef.EXT)
+cached for a year, every other file revalidated on each load by its ETag, so that a reload after
+a rebuild gets every changed file and no stale one. PORT is checked (a whole number from 1 to
+65535) and never reaches a shell; every request gets an answer, a malformed path too; nothing
+outside DIR is served, through a symbolic link either; idle connections are closed after
+VEXLO_SERVE_IDLE_SECONDS (15); many parallel requests queue instead of waiting for retries.
 """
 import functools
 import http.server
+import math
 import os
 import re
 import sys
+import urllib.parse
 
-IDLE_SECONDS = float(os.environ.get("VEXLO_SERVE_IDLE_SECONDS", "15"))
+# A name that changes whenever the content does may be kept as long as a browser likes.
+HASHED = re.compile(r"\.[0-9a-f]{16}\.[A-Za-z0-9]+$")
+LONG_CACHE = "public, max-age=31536000, immutable"
+
+
+def accepts_gzip(header):
+    for item in (header or "").split(","):
+        name, _, params = item.strip().partition(";")
+        if name.strip().lower() in ("gzip", "*"):
+            q = re.search(r"q\s*=\s*([0-9.]+)", params)
+            return not q or float(q.group(1) or 0) > 0
+    return False
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
-    timeout = IDLE_SECONDS
+    protocol_version = "HTTP/1.1"
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".mjs": "text/javascript", ".wasm": "application/wasm"}
 
-    def end_headers(self):
-        # The page is several files that must come from one build: every one is revalidated on
-        # each load (a 304 where it has not changed), so that a rebuild never meets a stale one.
-        self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
+    def __init__(self, *args, root, idle, **kwargs):
+        self.root = root
+        self.timeout = idle
+        super().__init__(*args, directory=root, **kwargs)
+
+    def resolve(self):
+        """The file a request names, within the served folder, or None."""
+        path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
+        if "\0" in path:
+            raise ValueError("NUL in path")
+        parts = [p for p in path.split("/") if p not in ("", ".")]
+        if ".." in parts:
+            return None
+        full = os.path.join(self.root, *parts)
+        if os.path.isdir(full):
+            full = os.path.join(full, "index.html")
+        # A link may point anywhere: what it reaches must still be inside the folder.
+        real = os.path.realpath(full)
+        if os.path.commonpath([real, self.root]) != self.root or not os.path.isfile(real):
+            return None
+        return real
 
     def send_head(self):
-        # A path with a NUL byte (%00) makes the file functions raise ValueError.
         try:
-            return super().send_head()
+            real = self.resolve()
         except ValueError:
             self.send_error(400, "Bad path")
             return None
+        if real is None:
+            self.send_error(404, "File not found")
+            return None
+        url = urllib.parse.urlsplit(self.path)
+        if os.path.basename(real) == "index.html" and not url.path.endswith(("/", ".html")):
+            self.send_response(301)
+            self.send_header("Location", url.path + "/" + (f"?{url.query}" if url.query else ""))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
+        kind = self.guess_type(real)
+        coding = None
+        # A .gz older than its file is left over from before a change: never sent for it.
+        packed = real + ".gz"
+        if (accepts_gzip(self.headers.get("Accept-Encoding")) and os.path.isfile(packed)
+                and os.stat(packed).st_mtime_ns >= os.stat(real).st_mtime_ns):
+            real, coding = packed, "gzip"
+        try:
+            f = open(real, "rb")
+        except OSError:
+            self.send_error(404, "File not found")
+            return None
+        st = os.fstat(f.fileno())
+        # Nanoseconds and size: a file rewritten within the same second still gets a new tag.
+        tag = f'"{st.st_mtime_ns:x}-{st.st_size:x}{"-gz" if coding else ""}"'
+        match = self.headers.get("If-None-Match")
+        status = 304 if match and tag in [t.strip() for t in match.split(",")] else 200
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("ETag", tag)
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Cache-Control",
+                         LONG_CACHE if HASHED.search(os.path.basename(url.path)) else "no-cache")
+        if coding:
+            self.send_header("Content-Encoding", coding)
+        if status == 304:
+            f.close()
+            self.end_headers()
+            return None
+        self.send_header("Content-Length", str(st.st_size))
+        self.end_headers()
+        return f
+
+    def log_message(self, format, *args):
+        # One line a request, with the client's bytes made printable.
+        sys.stderr.write("%s %s\n" % (self.log_date_time_string(),
+                                      (format % args).encode("unicode_escape").decode("ascii")))
 
 
 class Server(http.server.ThreadingHTTPServer):
@@ -42,21 +121,34 @@ class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
 
+def idle_seconds():
+    text = os.environ.get("VEXLO_SERVE_IDLE_SECONDS", "15")
+    try:
+        value = float(text)
+    except ValueError:
+        value = math.nan
+    if not math.isfinite(value) or value <= 0:
+        raise SystemExit(f"serve.py: VEXLO_SERVE_IDLE_SECONDS must be a number of seconds above 0, "
+                         f"not {text[:40]!r}")
+    return value
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: PORT=8000 serve.py DIR")
-    folder = sys.argv[1]
+    folder = os.path.realpath(sys.argv[1])
     text = os.environ.get("PORT", "8000")
     if not re.fullmatch(r"[0-9]{1,5}", text) or not 1 <= int(text) <= 65535:
         print(f"serve.py: PORT must be a port number from 1 to 65535, not {text[:40]!r}",
               file=sys.stderr)
         return 2
     port = int(text)
+    idle = idle_seconds()
     if not os.path.isfile(os.path.join(folder, "index.html")):
-        print(f"serve.py: {folder} has no site (make web first)", file=sys.stderr)
+        print(f"serve.py: {sys.argv[1]} has no site (make web first)", file=sys.stderr)
         return 1
     try:
-        server = Server(("127.0.0.1", port), functools.partial(Handler, directory=folder))
+        server = Server(("127.0.0.1", port), functools.partial(Handler, root=folder, idle=idle))
     except OSError as e:
         print(f"serve.py: cannot listen on 127.0.0.1:{port}: {e.strerror}", file=sys.stderr)
         return 1
