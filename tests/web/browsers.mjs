@@ -182,3 +182,43 @@ export function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 }
+
+// Links to load the page over, as Chromium's network emulation makes them (bytes a second).
+export const LINKS = [
+  { name: '10 Mbit/s, 40 ms', latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8,
+    target: 3000 },
+  { name: '1.6 Mbit/s, 150 ms', latency: 150, downloadThroughput: 1.6e6 / 8,
+    uploadThroughput: 750e3 / 8, target: 10000 },
+];
+
+// Milliseconds from navigation to the page's first picture over a link, in Chromium (the only
+// browser that emulates one): cold, in a new browser with an empty cache, then warm, a second
+// visit in the same browser; and what the loading state said midway.
+export async function firstPictureOverLink(kind, url, view, link) {
+  const browser = await kind.launch();
+  try {
+    const page = await browser.newPage();
+    await kind.emulate(page, view);
+    const client = await page.createCDPSession();
+    await client.send('Network.enable');
+    await client.send('Network.emulateNetworkConditions', { offline: false, ...link });
+    const visit = async () => {
+      await page.goto(url, { waitUntil: 'domcontentloaded' });
+      await page.waitForFunction(() => window.vexlo?.firstPicture != null,
+                                 { timeout: 120000, polling: 50 });
+      return page.evaluate(() => window.vexlo.firstPicture);
+    };
+    let midway = null;
+    const watching = (async () => {
+      await sleep(link.target / 3);
+      midway = await page.evaluate(() => document.getElementById('loading-text')?.textContent)
+        .catch(() => null);
+    })();
+    const cold = await visit();
+    await watching;
+    const warm = await visit();
+    return { cold, warm, midway };
+  } finally {
+    await browser.close();
+  }
+}

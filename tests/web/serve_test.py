@@ -44,8 +44,13 @@ class Serving(unittest.TestCase):
         shutil.copytree(SITE, cls.site)
         os.symlink("/etc", os.path.join(cls.site, "etc"))
         os.symlink("/etc/passwd", os.path.join(cls.site, "passwd.txt"))
+        # The page's files are named by their content; index.html names them.
         with open(os.path.join(cls.site, "index.html")) as f:
-            cls.wasm = "/" + re.search(r"core/melonds_libretro\.[0-9a-f]{16}\.wasm", f.read())[0]
+            index = f.read()
+        named = lambda stem, ext: "/" + re.search(rf"{stem}\.[0-9a-f]{{16}}\.{ext}", index)[0]
+        cls.wasm = named("core/melonds_libretro", "wasm")
+        cls.script, cls.style = named("page", "js"), named("page", "css")
+        cls.module = named("melonds-frontend", "mjs")
         cls.port = free_port()
         env = {**os.environ, "PORT": str(cls.port), "VEXLO_SERVE_IDLE_SECONDS": "1"}
         cls.server = subprocess.Popen([sys.executable, SERVE, cls.site], env=env,
@@ -73,8 +78,8 @@ class Serving(unittest.TestCase):
         return r.status, r.getheader("Content-Type"), body
 
     def test_serves_the_site_with_the_types_a_browser_needs(self):
-        for path, kind in [("/", "text/html"), ("/page.js", "text/javascript"),
-                           ("/melonds-frontend.mjs", "text/javascript"),
+        for path, kind in [("/", "text/html"), (self.script, "text/javascript"),
+                           (self.module, "text/javascript"), (self.style, "text/css"),
                            (self.wasm, "application/wasm")]:
             status, got, _ = self.get(path)
             self.assertEqual(status, 200, path)
@@ -96,7 +101,7 @@ class Serving(unittest.TestCase):
 
     def test_keeps_the_connection_for_the_next_request(self):
         c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
-        for path in ["/", "/page.css", "/page.js", "/no-such-file", "/page.css"]:
+        for path in ["/", self.style, self.script, "/no-such-file", "/icon.png"]:
             r, _ = self.request(path, connection=c)
             self.assertEqual(r.version, 11, path)
             self.assertIn(r.status, (200, 404), path)
@@ -105,7 +110,7 @@ class Serving(unittest.TestCase):
     def test_a_changed_file_is_never_served_stale(self):
         # No-cache: revalidated on every load, by a tag that changes with every write, two
         # writes within one second too, where a modification time in seconds would not change.
-        path = "/page.css"
+        path = "/index.html"
         r, first = self.request(path)
         self.assertEqual(r.getheader("Cache-Control"), "no-cache")
         tag = r.getheader("ETag")
@@ -123,9 +128,10 @@ class Serving(unittest.TestCase):
         self.assertNotEqual(r.getheader("ETag"), tag)
 
     def test_content_hashed_names_are_cached_for_good(self):
-        r, _ = self.request(self.wasm)
-        self.assertIn("immutable", r.getheader("Cache-Control"))
-        self.assertIn("max-age=31536000", r.getheader("Cache-Control"))
+        for path in [self.wasm, self.script, self.style]:
+            r, _ = self.request(path)
+            self.assertIn("immutable", r.getheader("Cache-Control"), path)
+            self.assertIn("max-age=31536000", r.getheader("Cache-Control"), path)
 
     def test_nothing_outside_the_folder_is_served(self):
         for path in ["/etc/passwd", "/passwd.txt", "/etc/", "/%2e%2e/%2e%2e/etc/passwd",
@@ -151,7 +157,7 @@ class Serving(unittest.TestCase):
         results = []
         def one():
             try:
-                results.append(self.get("/page.css")[0])
+                results.append(self.get("/icon.png")[0])
             except OSError as e:
                 results.append(str(e))
         threads = [threading.Thread(target=one) for _ in range(200)]

@@ -13,13 +13,16 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import os from 'node:os';
 import { pathToFileURL } from 'node:url';
-import { browserKind, browserNames, measurePace, median, pressTimes, serveSite, sleep } from './browsers.mjs';
+import zlib from 'node:zlib';
+import { LINKS, browserKind, browserNames, firstPictureOverLink, measurePace, median, pressTimes,
+         serveSite, sleep } from './browsers.mjs';
 
 const [browserName, site, modules, picturesDir, serveScript] = process.argv.slice(2);
-// The screen's size as the page has it (the build's console.mjs).
-const { SCREEN_WIDTH: W, SCREEN_HEIGHT: H } =
-  await import(pathToFileURL(path.resolve(site, 'console.mjs')).href);
+// The screen's size as the page has it (the build's console.mjs, named by its content there).
+const facts = fs.readdirSync(site).find((f) => /^console\.[0-9a-f]{16}\.mjs$/.test(f));
+const { SCREEN_WIDTH: W, SCREEN_HEIGHT: H } = await import(pathToFileURL(path.resolve(site, facts)).href);
 const { PNG } = createRequire(path.resolve(modules, 'x.js'))('pngjs');
 
 const SKIP = 77;
@@ -38,13 +41,21 @@ function expectedScreens(picture) {
 const pictures = { aliased: expectedScreens('aliased'), antialiased: expectedScreens('antialiased') };
 const other = { aliased: 'antialiased', antialiased: 'aliased' };
 
+// Each with the scale it must get in every browser: the largest whole one at which the screens,
+// the buttons and the text fit the view.
 const views = [
-  { name: 'desktop', width: 1280, height: 800, deviceScaleFactor: 1 },
-  { name: 'desktop at ratio 1.5', width: 1366, height: 768, deviceScaleFactor: 1.5 },
-  { name: 'desktop at ratio 2', width: 1280, height: 800, deviceScaleFactor: 2 },
-  { name: 'laptop at ratio 3', width: 1280, height: 720, deviceScaleFactor: 3 },
-  { name: 'phone upright', width: 390, height: 844, deviceScaleFactor: 3, phone: true },
-  { name: 'phone sideways', width: 844, height: 390, deviceScaleFactor: 3, phone: true },
+  { name: 'desktop', width: 1280, height: 800, deviceScaleFactor: 1, scale: 2 },
+  { name: 'desktop at ratio 1.5', width: 1366, height: 768, deviceScaleFactor: 1.5, scale: 4 },
+  { name: 'desktop at ratio 2', width: 1280, height: 800, deviceScaleFactor: 2, scale: 5 },
+  { name: 'laptop at ratio 3', width: 1280, height: 720, deviceScaleFactor: 3, scale: 7 },
+  { name: 'small window', width: 1030, height: 700, deviceScaleFactor: 1, scale: 2 },
+  { name: 'phone upright', width: 390, height: 844, deviceScaleFactor: 3, phone: true, scale: 4 },
+  { name: 'phone sideways', width: 844, height: 390, deviceScaleFactor: 3, phone: true, scale: 3 },
+];
+// Views too small for the screens at scale 1: the page scrolls to every control.
+const tinyViews = [
+  { name: 'tiny', width: 240, height: 320, deviceScaleFactor: 1 },
+  { name: 'tinier', width: 200, height: 200, deviceScaleFactor: 1 },
 ];
 if (!browserNames.includes(browserName)) {
   console.error(`usage: node web_test.mjs chromium|firefox SITE NODE_MODULES PICTURES SERVE`);
@@ -166,6 +177,17 @@ async function checkLayout(page, what) {
         const top = document.elementFromPoint(x, y);
         if (top !== canvas) found.push(`at (${x.toFixed(0)}, ${y.toFixed(0)}) ${top?.id || top?.tagName} lies over the screens`);
       }
+    // The text above the fold, over neither the screens nor the buttons.
+    const t = document.getElementById('intro').getBoundingClientRect();
+    if (!inView(t)) found.push(`the text (${t.left},${t.top})-(${t.right},${t.bottom}) is not all in view`);
+    for (const id of ['screens', 'button-l', 'button-r']) {
+      const b = document.getElementById(id).getBoundingClientRect();
+      if (b.right > t.left && b.left < t.right && b.bottom > t.top && b.top < t.bottom)
+        found.push(`the text overlaps #${id}`);
+    }
+    if (!/L.*R/s.test(document.getElementById('intro').textContent)) found.push('the text does not say what to press');
+    // A scroll bar in the first view would take a scale step from the screens.
+    if (document.documentElement.clientWidth !== window.innerWidth) found.push('the first view has a scroll bar');
     if (window.scrollY !== 0 || window.scrollX !== 0) found.push('the page is scrolled');
     return found.slice(0, 5);
   });
@@ -214,17 +236,37 @@ async function openPage(browser, url, view) {
   return { page, started, finish };
 }
 
-// Eight presses, by key (taps of 5 ms, shorter than a frame), mouse and touch in turn, each of
-// which must switch the picture.
-async function pressEight(page, what) {
+// The rendering the page says it shows, as a screen reader hears it.
+const NAMES = { aliased: 'aliased', antialiased: 'anti-aliased' };
+async function expectName(page, picture, what, timeout = 2000) {
+  const said = await page.waitForFunction((name) => {
+    const now = document.getElementById('now');
+    return now.getAttribute('aria-live') === 'polite' &&
+           document.getElementById('rendering').textContent === name;
+  }, { timeout }, NAMES[picture]).then(() => true).catch(() => false);
+  if (!said) {
+    const text = await page.evaluate(() => document.getElementById('now').textContent);
+    fail(`${what}: the page says "${text.replace(/\s+/g, ' ')}" while showing ${NAMES[picture]}`);
+  }
+}
+
+// Ten presses, by key (taps of 5 ms, shorter than a frame), mouse, touch and the keyboard on a
+// focused button in turn, each of which must switch the picture and the name the page gives it.
+async function pressTen(page, what) {
   const tapKey = (key) => async () => {
     await page.keyboard.down(key);
     await sleep(5);
     await page.keyboard.up(key);
   };
+  const activate = (id, key) => async () => {
+    await page.focus(id);
+    await page.keyboard.press(key);
+  };
   const presses = [
     ['a 5 ms tap of L', tapKey('l')], ['a click on R', () => page.click('#button-r')],
     ['a touch on L', () => page.tap('#button-l')], ['a 5 ms tap of W', tapKey('w')],
+    ['Space on the focused R button', activate('#button-r', ' ')],
+    ['Enter on the focused L button', activate('#button-l', 'Enter')],
     ['a click on L', () => page.click('#button-l')], ['a touch on R', () => page.tap('#button-r')],
     ['a 5 ms tap of Q', tapKey('q')], ['a 5 ms tap of R', tapKey('r')],
   ];
@@ -233,7 +275,9 @@ async function pressEight(page, what) {
     await press();
     shown = other[shown];
     if ((await expectPicture(page, shown, 10000, `${what}, ${name}`)) === null) return shown;
+    await expectName(page, shown, `${what}, ${name}`);
   }
+  await page.evaluate(() => document.activeElement?.blur());
   return shown;
 }
 
@@ -275,6 +319,7 @@ try {
     if ((await expectPicture(page, 'aliased', 60000, `${what}, after loading`)) !== null) {
       const shown = await mismatch(page, 'aliased');
       console.log(`${what}: exact, ${shown.arrangement} at scale ${shown.scale}`);
+      if (shown.scale !== view.scale) fail(`${what}: scale ${shown.scale}, where ${view.scale} fits`);
       await checkLayout(page, what);
       // Mouse moves over both screens, as a user reaching for a button would.
       const box = await screensBox(page);
@@ -283,7 +328,7 @@ try {
                               { steps: 3 });
       await page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
       await expectPicture(page, 'aliased', 2000, `${what}, after mouse moves and a click on the screens`);
-      const last = await pressEight(page, what);
+      const last = await pressTen(page, what);
       // Reported, never failed on: the machine is shared and noisy (make bench has the figures).
       const times = await pressTimes(page);
       if (times.length)
@@ -302,6 +347,136 @@ try {
       }
     }
     await finish();
+  }
+
+  // Views too small for the screens: the heading begins the first view, and every control is
+  // reached by scrolling and works.
+  for (const view of tinyViews) {
+    const what = `${view.name} view (${view.width}x${view.height})`;
+    const { page, finish } = await openPage(browser, url, view);
+    await page.waitForFunction(() => window.vexlo?.firstPicture != null, { timeout: 60000 })
+      .catch(() => fail(`${what}: no picture within 60 s`));
+    if (!(await page.$eval('#intro h1', (h) => h.getBoundingClientRect().top < innerHeight)))
+      fail(`${what}: the heading is not in the first view`);
+    let shown = 'aliased';
+    for (const id of ['#button-r', '#button-l']) {
+      const reached = await page.$eval(id, (b) => {
+        b.scrollIntoView({ block: 'center', inline: 'center' });
+        const r = b.getBoundingClientRect();
+        return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === b;
+      });
+      if (!reached) {
+        fail(`${what}: ${id} cannot be scrolled to`);
+        continue;
+      }
+      await page.click(id);
+      shown = other[shown];
+      await expectName(page, shown, `${what}, a click on ${id}`, 5000);
+    }
+    await finish();
+  }
+
+  // Opened as a file, and with JavaScript off (where the browser lets a test turn it off), the
+  // page says how to open it and shows the two pictures.
+  {
+    const page = await browser.newPage();
+    await chosen.emulate(page, views[0]);
+    await page.goto(pathToFileURL(path.resolve(site, 'index.html')).href, { waitUntil: 'load' });
+    const said = await staticPage(page);
+    if (!/make web-serve/.test(said.note ?? '')) fail(`as a file, the page says ${JSON.stringify(said.note)}`);
+    for (const p of said.problems) fail(`as a file: ${p}`);
+    if (said.problems.length === 0) console.log(`as a file: "${said.note}"`);
+    await page.close();
+  }
+  if (browserName === 'chromium') {
+    const page = await browser.newPage();
+    await chosen.emulate(page, views[0]);
+    await page.setJavaScriptEnabled(false);
+    await page.goto(url, { waitUntil: 'load' });
+    const said = await staticPage(page);
+    if (!/needs JavaScript/.test(said.note ?? '') || !/make web-serve/.test(said.note))
+      fail(`without JavaScript, the page says ${JSON.stringify(said.note)}`);
+    for (const p of said.problems) fail(`without JavaScript: ${p}`);
+    if (said.problems.length === 0) console.log(`without JavaScript: "${said.note}"`);
+    await page.close();
+  }
+
+  // A rebuild while the page is open: a reload, and a new visit, show every changed file, none
+  // stale (the page, its style and its script all change, within a second of the first load).
+  {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlo-site-'));
+    fs.cpSync(site, copy, { recursive: true });
+    const rebuilt = await serveSite(serveScript, copy);
+    const page = await browser.newPage();
+    await chosen.emulate(page, views[0]);
+    const loaded = () => page.waitForFunction(() => window.vexlo?.firstPicture != null, { timeout: 60000 });
+    await page.goto(rebuilt.url, { waitUntil: 'load' });
+    await loaded();
+    // As the build does it: a changed file gets a new name, which index.html, changed too, names.
+    const html = path.join(copy, 'index.html');
+    const write = (file, text) => {
+      fs.writeFileSync(file, text);
+      fs.writeFileSync(`${file}.gz`, zlib.gzipSync(text));
+    };
+    let index = fs.readFileSync(html, 'utf8').replace('<h1>vexlo:', '<h1>vexlo, rebuilt:');
+    for (const [pattern, addition] of [[/page\.[0-9a-f]{16}\.css/, '\nh1 { color: rgb(1, 2, 3); }\n'],
+                                       [/page\.[0-9a-f]{16}\.js/, '\nwindow.vexloRebuilt = true;\n']]) {
+      const name = index.match(pattern)[0];
+      const renamed = name.replace(/\.[0-9a-f]{16}\./, '.0123456789abcdef.');
+      write(path.join(copy, renamed), fs.readFileSync(path.join(copy, name), 'utf8') + addition);
+      index = index.replace(name, renamed);
+    }
+    write(html, index);
+    for (const [how, go] of [['a reload', () => page.reload({ waitUntil: 'load' })],
+                             ['a new visit', () => page.goto(rebuilt.url, { waitUntil: 'load' })]]) {
+      await go();
+      await loaded().catch(() => fail(`after the rebuild and ${how}, no picture`));
+      const seen = await page.evaluate(() => {
+        const h = document.querySelector('h1');
+        return { page: h.textContent.startsWith('vexlo, rebuilt:'),
+                 style: getComputedStyle(h).color === 'rgb(1, 2, 3)', script: window.vexloRebuilt === true };
+      });
+      const stale = Object.keys(seen).filter((k) => !seen[k]);
+      if (stale.length) fail(`after a rebuild and ${how}, the old ${stale.join(', ')} still shows`);
+    }
+    await page.close();
+    rebuilt.stop();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+
+  if (browserName === 'chromium') {
+    // Over two real links, cold and warm: reported against the targets, never failed on (the
+    // machine is shared; make bench prints the same). The slow link shows its progress.
+    for (const link of LINKS) {
+      const r = await firstPictureOverLink(chosen, url, views[0], link);
+      console.log(`over ${link.name}: the first picture ${r.cold.toFixed(0)} ms after navigation ` +
+                  `cold (target ${link.target}), ${r.warm.toFixed(0)} ms on a second visit ` +
+                  `(target 1000); a third of the way the page said "${r.midway}"`);
+      if (link === LINKS[1] && !/^Loading the emulator: \d+\.\d of \d+\.\d MB$/.test(r.midway ?? ''))
+        fail(`over ${link.name}, the page shows no progress while loading: "${r.midway}"`);
+    }
+
+    // A download that stalls is said to, and one that fails says so in place of the screens.
+    const page = await browser.newPage();
+    await chosen.emulate(page, views[0]);
+    const client = await page.createCDPSession();
+    const held = [];
+    client.on('Fetch.requestPaused', (e) => held.push(e.requestId));
+    await client.send('Fetch.enable', { patterns: [{ urlPattern: '*.wasm' }] });
+    await page.goto(url, { waitUntil: 'load' });
+    const text = (id, pattern, timeout) => page.waitForFunction((i, p) => {
+      const e = document.getElementById(i);
+      return !e.hidden && new RegExp(p).test(e.textContent) && e.textContent;
+    }, { timeout, polling: 200 }, id, pattern).then((h) => h.jsonValue()).catch(() => null);
+    const stalled = await text('loading-text', 'stalled', 20000);
+    if (!stalled) fail('a download that brings nothing is never said to have stalled');
+    else console.log(`a stalled download: "${stalled}"`);
+    for (const requestId of held)
+      await client.send('Fetch.failRequest', { requestId, errorReason: 'ConnectionReset' }).catch(() => {});
+    const failed = await text('message', 'could not be downloaded', 10000);
+    if (!failed) fail('a download that fails is not said to have failed');
+    else console.log(`a failed download: "${failed}"`);
+    await page.close();
   }
 
   // Where the emulator cannot run, the page says why in plain words beside the two pictures, in

@@ -4,8 +4,9 @@
 # README's pictures, and the core as tools/machine/fetch.sh installed it in MELONDS_DIR (from the
 # npm registry, pinned and hash-checked), with the licence and sources its redistribution asks for.
 # FRONTEND_DIR is the build's copy of the frontend, beside the console facts it imports.
-# The core's two files are named by their content, so that a host may cache them for good, and
-# every file that compresses has its gzip beside it (FILE.gz) for a host to send in its place.
+# Every file the page loads is named by its content, so that a host may cache it for good and only
+# index.html is revalidated; every file that compresses has its gzip beside it (FILE.gz) for a host
+# to send in its place.
 #   build.sh DEST ROM PACKER MELONDS_DIR FRONTEND_DIR
 set -eu
 dest=$1 rom=$2 pack=$3 melonds=$4 frontend=$5
@@ -17,28 +18,55 @@ sh "$top/tools/machine/fetch.sh" "$melonds"
 
 rm -rf "$dest.new"
 mkdir -p "$dest.new/core" "$dest.new/licences"
-named() { echo "$2.$(sha256sum "$1" | cut -c1-16).$3"; }
-core_js=$(named "$melonds/core/melonds_libretro.js" melonds_libretro js)
-core_wasm=$(named "$melonds/core/melonds_libretro.wasm" melonds_libretro wasm)
-cp "$melonds/core/melonds_libretro.js" "$dest.new/core/$core_js"
-cp "$melonds/core/melonds_libretro.wasm" "$dest.new/core/$core_wasm"
-sed -e "s/@CORE_JS@/$core_js/g" -e "s/@CORE_WASM@/$core_wasm/g" \
-    -e "s/@CORE_WASM_BYTES@/$(stat -c %s "$melonds/core/melonds_libretro.wasm")/g" \
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# put SRC [DIR/] [binary]: SRC into the site under a name carrying its content's hash, after every
+# quoted reference in it to a file put before ('NAME', "NAME" or './NAME') is rewritten to that
+# file's new name. Files are put leaves first, so that a changed file renames all that lead to it.
+renames="$work/renames.sed"
+: >"$renames"
+put() {
+    src=$1 dir=${2:-} base=$(basename "$1")
+    if [ "${3:-}" = binary ]; then cp "$src" "$work/$base"; else sed -f "$renames" "$src" >"$work/$base"; fi
+    name="${base%.*}.$(sha256sum "$work/$base" | cut -c1-16).${base##*.}"
+    mv "$work/$base" "$dest.new/$dir$name"
+    old=$(printf '%s' "$dir$base" | sed 's/[.]/[.]/g')
+    printf '%s\n' "s#\\([\"']\\(\\./\\)\\{0,1\\}\\)$old\\([\"']\\)#\\1$dir$name\\3#g" >>"$renames"
+}
+put "$melonds/core/melonds_libretro.wasm" core/ binary
+put "$melonds/core/melonds_libretro.js" core/ binary
+put "$rom" "" binary
+for f in "$frontend/console.mjs" "$frontend/browser-standins.mjs" "$frontend/melonds-frontend.mjs" \
+    "$here/emulator-worker.js" "$here/page.js" "$here/page.css"; do
+    put "$f"
+done
+style=$name
+sed -f "$renames" -e "s/@CORE_WASM_BYTES@/$(stat -c %s "$melonds/core/melonds_libretro.wasm")/g" \
     "$here/index.html" >"$dest.new/index.html"
-cp "$here/page.css" "$here/page.js" "$here/emulator-worker.js" \
-    "$frontend/melonds-frontend.mjs" "$frontend/browser-standins.mjs" "$frontend/console.mjs" \
-    "$dest.new/"
-cp "$rom" "$dest.new/vexlo.nds"
+# Every name the page uses must be one put here: a reference left plain would be a 404.
+for plain in console.mjs browser-standins.mjs melonds-frontend.mjs emulator-worker.js page.js \
+    page.css vexlo.nds melonds_libretro.js melonds_libretro.wasm; do
+    if grep -q -F -e "'$plain'" -e "\"$plain\"" -e "'./$plain'" -e "\"core/$plain\"" \
+        "$dest.new"/*.*; then
+        echo "build.sh: a reference to $plain was not renamed" >&2
+        exit 1
+    fi
+done
 # The page's icon is the ROM's, as a console's menu shows it.
 "$pack" --info "$rom" --icon-png "$dest.new/icon.png" >/dev/null
 cp "$top/docs/aliased.png" "$top/docs/antialiased.png" "$dest.new/"
 
 cp "$top/LICENSE" "$dest.new/licences/vexlo-LICENSE.txt"
 cp "$melonds/core/license.txt" "$dest.new/licences/melonDS-core-LICENSE.txt"
-cp "$here/licences.html" "$dest.new/licences/index.html"
+sed "s#\"[.][.]/page[.]css\"#\"../$style\"#" "$here/licences.html" >"$dest.new/licences/index.html"
+grep -q -F "../$style" "$dest.new/licences/index.html"
 
+# 7-Zip's deflate, three passes: 5 % smaller than gzip -9, a tenth of the slow link's wait.
 find "$dest.new" -type f \( -name '*.html' -o -name '*.css' -o -name '*.js' -o -name '*.mjs' \
-    -o -name '*.wasm' -o -name '*.nds' -o -name '*.txt' \) -exec gzip -9 -n -k {} +
+    -o -name '*.wasm' -o -name '*.nds' -o -name '*.txt' \) | while read -r f; do
+    7z a -tgzip -mx=9 -mpass=3 -mfb=258 "$f.gz" "$f" >/dev/null
+done
 rm -rf "$dest"
 mv "$dest.new" "$dest"
 echo "$dest: $(du -sh "$dest" | cut -f1) ($(find "$dest" -type f | wc -l) files)"
