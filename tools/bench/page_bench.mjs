@@ -2,11 +2,13 @@
 // served on 127.0.0.1: emulated frames a second over SECONDS, the whole browser's CPU time per
 // emulated frame, and the time from a press (by key, mouse and touch in turn, 20 in all) to the
 // display frame that first shows its picture, median and worst. Chromium once more with its CPU
-// throttled 4 times, as a mid-range phone. The targets are printed beside the figures; nothing
-// fails on them (the machine is shared). Run from make bench.
+// throttled 4 times, as a mid-range phone. Then, in Chromium, the time from navigation to the
+// first picture over two emulated links, cold and on a second visit. The targets are printed
+// beside the figures; nothing fails on them (the machine is shared). Run from make bench.
 //
 //   node page_bench.mjs SITE_DIR NODE_MODULES SERVE_SCRIPT [SECONDS]
-import { browserKind, measurePace, median, pressTimes, serveSite, sleep } from '../../tests/web/browsers.mjs';
+import { LINKS, browserKind, firstPictureOverLink, measurePace, median, pressTimes, serveSite, sleep } from
+  '../../tests/web/browsers.mjs';
 
 const [site, modules, serveScript, secondsText = '30'] = process.argv.slice(2);
 const seconds = Number(secondsText);
@@ -43,7 +45,7 @@ async function pressTwenty(page) {
 }
 
 const server = await serveSite(serveScript, site);
-const rows = [];
+const rows = [], loads = [];
 try {
   for (const run of runs) {
     const kind = browserKind(run.browser, modules);
@@ -73,13 +75,31 @@ try {
       await kind.close();
     }
   }
+  const kind = browserKind('chromium', modules);
+  for (const link of kind ? LINKS : []) {
+    process.stderr.write(`page_bench: chromium over ${link.name}: a cold visit and a second one\n`);
+    try {
+      const r = await firstPictureOverLink(kind, server.url, { width: 1280, height: 800, deviceScaleFactor: 2 }, link);
+      loads.push([link.name, r.cold.toFixed(0), link.target, r.warm.toFixed(0), 1000]);
+    } catch (e) {
+      loads.push([link.name, `failed: ${e.message.split('\n')[0]}`]);
+    } finally {
+      await kind.close();
+    }
+  }
 } finally {
   server.stop();
 }
+const print = (table) => {
+  const widths = table[0].map((_, i) => Math.max(...table.map((r) => String(r[i] ?? '').length)));
+  for (const r of table) console.log(r.map((c, i) => String(c ?? '').padEnd(widths[i])).join('  '));
+};
 console.log(`The page at 1280x800, ratio 2, headless; ${seconds} s of frames, ${PRESSES} presses by key, mouse and touch`);
 console.log('targets: 59.83 +- 0.3 frames a second; CPU per frame at most 5 ms (Chromium), 8 ms (Firefox);');
 console.log('         press to picture at most 67 ms median and 100 ms worst (unthrottled)');
-const header = ['browser', 'frames/s', 'CPU ms/frame', 'target', 'press ms median / worst', 'presses shown', 'said slow'];
-const table = [header, ...rows];
-const widths = header.map((_, i) => Math.max(...table.map((r) => String(r[i] ?? '').length)));
-for (const r of table) console.log(r.map((c, i) => String(c ?? '').padEnd(widths[i])).join('  '));
+print([['browser', 'frames/s', 'CPU ms/frame', 'target', 'press ms median / worst', 'presses shown',
+        'said slow'], ...rows]);
+if (loads.length) {
+  console.log('\nChromium, navigation to the first picture over an emulated link (ms)');
+  print([['link', 'cold', 'target', 'second visit', 'target'], ...loads]);
+}
