@@ -4,6 +4,7 @@
 #include "machine.h"
 #include "nds/keys.h"
 #include "pictures.h"
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
@@ -79,7 +80,15 @@ TEST_P(Soak, ShowsExactlyThePictureTheKeysImplyInEveryFrame) {
     std::vector<int> toggles;
     std::vector<bool> toggled;
     std::vector<uint16_t> before(kPixels);
+    // A long soak says how far it is, so that it is never silent for long.
+    auto said = std::chrono::steady_clock::now();
     for (uint64_t f = 0; f < frames + uint64_t(kind.lag); ++f) {
+        if (std::chrono::steady_clock::now() - said >= std::chrono::seconds(5)) {
+            said = std::chrono::steady_clock::now();
+            std::printf("soak: %s: %llu of %llu frames\n", kind.name, (unsigned long long)f,
+                        (unsigned long long)frames);
+            std::fflush(stdout);
+        }
         const uint16_t held = f < frames ? keys.next() : 0;
         std::copy(lowerScreen(machine->screens()), lowerScreen(machine->screens()) + kPixels,
                   before.begin());

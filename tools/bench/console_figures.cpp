@@ -117,6 +117,9 @@ int main(int argc, char** argv) {
         addDrawingRows(s);
     try {
         for (const MachineKind* emu : emulators) {
+            // Each emulator takes a while over its ROMs: said as it goes, on standard error.
+            std::fprintf(stderr, "console bench: %s: the benchmark, profile and demo ROMs\n",
+                         emu->name);
             const Screens bench =
                 run(*emu, roms + "/bench.nds", std::vector<uint16_t>(6, 0)).back();
             const uint16_t* clear = figuresIn(bench, kBenchClearRow, emu->name);

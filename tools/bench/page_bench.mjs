@@ -17,6 +17,16 @@ if (!serveScript || !Number.isInteger(seconds) || seconds < 1) {
   process.exit(2);
 }
 const PRESSES = 20;
+
+// What the bench is doing, on standard error, when it starts and every 10 s after.
+let phase = null, phaseAt = 0;
+function say(text) {
+  [phase, phaseAt] = [text, Date.now()];
+  process.stderr.write(`page_bench: ${text}\n`);
+}
+const ticker = setInterval(() => {
+  if (phase) process.stderr.write(`page_bench: ${phase}: ${Math.round((Date.now() - phaseAt) / 1000)} s in\n`);
+}, 10000);
 const runs = [
   { browser: 'chromium', throttle: 1, cpuTarget: 5 },
   { browser: 'chromium', throttle: 4, cpuTarget: null },
@@ -50,7 +60,7 @@ try {
   for (const run of runs) {
     const kind = browserKind(run.browser, modules);
     const label = `${run.browser}${run.throttle > 1 ? ` (CPU ${run.throttle}x slower)` : ''}`;
-    process.stderr.write(`page_bench: ${label}: ${seconds} s of frames, then ${PRESSES} presses\n`);
+    say(`${label}: ${seconds} s of frames, then ${PRESSES} presses`);
     if (!kind) {
       rows.push([label, 'not installed']);
       continue;
@@ -77,7 +87,7 @@ try {
   }
   const kind = browserKind('chromium', modules);
   for (const link of kind ? LINKS : []) {
-    process.stderr.write(`page_bench: chromium over ${link.name}: a cold visit and a second one\n`);
+    say(`chromium over ${link.name}: a cold visit and a second one`);
     try {
       const r = await firstPictureOverLink(kind, server.url, { width: 1280, height: 800, deviceScaleFactor: 2 }, link);
       loads.push([link.name, r.cold.toFixed(0), link.target, r.warm.toFixed(0), 1000]);
@@ -89,6 +99,7 @@ try {
   }
 } finally {
   server.stop();
+  clearInterval(ticker);
 }
 const print = (table) => {
   const widths = table[0].map((_, i) => Math.max(...table.map((r) => String(r[i] ?? '').length)));

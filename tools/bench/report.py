@@ -6,16 +6,45 @@ ratios ours / limit and ours / each peer. Below 1 means ours is faster.
 
     report.py BENCH_BINARY [extra benchmark flags]"""
 import json
+import os
 import subprocess
 import sys
+import tempfile
+import time
+
+REPETITIONS = 7
+
+
+def progress(text):
+    print(f"bench: {text}", file=sys.stderr, flush=True)
+
 
 binary = sys.argv[1]
+progress("the rasterisers against their store-only loops, interleaved")
 print(subprocess.run([binary, "--interleaved"], check=True, capture_output=True,
                      text=True).stdout)
-run = subprocess.run([binary, "--benchmark_format=json", "--benchmark_repetitions=7",
-                      "--benchmark_min_time=0.1", *sys.argv[2:]],
-                     check=True, capture_output=True, text=True)
-report = json.loads(run.stdout)
+# The measurements go to a file; the console's lines, one a measurement, are counted as they come,
+# to say how far the run is every 10 s.
+listed = subprocess.run([binary, "--benchmark_list_tests", *sys.argv[2:]], check=True,
+                        capture_output=True, text=True).stdout.split()
+total = len(listed) * REPETITIONS
+with tempfile.TemporaryDirectory() as work:
+    out = os.path.join(work, "report.json")
+    run = subprocess.Popen([binary, f"--benchmark_out={out}", "--benchmark_out_format=json",
+                            f"--benchmark_repetitions={REPETITIONS}", "--benchmark_min_time=0.1",
+                            "--benchmark_report_aggregates_only=false", *sys.argv[2:]],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    done, said = 0, time.monotonic()
+    for line in run.stdout:
+        done += line.startswith("BM_") and not line.split()[0].endswith(("_mean", "_median",
+                                                                          "_stddev", "_cv"))
+        if time.monotonic() - said >= 10:
+            said = time.monotonic()
+            progress(f"the host benchmark: {done} of {total} measurements")
+    if run.wait() != 0:
+        sys.exit(f"report.py: {binary} failed with status {run.returncode}")
+    with open(out) as f:
+        report = json.load(f)
 
 times = {}
 for b in report["benchmarks"]:
