@@ -376,6 +376,24 @@ try {
     await finish();
   }
 
+  // The licences page fits a phone, styled as the page is.
+  {
+    const phone = views.find((v) => v.phone);
+    const { page, finish } = await openPage(browser, `${url}licences/`, phone);
+    const seen = await page.evaluate(() => ({
+      width: window.innerWidth,
+      overflow: document.documentElement.scrollWidth - window.innerWidth,
+      styled: getComputedStyle(document.body).backgroundColor !== 'rgba(0, 0, 0, 0)',
+      scheme: getComputedStyle(document.documentElement).colorScheme,
+    }));
+    if (seen.overflow > 0) fail(`the licences page is ${seen.overflow} px wider than a phone`);
+    // Only a phone's browser lays out a page without a viewport tag at 980 px.
+    if (browserName === 'chromium' && seen.width !== phone.width)
+      fail(`the licences page is laid out ${seen.width} px wide on a ${phone.width} px phone`);
+    if (!seen.styled || !/dark/.test(seen.scheme)) fail(`the licences page is not styled as the page (${JSON.stringify(seen)})`);
+    await finish();
+  }
+
   // Opened as a file, and with JavaScript off (where the browser lets a test turn it off), the
   // page says how to open it and shows the two pictures.
   {
