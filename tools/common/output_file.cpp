@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <stdexcept>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -65,17 +68,21 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
     const auto [dir, base] = split(path);
     if (base.empty())
         throw failure(path, "it names a directory");
-    // ".NAME.XXXXXX", shortened where NAME is already near the longest name a folder takes.
-    const std::string suffix = ".XXXXXX";
-    const std::string stem =
-        base.substr(0, std::min(base.size(), size_t(NAME_MAX) - 1 - suffix.size()));
-    std::string pattern = dir + "." + stem + suffix;
-    fd_ = mkstemp(pattern.data());
+    fd_ = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // ".NAME.XXXXXX", shortened where NAME is already near the longest name a folder takes.
+        const std::string suffix = ".XXXXXX";
+        const std::string stem =
+            base.substr(0, std::min(base.size(), size_t(NAME_MAX) - 1 - suffix.size()));
+        std::string pattern = dir + "." + stem + suffix;
+        fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd_ >= 0)
+            temporary_ = pattern;
+    }
     if (fd_ < 0)
         throw failure(path, std::strerror(errno));
-    temporary_ = pattern;
-    // mkstemp makes the file 0600: an existing file keeps its mode (and, where we may, its owner);
-    // a new one is made as the umask says.
+    // The file is made 0600: an existing file keeps its mode (and, where we may, its owner); a
+    // new one is made as the umask says.
     mode_t mode;
     if (exists) {
         mode = st.st_mode & 07777;
@@ -104,53 +111,106 @@ void OutputFile::write(const void* data, size_t bytes) {
 }
 
 void OutputFile::commit() {
-    if (fsync(fd_) != 0) {
-        const int e = errno;
-        close(fd_);
-        fd_ = -1;
-        throw failure(path_, std::strerror(e));
-    }
-    if (linked_) {
-        // Copies the finished bytes over the existing file, so that its other names see them.
-        if (lseek(fd_, 0, SEEK_SET) != 0)
-            throw failure(path_, std::strerror(errno));
-        const int target = open(path_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-        if (target < 0)
-            throw failure(path_, std::strerror(errno));
-        char buffer[1 << 16];
-        for (;;) {
-            const ssize_t n = read(fd_, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            const int e = n < 0 ? errno : n > 0 ? writeAll(target, buffer, size_t(n)) : 0;
-            if (e) {
-                close(target);
-                throw failure(path_, std::strerror(e));
-            }
-            if (n == 0)
-                break;
-        }
-        if (fsync(target) != 0 || close(target) != 0)
-            throw failure(path_, std::strerror(errno));
-        close(fd_);
-        fd_ = -1;
-        unlink(temporary_.c_str());
-        temporary_.clear();
-        return;
-    }
-    if (close(fd_) != 0) {
-        fd_ = -1;
+    // Synced before it has its name: a crash after the rename must find the new bytes there.
+    if (fsync(fd_) != 0)
         throw failure(path_, std::strerror(errno));
-    }
+    if (linked_)
+        rewriteInPlace();
+    else
+        linkIntoPlace();
+    close(fd_);
     fd_ = -1;
+    // The folder's new entry, synced as well.
+    const int folder = open(split(path_).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+}
+
+void OutputFile::linkIntoPlace() {
     // Something else may have appeared at the path since the output was opened.
     struct stat st;
     if (lstat(path_.c_str(), &st) == 0)
         if (const char* kind = kindOf(st.st_mode))
             throw failure(path_, kind);
+    if (temporary_.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return;
+        if (errno != EEXIST)
+            throw failure(path_, std::strerror(errno));
+        // A link never replaces a file: a name beside it first, renamed over it. Only a death
+        // between these two calls can leave that name behind.
+        const auto [dir, base] = split(path_);
+        const std::string stem = base.substr(0, std::min(base.size(), size_t(NAME_MAX) - 8));
+        std::random_device random;
+        for (int tries = 0; temporary_.empty(); ++tries) {
+            char suffix[8];
+            std::snprintf(suffix, sizeof suffix, ".%06x", random() & 0xFFFFFF);
+            const std::string name = dir + "." + stem + suffix;
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                temporary_ = name;
+            else if (errno != EEXIST || tries == 100)
+                throw failure(path_, std::strerror(errno));
+        }
+    }
     if (rename(temporary_.c_str(), path_.c_str()) != 0)
         throw failure(path_, std::strerror(errno));
     temporary_.clear();
+}
+
+void OutputFile::rewriteInPlace() {
+    // Copies the finished bytes over the existing file, so that its other names see them. The
+    // room for them is taken first, where the old bytes are not: a full disk then fails before
+    // any old byte is overwritten.
+    struct stat done;
+    if (fstat(fd_, &done) != 0)
+        throw failure(path_, std::strerror(errno));
+    const int target = open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (target < 0)
+        throw failure(path_, std::strerror(errno));
+    struct stat old;
+    if (fstat(target, &old) != 0) {
+        const int e = errno;
+        close(target);
+        throw failure(path_, std::strerror(e));
+    }
+    auto fail = [&](int e, bool restore) {
+        if (restore && ftruncate(target, old.st_size) != 0) {
+            // The old bytes are all there still; only the reserved tail could not be cut.
+        }
+        close(target);
+        return failure(path_, std::strerror(e));
+    };
+    if (done.st_size > old.st_size) {
+        // Zeros past the old end: space that the file system must find now, not mid-copy.
+        const std::vector<char> zeros(size_t(done.st_size - old.st_size));
+        if (lseek(target, old.st_size, SEEK_SET) != old.st_size)
+            throw fail(errno, false);
+        if (const int e = writeAll(target, zeros.data(), zeros.size()))
+            throw fail(e, true);
+        if (fsync(target) != 0)
+            throw fail(errno, true);
+    }
+    if (lseek(fd_, 0, SEEK_SET) != 0 || lseek(target, 0, SEEK_SET) != 0)
+        throw fail(errno, false);
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw fail(errno, false);
+        if (n == 0)
+            break;
+        if (const int e = writeAll(target, buffer, size_t(n)))
+            throw fail(e, false);
+    }
+    if (ftruncate(target, done.st_size) != 0 || fsync(target) != 0)
+        throw fail(errno, false);
+    if (close(target) != 0)
+        throw failure(path_, std::strerror(errno));
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #pragma once
-// A file that appears whole or not at all: written to a temporary file beside it, renamed into
-// place on commit, removed if never committed. Opening it early finds an unwritable path before
-// any work is done. Only regular files are written: a device, a FIFO, a socket or a symbolic link
-// at the path is refused, never replaced. An existing file keeps its mode and owner, and one with
-// other hard links keeps them too (it is rewritten in place at commit, the one case that is not
-// all-or-nothing).
+// A file that appears whole or not at all: written to an unnamed file in its folder (O_TMPFILE),
+// synced, and only then given a name and renamed into place on commit, so that no death of the
+// program, SIGKILL included, leaves anything behind. (A file system without unnamed files gets a
+// named temporary beside the output, removed unless the program is killed.) Opening it early finds
+// an unwritable path before any work is done. Only regular files are written: a device, a FIFO, a
+// socket or a symbolic link at the path is refused, never replaced. An existing file keeps its
+// mode and owner, and one with other hard links keeps them too: it is rewritten in place at
+// commit, after the room for its new bytes is reserved, so that a full disk leaves its old bytes.
 #include <string>
 #include <vector>
 
@@ -24,7 +26,12 @@ class OutputFile {
     void commit();
 
   private:
-    std::string path_, temporary_;
+    // Names the finished file at path_: linked in where nothing is there, else linked at a
+    // temporary name and renamed over what is.
+    void linkIntoPlace();
+    void rewriteInPlace();
+
+    std::string path_, temporary_; // temporary_: only where the folder takes no unnamed file
     int fd_ = -1;
     bool linked_ = false; // the existing file has other hard links: rewrite it in place
 };

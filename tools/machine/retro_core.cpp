@@ -1,6 +1,8 @@
 #include "retro_core.h"
 #include "libretro_keys.h"
 #include "nds/keys.h"
+#include "output_file.h"
+#include "read_file.h"
 #include "shared_library.h"
 #include <cstdarg>
 #include <cstdio>
@@ -49,7 +51,7 @@ const std::map<std::string, std::string> kOptions = {
     {"desmume_internal_resolution", "256x192"},
     {"desmume_frameskip", "0"},
     {"desmume_num_cores", "1"},
-    {"desmume_load_to_memory", "disable"},
+    {"desmume_load_to_memory", "enable"},
     {"desmume_advanced_timing", "enable"},
     {"desmume_firmware_language", "English"},
     {"desmume_mic_mode", "internal"},
@@ -225,15 +227,22 @@ Core::Core(const std::string& corePath, const std::string& romPath)
     if (apiVersion() != RETRO_API_VERSION)
         throw fail("emulator core " + corePath + " speaks another libretro API version");
 
-    const std::string romCopy = tempDir_.file("rom.nds");
-    std::filesystem::copy_file(romPath, romCopy, ec);
-    if (ec)
-        throw fail("cannot copy ROM " + romPath + ": " + ec.message());
+    tempDir_.emplace("vexlo-core");
+    const std::string romCopy = tempDir_->file("rom.nds");
+    try {
+        const std::vector<uint8_t> rom = readRegularFile(romPath, "the ROM");
+        OutputFile copy(romCopy);
+        copy.write(rom.data(), rom.size());
+        copy.commit();
+    } catch (const std::runtime_error& e) {
+        throw fail("cannot copy the ROM into the temporary folder " + tempDir_->path() +
+                   " (TMPDIR sets where it is made): " + e.what());
+    }
 
     QuietStdout quiet;
     session = &library_->session;
     session->frame = &frame_;
-    session->systemDir = tempDir_.path();
+    session->systemDir = tempDir_->path();
     setEnvironment(environment);
     init();
     setVideo(videoRefresh);
@@ -246,6 +255,7 @@ Core::Core(const std::string& corePath, const std::string& romPath)
         library_->deinit();
         throw fail("the emulator core refused ROM " + romPath);
     }
+    tempDir_.reset();
 }
 
 Core::~Core() {

@@ -1,11 +1,14 @@
 #pragma once
 // A libretro core (Debian's DeSmuME) loaded with dlopen and driven a frame at a time: it boots a
-// ROM from a temporary copy (the core writes a save file beside the ROM), holds the keys given for
-// each frame, and hands back both screens as the console's 15-bit pixels.
+// ROM from a temporary copy (the core would write a save file beside the ROM), holds the keys given
+// for each frame, and hands back both screens as the console's 15-bit pixels. The core reads the
+// whole ROM into memory as it loads it, and the copy's folder is removed as soon as it has: a death
+// that no handler sees, while the ROM runs, leaves nothing behind.
 #include "screens.h"
 #include "temp_dir.h"
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -34,7 +37,7 @@ class Core {
   private:
     struct Library;
     std::unique_ptr<Library> library_;
-    TempDir tempDir_{"vexlo-core"};
+    std::optional<TempDir> tempDir_;
     Screens frame_{};
     uint64_t frames_ = 0;
 };

@@ -1,0 +1,82 @@
+#!/bin/sh
+# The tools' outputs, whole or not at all on the faults a user meets:
+# - a full disk, where the output has a second hard link: both names keep the old bytes;
+# - the output synced before it takes its name (seen under strace), so that a crash after the
+#   rename never finds it empty or short;
+# - SIGKILL, which no handler sees, in the middle of a run on every machine: nothing is left
+#   beside the outputs or in TMPDIR.
+#   outputs_test.sh PACK VIEW ARM9_ELF ARM7_ELF
+set -eu
+pack=$1 view=$2 arm9=$3 arm7=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+skipped=""
+"$pack" --arm9 "$arm9" --arm7 "$arm7" -o "$work/new.nds" >/dev/null
+
+# A full disk: a 128 KB file system of our own (a mount namespace; no root needed where user
+# namespaces are allowed), the output a 4 KB file with two names, and room for the new ROM once
+# but not twice.
+mkdir "$work/disk"
+head -c 4096 /dev/urandom >"$work/keep.copy"
+if unshare -rm true 2>/dev/null; then
+    # shellcheck disable=SC2016
+    unshare -rm sh -eu -c '
+        work=$1 pack=$2 arm9=$3 arm7=$4 disk=$1/disk
+        mount -t tmpfs -o size=128k none "$disk"
+        cp "$work/keep.copy" "$disk/keep.nds"
+        ln "$disk/keep.nds" "$disk/other.nds"
+        free=$(df -B1 --output=avail "$disk" | tail -n 1)
+        head -c $((free - $(wc -c <"$work/new.nds") - 8192)) /dev/zero >"$disk/filler"
+        if "$pack" --arm9 "$arm9" --arm7 "$arm7" -o "$disk/keep.nds" >"$work/said" 2>&1; then
+            echo "the packer wrote a ROM onto a full disk"; exit 1
+        fi
+        grep -q "No space left on device" "$work/said" || { echo "the packer said: $(cat "$work/said")"; exit 1; }
+        for name in keep.nds other.nds; do
+            cmp -s "$disk/$name" "$work/keep.copy" || { echo "$name lost its old bytes"; exit 1; }
+        done
+        left=$(ls -A "$disk" | grep -v -x -e keep.nds -e other.nds -e filler || true)
+        [ -z "$left" ] || { echo "left behind: $left"; exit 1; }
+    ' sh "$work" "$pack" "$arm9" "$arm7" >"$work/disk.out" 2>&1 ||
+        fail "a full disk, the output with two names: $(cat "$work/disk.out")"
+    echo "a full disk: both names of the output keep their old bytes, nothing is left"
+else
+    skipped="$skipped the full disk (no user namespaces here)"
+fi
+
+# Synced, then named: the last fsync of the output's descriptor comes before the link or rename
+# that gives it its name.
+if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
+    strace -f -e trace=fsync,fdatasync,linkat,rename,renameat,renameat2 -o "$work/trace" \
+        "$pack" --arm9 "$arm9" --arm7 "$arm7" -o "$work/traced.nds" >/dev/null
+    named=$(grep -n -E '(linkat|rename[a-z0-9]*)\(.*traced\.nds' "$work/trace" | tail -n 1 | cut -d: -f1)
+    synced=$(grep -n -E 'f(data)?sync\(' "$work/trace" | head -n 1 | cut -d: -f1)
+    [ -n "$named" ] || fail "no link or rename names the output: $(cat "$work/trace")"
+    [ -n "$synced" ] && [ "$synced" -lt "$named" ] ||
+        fail "the output is named before it is synced:
+$(cat "$work/trace")"
+    echo "the output is synced before it takes its name"
+else
+    skipped="$skipped the sync order (no strace, or no ptrace here)"
+fi
+
+# SIGKILL mid-run on every machine, and mid-pack: nothing beside the outputs, nothing in TMPDIR.
+mkdir "$work/out" "$work/tmp"
+# The machines as the viewer's help lists them, one a line: "  NAME: what it is".
+for machine in $("$view" --help 2>&1 | sed -n 's/^ \{20,\}\([a-z0-9]*\): .*/\1/p'); do
+    machines="${machines:-}$machine "
+    TMPDIR="$work/tmp" "$view" --machine "$machine" --headless --frames 100000 \
+        --dump "$work/out/$machine.raw" --screenshot "$work/out/$machine.png" >/dev/null 2>&1 &
+    pid=$!
+    sleep 1.5
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+done
+left=$(ls -A "$work/out" "$work/tmp" | grep -v -e '^$' -e ':$' || true)
+[ -z "$left" ] || fail "SIGKILL mid-run left: $left"
+[ -n "${machines:-}" ] || fail "the viewer's help lists no machine"
+echo "SIGKILL mid-run on ${machines}leaves nothing beside the outputs or in TMPDIR"
+
+if [ -n "$skipped" ]; then
+    echo "not tried here:$skipped"
+fi
