@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <zlib.h>
 
 namespace {
 
@@ -310,6 +311,145 @@ TEST(PackIcon, RoundTripsAPictureOfFifteenColoursAndTransparency) {
     const RgbaImage oddBack = readPng(dir.file("odd back.png"), "icon");
     for (size_t i = 0; i < odd.size(); ++i)
         ASSERT_LE(std::abs(int(oddBack.pixels[i]) - int(odd[i])), 4) << "byte " << i;
+}
+
+// A PNG made by hand, chunk by chunk, so that its depth, colour type and colour chunks are
+// exactly the ones a case asks for: RGB rows of 8 or 16 bits a sample, with extra chunks before
+// the image data.
+struct Chunk {
+    std::string type;
+    Bytes data;
+};
+void put32(Bytes& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(v >> shift));
+}
+void putChunk(Bytes& out, const Chunk& c) {
+    put32(out, uint32_t(c.data.size()));
+    Bytes body(c.type.begin(), c.type.end());
+    body.insert(body.end(), c.data.begin(), c.data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    put32(out, uint32_t(crc32(0, body.data(), uInt(body.size()))));
+}
+Bytes handMadePng(int depth, const std::function<uint16_t(int x, int y, int channel)>& sample,
+                  const std::vector<Chunk>& extra, int side = 32) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    put32(header, uint32_t(side));
+    put32(header, uint32_t(side));
+    header.insert(header.end(), {uint8_t(depth), 2, 0, 0, 0});
+    putChunk(png, {"IHDR", header});
+    for (const Chunk& c : extra)
+        putChunk(png, c);
+    Bytes rows;
+    for (int y = 0; y < side; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < side; ++x)
+            for (int ch = 0; ch < 3; ++ch) {
+                const uint16_t v = sample(x, y, ch);
+                if (depth == 16)
+                    rows.push_back(uint8_t(v >> 8));
+                rows.push_back(uint8_t(v));
+            }
+    }
+    uLongf packed = compressBound(uLong(rows.size()));
+    Bytes data(packed);
+    compress(data.data(), &packed, rows.data(), uLong(rows.size()));
+    data.resize(packed);
+    putChunk(png, {"IDAT", data});
+    putChunk(png, {"IEND", {}});
+    return png;
+}
+
+TEST(PackIcon, KeepsTheStoredColoursWhateverTheDepthAndColourChunks) {
+    TempDir dir;
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    writeFile(dir.file("a7"), Bytes(64, 0xE1));
+    // Console colours in bands, each channel stored as its 8-bit value (or 16-bit: v * 257).
+    auto level = [](int x, int y, int channel) {
+        return widenChannel(unsigned(x + 3 * y + 11 * channel) % 8 * 4);
+    };
+    Bytes gammaOne, gammaHalf;
+    put32(gammaOne, 100000);
+    put32(gammaHalf, 45455);
+    struct Case {
+        const char* name;
+        int depth;
+        std::vector<Chunk> chunks;
+    } cases[] = {
+        {"8-bit, no colour chunk", 8, {}},
+        {"16-bit, no colour chunk", 16, {}},
+        {"16-bit, gAMA 1.0", 16, {{"gAMA", gammaOne}}},
+        {"8-bit, gAMA 1.0", 8, {{"gAMA", gammaOne}}},
+        {"16-bit, sRGB", 16, {{"sRGB", {0}}}},
+        {"16-bit, gAMA 1/2.2", 16, {{"gAMA", gammaHalf}}},
+    };
+    for (const Case& c : cases) {
+        writeFile(dir.file("in.png"), handMadePng(
+                                          c.depth,
+                                          [&](int x, int y, int ch) {
+                                              const uint16_t v = level(x, y, ch);
+                                              return uint16_t(c.depth == 16 ? v * 257 : v);
+                                          },
+                                          c.chunks));
+        ProcessResult r = runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"),
+                                      "-o", dir.file("out.nds"), "--icon", dir.file("in.png")});
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        r = runProcess({kPack, "--info", dir.file("out.nds"), "--icon-png", dir.file("back.png")});
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
+        const RgbaImage back = readPng(dir.file("back.png"), "icon");
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                for (int ch = 0; ch < 3; ++ch)
+                    wrong += back.pixels[size_t(4 * (32 * y + x) + ch)] != level(x, y, ch);
+        EXPECT_EQ(wrong, 0) << c.name << ": samples changed, e.g. by a gamma the PNG names";
+    }
+}
+
+TEST(PackIcon, RefusesADecompressionBombBeforeInflatingIt) {
+    TempDir dir;
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    writeFile(dir.file("a7"), Bytes(64, 0xE1));
+    // A 32x32 header over 64 MB of image data (64 KB compressed): far more than such a picture
+    // can need.
+    Bytes png = handMadePng(8, [](int, int, int) { return uint16_t(0); }, {});
+    Bytes zeros(64 << 20, 0);
+    uLongf packed = compressBound(uLong(zeros.size()));
+    Bytes data(packed);
+    compress(data.data(), &packed, zeros.data(), uLong(zeros.size()));
+    data.resize(packed);
+    Bytes bomb(png.begin(), png.begin() + 33); // signature and IHDR
+    putChunk(bomb, {"IDAT", data});
+    putChunk(bomb, {"IEND", {}});
+    writeFile(dir.file("bomb.png"), bomb);
+    const ProcessResult r = runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"),
+                                        "-o", dir.file("out.nds"), "--icon", dir.file("bomb.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("more than a 32x32 picture can need"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.nds")));
+}
+
+TEST(PackIcon, NeverMakesAKeptDarkColourTransparent) {
+    TempDir dir;
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    writeFile(dir.file("a7"), Bytes(64, 0xE1));
+    // Fifteen bright colours in columns and a nearly black one in a few pixels: the dark one is
+    // dropped, and its pixels must take the nearest kept colour, never the transparent slot.
+    writePicture(dir.file("dark.png"), picture([](int x, int y) -> std::array<uint8_t, 4> {
+                     if (x == 31 && y < 4)
+                         return {widenChannel(1), widenChannel(1), widenChannel(1), 255};
+                     const unsigned c = unsigned(x) % 15;
+                     return {widenChannel(16 + c), widenChannel(31 - c), widenChannel(20), 255};
+                 }));
+    const ProcessResult r =
+        runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                    dir.file("dark.nds"), "--icon", dir.file("dark.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Bytes rom = readRegularFile(dir.file("dark.nds"), "ROM");
+    const banner::Icon icon = banner::iconOf(rom, rom::read32(rom, rom::kBannerOffset));
+    for (size_t i = 0; i < icon.pixels.size(); ++i)
+        ASSERT_NE(icon.pixels[i], 0) << "pixel " << i << " became transparent";
 }
 
 TEST(PackIcon, ReducesMoreThanFifteenColoursAndSaysHowManyThereWere) {

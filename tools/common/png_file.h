@@ -19,9 +19,12 @@ struct RgbaImage {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels; // width * height * 4 bytes, row by row
 };
-// A PNG file as 8-bit RGBA, whatever its own format. Throws std::runtime_error naming what and
-// path: unreadable, not a PNG, or damaged.
-RgbaImage readPng(const std::string& path, const std::string& what);
+// A PNG file as 8-bit RGBA, whatever its own format, with the samples it stores (no gamma or
+// colour profile applied; 16 bits scaled to 8 exactly). Throws std::runtime_error naming what and
+// path: unreadable, not a PNG, damaged, larger than maxWidth by maxHeight, or carrying more image
+// data than such a picture can need (a decompression bomb).
+RgbaImage readPng(const std::string& path, const std::string& what, uint32_t maxWidth = 4096,
+                  uint32_t maxHeight = 4096);
 
 // A console colour's 5-bit channel as 8 bits: (v << 3) | (v >> 2), so that 31 becomes 255.
 inline uint8_t widenChannel(unsigned v) {

@@ -24,7 +24,7 @@ int distance(uint16_t a, uint16_t b) {
 PictureIcon iconFromPng(const std::string& path) {
     RgbaImage image;
     try {
-        image = readPng(path, "icon");
+        image = readPng(path, "icon", banner::kIconSide, banner::kIconSide);
     } catch (const std::runtime_error& e) {
         throw PackError(e.what());
     }
