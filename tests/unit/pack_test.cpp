@@ -24,10 +24,11 @@ std::vector<uint8_t> bytesOf(const std::string& s) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-// A minimal ARM executable with one loadable segment per (address, bytes) pair.
+// A minimal ARM executable with one loadable segment per (address, bytes) pair, each segment's
+// memory as large as its bytes unless memory gives its size.
 std::vector<uint8_t> elf(uint32_t entry,
                          const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& segments,
-                         uint16_t machine = EM_ARM) {
+                         uint16_t machine = EM_ARM, const std::vector<uint32_t>& memory = {}) {
     Elf32_Ehdr h{};
     std::memcpy(h.e_ident, ELFMAG, SELFMAG);
     h.e_ident[EI_CLASS] = ELFCLASS32;
@@ -49,6 +50,8 @@ std::vector<uint8_t> elf(uint32_t entry,
         ph.p_offset = uint32_t(out.size());
         ph.p_vaddr = ph.p_paddr = segments[i].first;
         ph.p_filesz = ph.p_memsz = uint32_t(segments[i].second.size());
+        if (i < memory.size())
+            ph.p_memsz = memory[i];
         std::memcpy(out.data() + sizeof h + i * sizeof ph, &ph, sizeof ph);
         out.insert(out.end(), segments[i].second.begin(), segments[i].second.end());
     }
@@ -125,6 +128,65 @@ TEST(PackedRom, RefusesOverlappingElfSegments) {
     }
     EXPECT_NO_THROW(parseProgram(
         elf(0x02000000, {{0x02000000, {1, 2, 3, 4}}, {0x02000004, {5, 6}}}), "ARM9 binary", 0));
+}
+
+// Layouts that cannot load: each refused, naming the programs and the addresses.
+TEST(PackedRom, RefusesProgramsThatCannotLoadTogether) {
+    const std::vector<uint8_t> code(16, 0xE1);
+    const ProgramImage arm9 = parseProgram(elf(0x02000000, {{0x02000000, code}}), "ARM9 binary", 0);
+    const ProgramImage arm7 = parseProgram(elf(0x02380000, {{0x02380000, code}}), "ARM7 binary", 0);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> arm9, arm7;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"the ARM7 on top of the ARM9",
+         elf(0x02000000, {{0x02000000, code}}),
+         elf(0x02000000, {{0x02000000, code}}),
+         {"ARM9 binary a9.elf (0x02000000-0x02000010) and ARM7 binary a7.elf "
+          "(0x02000000-0x02000010) overlap"}},
+        {"the ARM9's zeroed memory over the ARM7",
+         elf(0x02000000, {{0x02000000, code}}, EM_ARM, {0x00390000}),
+         elf(0x02380000, {{0x02380000, code}}),
+         {"ARM9 binary a9.elf's zeroed memory (0x02000010-0x02390000) and ARM7 binary a7.elf "
+          "(0x02380000-0x02380010) overlap"}},
+        {"the ARM7's zeroed memory over the ARM9",
+         elf(0x02000000, {{0x02000000, code}}),
+         elf(0x02380000, {{0x02380000, code}, {0x02000000, {}}}, EM_ARM, {16, 64}),
+         {"ARM9 binary a9.elf (0x02000000-0x02000010) and ARM7 binary a7.elf's zeroed memory "
+          "(0x02000000-0x02000040) overlap"}},
+        {"a memory size past the address space",
+         elf(0x02000000, {{0x02000000, code}}, EM_ARM, {0xFFFFFFF0}),
+         elf(0x02380000, {{0x02380000, code}}),
+         {"ARM9 binary a9.elf: the ELF segment at 0x02000000 of 4294967280 bytes runs past the "
+          "end of the 32-bit address space"}},
+        {"zeroed memory past main RAM",
+         elf(0x02000000, {{0x02000000, code}}, EM_ARM, {0x00500000}),
+         elf(0x037F8000, {{0x037F8000, code}}),
+         {"ARM9 binary a9.elf: its zeroed memory 0x02000010-0x02500000 runs past the end of main "
+          "RAM at 0x02400000"}},
+        {"more file data than memory",
+         elf(0x02000000, {{0x02000000, code}}, EM_ARM, {8}),
+         elf(0x02380000, {{0x02380000, code}}),
+         {"ARM9 binary a9.elf: the ELF segment at 0x02000000 holds 16 bytes of the file in 8 bytes "
+          "of memory (p_filesz > p_memsz)"}},
+    };
+    for (const Case& c : cases) {
+        try {
+            ProgramImage nine = parseProgram(c.arm9, "ARM9 binary a9.elf", 0);
+            ProgramImage seven = parseProgram(c.arm7, "ARM7 binary a7.elf", 0);
+            nine.source = "a9.elf";
+            seven.source = "a7.elf";
+            rom::build(nine, seven, "X");
+            ADD_FAILURE() << c.name << ": packed";
+        } catch (const PackError& e) {
+            for (const std::string& s : c.said)
+                EXPECT_NE(std::string(e.what()).find(s), std::string::npos)
+                    << c.name << ": " << e.what();
+        }
+    }
+    EXPECT_NO_THROW(rom::build(arm9, arm7, "X")) << "side by side, they load";
 }
 
 TEST(PackedRom, CapacityCoversTheFile) {

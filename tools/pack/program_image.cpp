@@ -30,10 +30,25 @@ ProgramImage parseElf(const std::vector<uint8_t>& file, const std::string& label
 
     uint64_t low = UINT64_MAX, high = 0;
     std::vector<Elf32_Phdr> loads;
+    std::vector<ZeroedSpan> zeroed;
     for (unsigned i = 0; i < header.e_phnum; ++i) {
         const auto ph =
             readAt<Elf32_Phdr>(file, size_t(header.e_phoff) + i * sizeof(Elf32_Phdr), label);
-        if (ph.p_type != PT_LOAD || ph.p_filesz == 0)
+        if (ph.p_type != PT_LOAD)
+            continue;
+        if (ph.p_filesz > ph.p_memsz)
+            throw PackError(label + ": the ELF segment at " + hex(ph.p_vaddr) + " holds " +
+                            std::to_string(ph.p_filesz) + " bytes of the file in " +
+                            std::to_string(ph.p_memsz) + " bytes of memory (p_filesz > p_memsz)");
+        const uint64_t runEnd = uint64_t(ph.p_vaddr) + ph.p_memsz;
+        if (runEnd > (uint64_t(1) << 32) ||
+            uint64_t(ph.p_paddr) + ph.p_filesz > (uint64_t(1) << 32))
+            throw PackError(label + ": the ELF segment at " + hex(ph.p_vaddr) + " of " +
+                            std::to_string(ph.p_memsz) +
+                            " bytes runs past the end of the 32-bit address space");
+        if (ph.p_memsz > ph.p_filesz)
+            zeroed.push_back({ph.p_vaddr + ph.p_filesz, runEnd});
+        if (ph.p_filesz == 0)
             continue;
         if (uint64_t(ph.p_offset) + ph.p_filesz > file.size())
             throw PackError(label + ": an ELF segment lies outside the file");
@@ -55,7 +70,8 @@ ProgramImage parseElf(const std::vector<uint8_t>& file, const std::string& label
     }
     if (high - low > kLargestFile)
         throw PackError(label + ": the ELF segments span more than 64 MB");
-    ProgramImage image{std::vector<uint8_t>(size_t(high - low), 0), uint32_t(low), header.e_entry};
+    ProgramImage image{
+        std::vector<uint8_t>(size_t(high - low), 0), uint32_t(low), header.e_entry, {}, zeroed};
     for (const Elf32_Phdr& ph : loads)
         std::memcpy(image.bytes.data() + (ph.p_paddr - low), file.data() + ph.p_offset,
                     ph.p_filesz);

@@ -13,13 +13,17 @@ bool fits(const ProgramImage& p, LoadArea a) {
     return p.load >= a.start && uint64_t(p.load) + p.bytes.size() <= a.end;
 }
 
+std::string labelOf(const ProgramImage& p, const std::string& kind) {
+    return p.source.empty() ? kind : kind + " " + p.source;
+}
+
 std::string span(LoadArea a) {
     return hex(a.start) + "-" + hex(a.end);
 }
 
 void checkPlacement(const ProgramImage& p, const std::string& kind,
                     const std::vector<LoadArea>& areas) {
-    const std::string label = p.source.empty() ? kind : kind + " " + p.source;
+    const std::string label = labelOf(p, kind);
     const uint64_t end = uint64_t(p.load) + p.bytes.size();
     bool inside = false;
     std::string allowed;
@@ -33,6 +37,41 @@ void checkPlacement(const ProgramImage& p, const std::string& kind,
     if (p.entry < p.load || p.entry >= end)
         throw PackError(label + ": entry " + hex(p.entry) + " lies outside the loaded binary " +
                         hex(p.load) + "-" + hex(end));
+}
+
+std::string span(uint64_t start, uint64_t end) {
+    return hex(uint32_t(start)) + "-" +
+           (end >> 32 ? std::string("0x100000000") : hex(uint32_t(end)));
+}
+
+// What each program claims of the memory both processors see: its loaded bytes and its zeroed
+// memory must stay within main RAM where they begin in it, and neither program may claim what the
+// other does (the second to load, or to start, would overwrite the first).
+void checkTogether(const ProgramImage& arm9, const ProgramImage& arm7) {
+    struct Claim {
+        uint64_t start, end;
+        std::string what;
+    };
+    auto claims = [](const ProgramImage& p, const std::string& kind) {
+        const std::string label = labelOf(p, kind);
+        std::vector<Claim> out{{p.load, uint64_t(p.load) + p.bytes.size(), label}};
+        for (const ZeroedSpan& z : p.zeroed) {
+            const bool inMainRam =
+                z.start >= MAIN_RAM_BASE && z.start < MAIN_RAM_BASE + MAIN_RAM_SIZE;
+            if (inMainRam && z.end > MAIN_RAM_BASE + MAIN_RAM_SIZE)
+                throw PackError(label + ": its zeroed memory " + span(z.start, z.end) +
+                                " runs past the end of main RAM at " +
+                                hex(uint32_t(MAIN_RAM_BASE + MAIN_RAM_SIZE)));
+            out.push_back({z.start, z.end, label + "'s zeroed memory"});
+        }
+        return out;
+    };
+    for (const Claim& a : claims(arm9, "ARM9 binary"))
+        for (const Claim& b : claims(arm7, "ARM7 binary"))
+            if (a.start < b.end && b.start < a.end)
+                throw PackError(a.what + " (" + span(a.start, a.end) + ") and " + b.what + " (" +
+                                span(b.start, b.end) +
+                                ") overlap: the one would overwrite the other");
 }
 
 uint32_t alignUp(uint64_t v, uint32_t alignment = kBinaryAlignment) {
@@ -130,6 +169,7 @@ std::vector<uint8_t> build(const ProgramImage& arm9, const ProgramImage& arm7,
         throw PackError("the ARM7 binary is empty");
     checkPlacement(arm9, "ARM9 binary", {kArm9Area});
     checkPlacement(arm7, "ARM7 binary", {kArm7MainRam, kArm7Wram});
+    checkTogether(arm9, arm7);
 
     const uint32_t arm9Offset = kFirstBinaryOffset;
     const uint32_t arm7Offset = alignUp(uint64_t(arm9Offset) + arm9.bytes.size());
