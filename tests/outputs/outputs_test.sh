@@ -4,7 +4,10 @@
 # - the output synced before it takes its name (seen under strace), so that a crash after the
 #   rename never finds it empty or short;
 # - SIGKILL, which no handler sees, in the middle of a run on every machine: nothing is left
-#   beside the outputs or in TMPDIR.
+#   beside the outputs or in TMPDIR;
+# - standard output closed or full: a failure that says so, and with it closed, no output of the
+#   tool's own written into (the file that would take its descriptor); a path with escape and
+#   bidirectional bytes printed escaped.
 #   outputs_test.sh PACK VIEW ARM9_ELF ARM7_ELF
 set -eu
 pack=$1 view=$2 arm9=$3 arm7=$4
@@ -76,6 +79,37 @@ left=$(ls -A "$work/out" "$work/tmp" | grep -v -e '^$' -e ':$' || true)
 [ -z "$left" ] || fail "SIGKILL mid-run left: $left"
 [ -n "${machines:-}" ] || fail "the viewer's help lists no machine"
 echo "SIGKILL mid-run on ${machines}leaves nothing beside the outputs or in TMPDIR"
+
+# Standard output closed (>&-) and full (/dev/full), for each tool that prints to it.
+rom=$work/new.nds
+"$view" --sim --headless --frames 3 --screenshot "$work/shot.ok" >/dev/null
+for how in closed full; do
+    for tool in view info; do
+        rm -f "$work/shot.png" "$work/icon.png"
+        set +e
+        if [ "$tool" = view ]; then
+            set -- "$view" --sim --headless --frames 3 --screenshot "$work/shot.png"
+        else
+            set -- "$pack" --info "$rom" --icon-png "$work/icon.png"
+        fi
+        if [ "$how" = closed ]; then "$@" >&- 2>"$work/err"; else "$@" >/dev/full 2>"$work/err"; fi
+        status=$?
+        set -e
+        [ "$status" -eq 1 ] || fail "$tool with standard output $how: exit $status, not 1"
+        grep -q "cannot write standard output: \(it is closed\|No space left on device\)" "$work/err" ||
+            fail "$tool with standard output $how said: $(cat "$work/err")"
+        # Written before the line that failed, it must be the very picture, with nothing printed
+        # into it.
+        if [ -f "$work/shot.png" ] && ! cmp -s "$work/shot.png" "$work/shot.ok"; then
+            fail "$tool with standard output $how: the screenshot differs from one made with it open"
+        fi
+    done
+done
+echo "standard output closed or full: exit 1 with the reason, for the viewer and --info"
+weird=$(printf '%s/a\033[31m\342\200\256b.png' "$work")
+printed=$("$view" --sim --headless --frames 3 --screenshot "$weird")
+[ "$printed" = "$work/a\\x1B[31m\\u202Eb.png" ] || fail "a path printed as $printed"
+echo "a path with escape and bidirectional bytes is printed escaped"
 
 if [ -n "$skipped" ]; then
     echo "not tried here:$skipped"

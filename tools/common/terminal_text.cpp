@@ -39,6 +39,14 @@ size_t sequenceAt(std::string_view text, size_t i, char32_t& c) {
     return n;
 }
 
+// Characters that change how a terminal shows the text around them without being controls of
+// its own: the bidirectional marks, embeddings, overrides and isolates (a path can be made to
+// read backwards), and the line and paragraph separators.
+bool reordersOrBreaks(char32_t c) {
+    return c == 0x061C || (c >= 0x200E && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 } // namespace
 
 std::string escapeForTerminal(std::string_view text, size_t limit) {
@@ -50,7 +58,7 @@ std::string escapeForTerminal(std::string_view text, size_t limit) {
         if (n == 0 || c < 0x20 || c == 0x7F) {
             out += escaped("\\x%02X", static_cast<unsigned char>(text[i]));
             ++i;
-        } else if (c >= 0x80 && c < 0xA0) {
+        } else if ((c >= 0x80 && c < 0xA0) || reordersOrBreaks(c)) {
             out += escaped("\\u%04X", unsigned(c));
             i += n;
         } else {

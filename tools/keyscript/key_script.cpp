@@ -57,6 +57,9 @@ std::string allNames() {
 }
 
 uint16_t keyOf(const std::string& name, const std::string& item) {
+    if (name.empty())
+        throw ParseError("key script item '" + item +
+                         "': an empty key name (keys are joined by one '+', as in L+R@3)");
     for (const KeyName& k : kKeyNames)
         if (name == k.name)
             return k.key;

@@ -8,6 +8,7 @@
 #include "png_file.h"
 #include "read_file.h"
 #include "rom.h"
+#include "standard_streams.h"
 #include "terminal_text.h"
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -55,11 +56,7 @@ int info(const std::string& romPath, const std::string& iconPath) {
         png.emplace(iconPath);
     const std::vector<uint8_t> bytes = readRegularFile(romPath, "ROM");
     rom::validate(bytes);
-    std::fputs(describeRom(bytes).c_str(), stdout);
-    // A full disk or a closed standard output is a failure, not a quiet success.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        throw std::runtime_error(std::string("cannot write standard output: ") +
-                                 std::strerror(errno));
+    printText(describeRom(bytes));
     if (!png)
         return 0;
     const uint32_t block = rom::read32(bytes, rom::kBannerOffset);
@@ -77,6 +74,7 @@ int info(const std::string& romPath, const std::string& iconPath) {
 } // namespace
 
 int main(int argc, char** argv) {
+    guardStandardStreams();
     CLI::App app{"vexlo-pack: write a Nintendo DS ROM from an ARM9 and an ARM7 program"};
     std::string arm9Path, arm7Path, outPath, logoPath, infoPath, iconPath, iconInput;
     std::string bannerTitle = banner::kDefaultTitle;

@@ -5,6 +5,7 @@
 #include "interrupt.h"
 #include "key_script.h"
 #include "machine.h"
+#include "standard_streams.h"
 #include "terminal_text.h"
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -37,6 +38,7 @@ void complain(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    guardStandardStreams();
     CLI::App app{"vexlo-view: show the vexlo demo, on the simulated console or from its ROM"};
     ViewOptions options;
     std::string keys;

@@ -1,5 +1,6 @@
 #include "run_outputs.h"
 #include "screenshot.h"
+#include "standard_streams.h"
 #include <cstdio>
 #include <vector>
 
@@ -40,7 +41,7 @@ void RunOutputs::write(const Screens& screens) {
     if (shot_) {
         writePng(*shot_, screens, scale_);
         shot_->commit();
-        std::printf("%s\n", shot_->path().c_str());
+        printLine(shot_->path());
         shot_.reset();
     }
 }

@@ -7,6 +7,7 @@
 #include "output_file.h"
 #include "run_outputs.h"
 #include "screenshot.h"
+#include "standard_streams.h"
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
@@ -300,8 +301,7 @@ int runWindow(const ViewOptions& options, const char* argv0) {
                     OutputFile out(path);
                     writePng(out, machine->screens(), window.scale());
                     out.commit();
-                    std::printf("%s\n", path.c_str());
-                    std::fflush(stdout);
+                    printLine(path);
                 }
                 keyboard |= keyBits(e.key.keysym.sym);
                 tapped |= keyBits(e.key.keysym.sym);
