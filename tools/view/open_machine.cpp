@@ -3,12 +3,17 @@
 
 namespace {
 
-std::string defaultRom(const char* argv0) {
+// The ROM this build makes (each preset makes its own), else the one beside the build folder.
+std::string defaultRom([[maybe_unused]] const char* argv0) {
+#ifdef VEXLO_DEFAULT_ROM
+    return VEXLO_DEFAULT_ROM;
+#else
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
     const std::filesystem::path dir =
         ec ? std::filesystem::path(argv0).parent_path() : self.parent_path();
     return (dir / ".." / "vexlo.nds").lexically_normal().string();
+#endif
 }
 
 } // namespace
