@@ -64,6 +64,10 @@ start_wm() {
 
 "$viewer" "$@" >"$work/view.log" 2>&1 &
 view=$!
+# Every window of the viewer's seen in its first seconds, looked for every 20 ms: a window made
+# and replaced at start lives only a moment.
+( for _ in $(seq 150); do xdotool search --name '^vexlo' 2>/dev/null || true; sleep 0.02; done ) >"$work/seen" &
+watch=$!
 window=$(timeout 20 xdotool search --sync --name '^vexlo' | head -n 1)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
 [ -n "$late" ] && sleep 0.5 && start_wm
@@ -89,11 +93,19 @@ if [ -z "$mapped" ]; then
     exit 1
 fi
 
+# One window, from its first map to its close: the one found first is the only one there is.
+wait "$watch"
+windows=$(sort -u "$work/seen" | tr '\n' ' ')
+if [ "$windows" != "$window " ]; then
+    echo "the viewer made more than one window: $windows (the first found: $window)"
+    exit 1
+fi
+
 # The window's size: both screens at the scale, once the viewer has fitted it to its frame, which
 # a loaded machine may take seconds over (the ROM's machine boots before the first frame).
 want_width=$((256 * scale)) want_height=$((384 * scale))
 for _ in $(seq 200); do
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    eval "$(timeout 10 xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH" -eq "$want_width" ] && [ "$HEIGHT" -eq "$want_height" ] && break
     sleep 0.1
 done
@@ -122,18 +134,23 @@ fi
 expect_picture() {
     rm -f "$work/$1.png"
     for _ in $(seq 40); do
-        if import -window "$window" "$work/$1.png" 2>"$work/import.log" &&
+        # A capture of a window that is gone or being re-framed has hung: bounded, as every wait.
+        if timeout 10 import -window "$window" "$work/$1.png" 2>"$work/import.log" &&
             python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$pictures" >/dev/null 2>&1; then
             break
         fi
         sleep 0.25
     done
-    [ -f "$work/$1.png" ] || { echo "no capture of the window"; cat "$work/import.log"; exit 1; }
+    if [ ! -f "$work/$1.png" ]; then
+        echo "no capture of the window"; cat "$work/import.log"
+        xwininfo -children -stats -id "$window" 2>&1 | grep -E 'Parent window|Map State|geometry|error'
+        exit 1
+    fi
     python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$pictures"
 }
 
 expect_picture aliased
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window" || { echo "the window never took the focus"; xwininfo -stats -id "$window" | grep -E "Map State|geometry"; exit 1; }
 
 # Taps of 5 ms, well inside one frame of 16.7 ms.
 for key in r l q w; do

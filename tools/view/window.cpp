@@ -166,19 +166,23 @@ class Window {
         const bool known = SDL_GetDisplayUsableBounds(0, &usable_) == 0;
         chosenScale_ = scale;
         scale_ = scale ? scale : known ? fittingScale(usable_, Borders{}) : 1;
+        // Hidden until its renderer exists: SDL makes the window anew for a renderer that needs
+        // another kind (OpenGL), and a window manager, a capture or a test that took the first
+        // one would meet a window that is gone. Shown only once it is the one it will stay.
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    kScreenWidth * scale_, 2 * kScreenHeight * scale_,
-                                   SDL_WINDOW_RESIZABLE);
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window_)
             throw sdlError("cannot open a window");
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_)
+            throw sdlError("cannot draw in the window");
+        SDL_ShowWindow(window_);
         if (known) {
             const std::optional<Borders> b = awaitFrameBorders(window_);
             fit(b.value_or(Borders{}));
             framed_ = b.has_value();
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_)
-            throw sdlError("cannot draw in the window");
         // Any window size shows whole console pixels, the two screens' aspect kept.
         SDL_RenderSetLogicalSize(renderer_, kScreenWidth, 2 * kScreenHeight);
         SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
