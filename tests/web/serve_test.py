@@ -168,6 +168,46 @@ class Serving(unittest.TestCase):
         self.assertEqual(results, [200] * 200)
 
 
+class AtItsDescriptorLimit(unittest.TestCase):
+    def test_refuses_without_spinning_and_serves_again_once_connections_end(self):
+        import resource
+        port = free_port()
+        limit = 64
+        env = {**os.environ, "PORT": str(port), "VEXLO_SERVE_IDLE_SECONDS": "3"}
+        server = subprocess.Popen(
+            [sys.executable, SERVE, SITE], env=env, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL, text=True,
+            preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
+        idle = []
+        try:
+            server.stdout.readline()
+            # More idle connections than it has descriptors.
+            for _ in range(limit + 40):
+                idle.append(socket.create_connection(("127.0.0.1", port), timeout=5))
+            def cpu():
+                with open(f"/proc/{server.pid}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+            before = cpu()
+            time.sleep(2)
+            self.assertLess(cpu() - before, 1.0, "the server spins at its descriptor limit")
+            # Once the idle connections have timed out, a normal request is answered.
+            for s in idle:
+                s.close()
+            idle.clear()
+            time.sleep(4)
+            c = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+            c.request("GET", "/")
+            self.assertEqual(c.getresponse().status, 200)
+            c.close()
+        finally:
+            for s in idle:
+                s.close()
+            server.terminate()
+            server.wait(10)
+            server.stdout.close()
+
+
 class Refusing(unittest.TestCase):
     def test_bad_ports_are_refused_with_one_line(self):
         for text in ["abc", "-1", "0", "70000", "", "80 81", "8080; echo X", "\u0663"]:

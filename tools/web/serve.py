@@ -12,12 +12,14 @@ a rebuild gets every changed file and no stale one. PORT is checked (a whole num
 outside DIR is served, through a symbolic link either; idle connections are closed after
 VEXLO_SERVE_IDLE_SECONDS (15); many parallel requests queue instead of waiting for retries.
 """
+import errno
 import functools
 import http.server
 import math
 import os
 import re
 import sys
+import time
 import urllib.parse
 
 # A name that changes whenever the content does may be kept as long as a browser likes.
@@ -119,6 +121,30 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     request_queue_size = 128
     daemon_threads = True
+
+    def server_activate(self):
+        super().server_activate()
+        # A descriptor kept in reserve, to take and refuse a connection at the descriptor limit.
+        self.spare = os.open(os.devnull, os.O_RDONLY)
+
+    def get_request(self):
+        try:
+            return super().get_request()
+        except OSError as e:
+            if e.errno not in (errno.EMFILE, errno.ENFILE):
+                raise
+            # At the limit the waiting connection cannot be taken, and the listening socket stays
+            # ready: without this, a busy loop. It is taken with the spare descriptor and closed
+            # (refused), and the server pauses a moment for idle connections to end.
+            os.close(self.spare)
+            try:
+                conn, _ = self.socket.accept()
+                conn.close()
+            except OSError:
+                pass
+            self.spare = os.open(os.devnull, os.O_RDONLY)
+            time.sleep(0.05)
+            raise
 
 
 def idle_seconds():
