@@ -10,6 +10,7 @@
 #include <elf.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -316,9 +317,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRom{"BannerCut", 0x9400, SIZE_MAX, "its header says (at 0x080)"},
         BadRom{"LastByteCut", 0x9BFF, SIZE_MAX, "bytes are used, the file has 39935"},
         BadRom{"BannerTitleChanged", SIZE_MAX, 0x9200 + 0x240,
-               "the checksum of its icon/title block (at 0x00009200, header field 0x068) is"},
+               "the checksum of its icon/title block (at 0x00009200, header field 0x068) at 0x002 "
+               "over 0x020-0x83F is"},
         BadRom{"BannerCrcChanged", SIZE_MAX, 0x9202, "icon/title block (at 0x00009200"},
-        BadRom{"BannerVersionChanged", SIZE_MAX, 0x9200, "is version 254, not 1"},
+        BadRom{"BannerVersionChanged", SIZE_MAX, 0x9200,
+               "is version 0x00FE, which no console knows"},
         BadRom{"CapacityOf32",
                SIZE_MAX,
                SIZE_MAX,
@@ -331,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                SIZE_MAX,
                SIZE_MAX,
                "ARM9 binary (ROM offset 0x00000100 at 0x020, size 64 at 0x02C) starts inside the "
-               "0x4000-byte header",
+               "0x200-byte header",
                0x020,
                {0x00, 0x01, 0x00, 0x00}},
         BadRom{"Arm7Empty",
@@ -363,6 +366,101 @@ TEST(RomInfo, DescribesEveryCapacityItAccepts) {
                                         " KB\n"),
                   std::string::npos)
             << describeRom(rom);
+    }
+}
+
+// The capacity byte at each power-of-two boundary: a ROM of exactly 128 KB << n fits a card of
+// that size, one 0x200 bytes larger needs the next.
+TEST(PackedRom, CapacityAtEachBoundary) {
+    for (uint8_t n : {uint8_t(1), uint8_t(2), uint8_t(3)}) {
+        const uint32_t card = uint32_t(128 * 1024) << n;
+        // The ARM9 ends where the ARM7's 0x1000-aligned place is card - 0x1000; the ARM7's size
+        // then puts the 0xA00-byte icon/title block's end 0x200 before, at, or after the card's.
+        const ProgramImage arm9{std::vector<uint8_t>(card - 0x9000, 1), 0x02000000, 0x02000000};
+        for (auto [arm7Size, used, capacity] :
+             {std::tuple{0x400u, card - 0x200, n}, std::tuple{0x600u, card, n},
+              std::tuple{0x800u, card + 0x200, uint8_t(n + 1)}}) {
+            const ProgramImage arm7{std::vector<uint8_t>(arm7Size, 2), 0x037F8000, 0x037F8000};
+            const std::vector<uint8_t> rom = rom::build(arm9, arm7, "X");
+            ASSERT_EQ(rom::read32(rom, rom::kTotalUsedSize), used) << "the layout this case needs";
+            EXPECT_EQ(rom[rom::kCapacity], capacity) << used << " bytes used";
+        }
+    }
+}
+
+// CRC-16 as the console computes it (polynomial 0xA001 reflected, start 0xFFFF), bit by bit: an
+// independent check of the packer's table-driven one and of the ranges it is given.
+uint16_t crcBitByBit(const std::vector<uint8_t>& bytes, size_t start, size_t end) {
+    uint16_t crc = 0xFFFF;
+    for (size_t i = start; i < end; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
+// Every version of the icon/title block a console knows, each with its own CRCs over the
+// console's own ranges (GBATEK): read by --info with its titles, refused where a CRC is wrong.
+TEST(RomInfo, ReadsEveryIconTitleVersionAConsoleKnows) {
+    std::vector<uint8_t> rom =
+        rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
+    const size_t block = rom::read32(rom, rom::kBannerOffset);
+    // Ours, version 1: its CRC covers 0x020 to 0x83F, both included.
+    EXPECT_EQ(rom::read16(rom, block + 2), crcBitByBit(rom, block + 0x20, block + 0x840));
+    struct Case {
+        uint16_t version;
+        size_t size;
+        std::vector<std::tuple<size_t, size_t, size_t>> crcs; // field, first, last
+        const char* lastLanguage;
+    };
+    const Case cases[] = {
+        {2, 0x940, {{2, 0x20, 0x83F}, {4, 0x20, 0x93F}}, "Chinese"},
+        {3, 0xA40, {{2, 0x20, 0x83F}, {4, 0x20, 0x93F}, {6, 0x20, 0xA3F}}, "Korean"},
+        {0x103,
+         0x23C0,
+         {{2, 0x20, 0x83F}, {4, 0x20, 0x93F}, {6, 0x20, 0xA3F}, {8, 0x1240, 0x23BF}},
+         "Korean"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> v = rom;
+        v.resize(std::max(v.size(), block + c.size), 0);
+        v[block] = uint8_t(c.version);
+        v[block + 1] = uint8_t(c.version >> 8);
+        // A title in each added language, and a byte in the animated icon's bitmaps.
+        for (size_t slot : {size_t(0x840), size_t(0x940)})
+            if (slot < c.size)
+                v[block + slot] = 'Z';
+        if (c.size > 0x1240)
+            v[block + 0x1300] = 0x5A;
+        auto seal = [&](std::vector<uint8_t>& bytes) {
+            for (auto [field, first, last] : c.crcs) {
+                const uint16_t crc = crcBitByBit(bytes, block + first, block + last + 1);
+                bytes[block + field] = uint8_t(crc);
+                bytes[block + field + 1] = uint8_t(crc >> 8);
+            }
+        };
+        seal(v);
+        ASSERT_NO_THROW(rom::validate(v)) << "version " << c.version;
+        const std::string info = describeRom(v);
+        EXPECT_NE(info.find(std::string(c.lastLanguage) + ":"), std::string::npos) << info;
+        EXPECT_NE(info.find(std::string("version ") + (c.version == 0x103 ? "0x0103" : "0x000") +
+                            (c.version == 0x103 ? "" : std::to_string(c.version))),
+                  std::string::npos)
+            << info;
+        // A byte changed in the range only the version's last CRC covers: refused by that CRC.
+        const auto [field, first, last] = c.crcs.back();
+        std::vector<uint8_t> broken = v;
+        broken[block + last - 1] ^= 0xFF;
+        try {
+            rom::validate(broken);
+            ADD_FAILURE() << "version " << c.version << ": a damaged block accepted";
+        } catch (const PackError& e) {
+            char where[16];
+            std::snprintf(where, sizeof where, "at 0x%03zX", field);
+            EXPECT_NE(std::string(e.what()).find(where), std::string::npos) << e.what();
+        }
+        (void)first;
     }
 }
 

@@ -70,6 +70,62 @@ INSTANTIATE_TEST_SUITE_P(Scripts, HeadlessRuns,
                                            RunCase{"L+R@0-9", "10", true},
                                            RunCase{"A+B+UP@0-50", "60", false}));
 
+// The demo's ROM as another packer lays one out (the header's 0x200 bytes, then the ARM9, the ARM7
+// and the icon/title block each at the next 0x200 boundary, a 0x200-byte header): every machine
+// that boots a ROM boots it, to the same pictures.
+std::vector<uint8_t> inAnotherLayout(const std::vector<uint8_t>& ours) {
+    auto get32 = [](const std::vector<uint8_t>& b, size_t at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+               uint32_t(b[at + 3]) << 24;
+    };
+    std::vector<uint8_t> out(ours.begin(), ours.begin() + 0x200);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    auto append = [&](uint32_t from, uint32_t bytes) {
+        out.resize((out.size() + 0x1FF) & ~size_t(0x1FF), 0);
+        const uint32_t at = uint32_t(out.size());
+        out.insert(out.end(), ours.begin() + from, ours.begin() + from + bytes);
+        return at;
+    };
+    put32(0x020, append(get32(ours, 0x020), get32(ours, 0x02C)));
+    put32(0x030, append(get32(ours, 0x030), get32(ours, 0x03C)));
+    put32(0x068, append(get32(ours, 0x068), 0x840));
+    out.resize((out.size() + 0x1FF) & ~size_t(0x1FF), 0);
+    put32(0x080, uint32_t(out.size()));
+    put32(0x084, 0x200);
+    uint16_t crc = 0xFFFF; // the header's CRC-16, over 0x000-0x15D
+    for (size_t i = 0; i < 0x15E; ++i) {
+        crc ^= out[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    out[0x15E] = uint8_t(crc);
+    out[0x15F] = uint8_t(crc >> 8);
+    return out;
+}
+
+TEST(AnyonesRom, BootsOnEveryMachineThatBootsARom) {
+    TempDir dir;
+    const std::vector<uint8_t> theirs = inAnotherLayout(readRegularFile(VEXLO_ROM_PATH, "ROM"));
+    std::ofstream(dir.file("theirs.nds"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(theirs.data()), std::streamsize(theirs.size()));
+    for (const MachineKind& kind : machineKinds()) {
+        if (!kind.bootsRom)
+            continue;
+        const ProcessResult r = runProcess({kView, dir.file("theirs.nds"), "--machine", kind.name,
+                                            "--headless", "--frames", std::to_string(3 + kind.lag),
+                                            "--keys", "R@1", "--dump", dir.file("d")});
+        ASSERT_EQ(r.exitCode, 0) << kind.name << ": " << r.err;
+        const expected::Screen& want = expected::screenOf(expected::Picture::antialiased);
+        EXPECT_EQ(expected::describeDifference(readDumpFile(dir.file("d")).lower(), want.data(),
+                                               kScreenPixels),
+                  "")
+            << kind.name;
+    }
+}
+
 // The same script on every machine gives the same pictures, each machine's lag allowed for:
 // --machine runs lag frames more.
 struct MachineRun {

@@ -144,21 +144,52 @@ std::vector<uint8_t> build(const Icon& icon, const std::u16string& title) {
     return out;
 }
 
+const std::vector<Version>& versions() {
+    static const std::vector<Version> all = [] {
+        const Checksum first{kCrc, kCrcStart, kCrcEnd}, chinese{0x004, 0x020, 0x940},
+            korean{0x006, 0x020, 0xA40}, animated{0x008, 0x1240, 0x23C0};
+        return std::vector<Version>{{1, kSize, 6, {first}},
+                                    {2, 0x940, 7, {first, chinese}},
+                                    {3, 0xA40, 8, {first, chinese, korean}},
+                                    {0x103, 0x23C0, 8, {first, chinese, korean, animated}}};
+    }();
+    return all;
+}
+
+const Version* versionAt(const std::vector<uint8_t>& rom, size_t offset) {
+    if (offset > rom.size() || rom.size() - offset < 2)
+        return nullptr;
+    for (const Version& v : versions())
+        if (get16(rom, offset + kVersion) == v.number)
+            return &v;
+    return nullptr;
+}
+
 void validate(const std::vector<uint8_t>& rom, size_t offset) {
     const std::string where = "its icon/title block (at " + hex(offset) + ", header field 0x068)";
-    if (offset < 0x8000 || offset % kAlignment != 0)
-        throw PackError("damaged ROM: " + where + " is not at a 0x200-aligned offset of 0x8000 " +
-                        "or more");
-    if (offset > rom.size() || rom.size() - offset < kSize)
-        throw PackError("not a whole ROM: " + where + " needs " + std::to_string(kSize) +
-                        " bytes, past the file's " + std::to_string(rom.size()));
-    if (get16(rom, offset + kVersion) != 1)
-        throw PackError("not a ROM of ours: " + where + " is version " +
-                        std::to_string(get16(rom, offset + kVersion)) + ", not 1");
-    const uint16_t crc = crc16Modbus(rom.data() + offset + kCrcStart, kCrcEnd - kCrcStart);
-    if (get16(rom, offset + kCrc) != crc)
-        throw PackError("damaged ROM: the checksum of " + where + " is " +
-                        hex(get16(rom, offset + kCrc), 4) + ", but its bytes give " + hex(crc, 4));
+    if (offset < 0x200 || offset % kAlignment != 0)
+        throw PackError("damaged ROM: " + where + " is not at a 0x200-aligned offset past the " +
+                        "header");
+    if (offset > rom.size() || rom.size() - offset < kCrcStart)
+        throw PackError("not a whole ROM: " + where + " lies past the file's " +
+                        std::to_string(rom.size()) + " bytes");
+    const Version* v = versionAt(rom, offset);
+    if (!v)
+        throw PackError("damaged ROM: " + where + " is version " +
+                        hex(get16(rom, offset + kVersion), 4) +
+                        ", which no console knows (they know 0x0001, 0x0002, 0x0003 and 0x0103)");
+    if (rom.size() - offset < v->size)
+        throw PackError("not a whole ROM: " + where + " of version " + hex(v->number, 4) +
+                        " needs " + std::to_string(v->size) + " bytes, past the file's " +
+                        std::to_string(rom.size()));
+    for (const Checksum& c : v->checksums) {
+        const uint16_t crc = crc16Modbus(rom.data() + offset + c.start, c.end - c.start);
+        if (get16(rom, offset + c.field) != crc)
+            throw PackError("damaged ROM: the checksum of " + where + " at " + hex(c.field, 3) +
+                            " over " + hex(c.start, 3) + "-" + hex(c.end - 1, 3) + " is " +
+                            hex(get16(rom, offset + c.field), 4) + ", but its bytes give " +
+                            hex(crc, 4));
+    }
 }
 
 Icon iconOf(const std::vector<uint8_t>& rom, size_t offset) {

@@ -43,11 +43,31 @@ std::string utf8Of(const std::u16string& text);
 // The block, padded to kPaddedSize.
 std::vector<uint8_t> build(const Icon& icon, const std::u16string& title);
 
-// Checks the block at offset of a ROM: inside the file, version 1, its CRC. Throws PackError.
+// The versions of the block a console knows: each adds to the one before (version 2 a Chinese
+// title, 3 a Korean one, 0x103 the DSi's animated icon) and checks what it adds with a CRC-16
+// of its own, in the field at `field`, over [start, end).
+struct Checksum {
+    size_t field, start, end;
+};
+struct Version {
+    uint16_t number;
+    size_t size;
+    int titles; // the languages it has a title for, in order from Japanese
+    std::vector<Checksum> checksums;
+};
+const std::vector<Version>& versions();
+// The version the block at offset says it is, or nullptr for one no console knows.
+const Version* versionAt(const std::vector<uint8_t>& rom, size_t offset);
+inline constexpr int kMostLanguages = 8;
+inline constexpr const char* kLanguageNames[kMostLanguages] = {
+    "Japanese", "English", "French", "German", "Italian", "Spanish", "Chinese", "Korean"};
+
+// Checks the block at offset of a ROM: inside the file, of a version a console knows, every CRC
+// that version has. Throws PackError.
 void validate(const std::vector<uint8_t>& rom, size_t offset);
 
 Icon iconOf(const std::vector<uint8_t>& rom, size_t offset);
-// Language 0-5, the slot's text up to its first U+0000.
+// Language 0 to the version's titles - 1, the slot's text up to its first U+0000.
 std::u16string titleOf(const std::vector<uint8_t>& rom, size_t offset, int language);
 
 } // namespace banner

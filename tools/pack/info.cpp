@@ -38,8 +38,6 @@ std::string lines(const std::u16string& title) {
 } // namespace
 
 std::string describeRom(const std::vector<uint8_t>& rom) {
-    static const char* const kLanguages[banner::kLanguages] = {"Japanese", "English", "French",
-                                                               "German",   "Italian", "Spanish"};
     const bool logo =
         std::any_of(rom.begin() + rom::kLogo, rom.begin() + rom::kLogo + rom::kLogoSize,
                     [](uint8_t b) { return b != 0; });
@@ -63,9 +61,14 @@ std::string describeRom(const std::vector<uint8_t>& rom) {
     const uint32_t block = rom::read32(rom, rom::kBannerOffset);
     if (!block)
         return out + field("icon/title", "none");
-    out += field("icon/title", "at " + hex(block) + ", version 1, CRC " +
-                                   hex(rom::read16(rom, block + banner::kCrc), 4));
-    for (int language = 0; language < banner::kLanguages; ++language)
-        out += field(kLanguages[language], lines(banner::titleOf(rom, block, language)));
+    const banner::Version& version = *banner::versionAt(rom, block);
+    std::string crcs;
+    for (const banner::Checksum& c : version.checksums)
+        crcs += (crcs.empty() ? "" : ", ") + hex(rom::read16(rom, block + c.field), 4);
+    out += field("icon/title", "at " + hex(block) + ", version " + hex(version.number, 4) + ", " +
+                                   std::to_string(version.size) + " bytes, CRC " + crcs);
+    for (int language = 0; language < version.titles; ++language)
+        out +=
+            field(banner::kLanguageNames[language], lines(banner::titleOf(rom, block, language)));
     return out;
 }

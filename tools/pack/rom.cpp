@@ -143,9 +143,9 @@ void validate(const std::vector<uint8_t>& file) {
                                    std::to_string(length) + " at " + hex(size, 3) + ")";
         if (length == 0)
             throw PackError("damaged ROM: " + fields + " is empty");
-        if (start < kHeaderSize)
-            throw PackError("damaged ROM: " + fields + " starts inside the " + hex(kHeaderSize, 4) +
-                            "-byte header");
+        if (start < kSmallestHeader)
+            throw PackError("damaged ROM: " + fields + " starts inside the " +
+                            hex(kSmallestHeader, 3) + "-byte header");
         if (start + length > file.size())
             throw PackError("not a whole ROM: " + fields + " ends at " + hex(start + length) +
                             ", past the file's " + std::to_string(file.size()) + " bytes");

@@ -13,6 +13,8 @@
 namespace rom {
 
 inline constexpr uint32_t kHeaderSize = 0x4000;
+// The header proper; other packers put the ARM9 right after it (ours leaves the secure area).
+inline constexpr uint32_t kSmallestHeader = 0x200;
 inline constexpr uint32_t kFirstBinaryOffset = 0x8000;
 inline constexpr uint32_t kBinaryAlignment = 0x1000;
 

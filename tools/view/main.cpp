@@ -37,6 +37,19 @@ void complain(const std::string& message) {
 
 } // namespace
 
+namespace {
+
+// "desmume, melonds": the machines of the table that boot a ROM.
+std::string bootingMachines() {
+    std::string names;
+    for (const MachineKind& k : machineKinds())
+        if (k.bootsRom)
+            names += (names.empty() ? "" : ", ") + std::string(k.name);
+    return names;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     guardStandardStreams();
     CLI::App app{"vexlo-view: show the vexlo demo, on the simulated console or from its ROM"};
@@ -92,8 +105,11 @@ int main(int argc, char** argv) {
             options.machine = "sim";
         const MachineKind& kind = machineKind(options.machine);
         if (!kind.bootsRom && !options.rom.empty())
-            throw CLI::ValidationError("--machine " + options.machine +
-                                       " runs the demo built in and takes no ROM");
+            throw CLI::ValidationError(
+                "--machine " + options.machine +
+                " runs only the vexlo demo, built in, and takes no ROM (a ROM runs on a machine "
+                "that boots one: " +
+                bootingMachines() + ")");
         // Not an error: a script may run past the frames on purpose, to show a press that has
         // not shown yet. But it is said, since a user who miscounted would see nothing happen.
         if (options.headless || options.framesGiven) {
