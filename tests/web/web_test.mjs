@@ -7,7 +7,7 @@
 // and touch must each switch the picture. No request may leave 127.0.0.1 and the page may log no
 // error; without WebAssembly the page must say so in place of the screens. Prints the time from
 // navigation to the first picture over three cold starts. Exit status 77 (a skip) only where the
-// browser is not installed or cannot start.
+// browser is not installed, or this system gives it no sandbox.
 //
 //   node web_test.mjs chromium|firefox SITE_DIR NODE_MODULES PICTURES_DIR SERVE_SCRIPT
 import fs from 'node:fs';
@@ -226,6 +226,23 @@ async function openPage(browser, url, view) {
   page.on('pageerror', (e) => errors.push(String(e)));
   await chosen.emulate(page, view);
   if (view.withoutWasm) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+  // A controller in the standard mapping, connected at its first press: headless browsers have
+  // none of their own.
+  await page.evaluateOnNewDocument(() => {
+    const pad = { index: 0, id: 'test controller', mapping: 'standard', connected: true, axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    let connected = false;
+    navigator.getGamepads = () => [connected ? pad : null, null, null, null];
+    window.vexloTestPad = (button, down) => {
+      pad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+      if (!connected) {
+        connected = true;
+        const e = new Event('gamepadconnected');
+        e.gamepad = pad;
+        window.dispatchEvent(e);
+      }
+    };
+  });
   const started = Date.now();
   await page.goto(url, { waitUntil: 'load' });
   const finish = () => {
@@ -250,9 +267,10 @@ async function expectName(page, picture, what, timeout = 2000) {
   }
 }
 
-// Ten presses, by key (taps of 5 ms, shorter than a frame), mouse, touch and the keyboard on a
-// focused button in turn, each of which must switch the picture and the name the page gives it.
-async function pressTen(page, what) {
+// Twelve presses, by key (taps of 5 ms, shorter than a frame), mouse, touch, the keyboard on a
+// focused button and a controller in turn, each of which must switch the picture and the name the
+// page gives it.
+async function pressTwelve(page, what) {
   const tapKey = (key) => async () => {
     await page.keyboard.down(key);
     await sleep(5);
@@ -262,6 +280,12 @@ async function pressTen(page, what) {
     await page.focus(id);
     await page.keyboard.press(key);
   };
+  // The standard mapping's shoulder buttons: 4 is L, 5 is R.
+  const padPress = (button) => async () => {
+    await page.evaluate((b) => window.vexloTestPad(b, true), button);
+    await sleep(100);
+    await page.evaluate((b) => window.vexloTestPad(b, false), button);
+  };
   const presses = [
     ['a 5 ms tap of L', tapKey('l')], ['a click on R', () => page.click('#button-r')],
     ['a touch on L', () => page.tap('#button-l')], ['a 5 ms tap of W', tapKey('w')],
@@ -269,6 +293,7 @@ async function pressTen(page, what) {
     ['Enter on the focused L button', activate('#button-l', 'Enter')],
     ['a click on L', () => page.click('#button-l')], ['a touch on R', () => page.tap('#button-r')],
     ['a 5 ms tap of Q', tapKey('q')], ['a 5 ms tap of R', tapKey('r')],
+    ["the controller's R", padPress(5)], ["the controller's L", padPress(4)],
   ];
   let shown = 'aliased';
   for (const [name, press] of presses) {
@@ -281,15 +306,21 @@ async function pressTen(page, what) {
   return shown;
 }
 
-// Only a browser that cannot start at all is a skip, said before anything else is started; one
-// that started once and then fails is a failure.
+// A skip only where the browser is missing or where this system gives it no sandbox (a chroot or
+// a container, for an ordinary user), said before anything else is started; a browser that
+// fails to start for any other reason, or at a later start, is a failure.
 let browser;
 try {
   browser = await chosen.launch();
 } catch (e) {
-  console.log(`SKIPPED: ${browserName} at ${chosen.executablePath} cannot start: ${e.message.split('\n')[0]}`);
+  const why = e.message.split('\n').find((line) => /sandbox/i.test(line));
   await chosen.close();
-  process.exit(SKIP);
+  if (why) {
+    console.log(`SKIPPED: ${browserName} has no usable sandbox here: ${why.trim()}`);
+    process.exit(SKIP);
+  }
+  console.log(`FAIL: ${browserName} at ${chosen.executablePath} cannot start: ${e.message.split('\n')[0]}`);
+  process.exit(1);
 }
 const server = await serveSite(serveScript, site);
 const { url } = server;
@@ -328,7 +359,7 @@ try {
                               { steps: 3 });
       await page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
       await expectPicture(page, 'aliased', 2000, `${what}, after mouse moves and a click on the screens`);
-      const last = await pressTen(page, what);
+      const last = await pressTwelve(page, what);
       // Reported, never failed on: the machine is shared and noisy (make bench has the figures).
       const times = await pressTimes(page);
       if (times.length)
