@@ -4,7 +4,8 @@
 @ IPCSYNC nibble at the handshake value the companion is not yet asked for, every interrupt
 @ enabled at IE and IME with the vertical-blank one armed, a timer running and another with its
 @ interrupt armed, a DMA that fills a band of bank A at every vertical blank, the screens powered
-@ and swapped the other way. The start-up must build the state main needs from this all the same.
+@ and swapped the other way, and the zero-initialised data in main RAM all ones (as if every key
+@ were held). The start-up must build the state main needs from this all the same.
 #include "nds/io.h"
 #include "nds/handshake.h"
     .syntax unified
@@ -30,6 +31,12 @@ dirtyStart:
 1:  stmia r0!, {r1, r3-r9}
     cmp r0, r2
     blo 1b
+    ldr r0, =__bss_start            @ zero-initialised data: all ones, a word at a time (a few
+    ldr r2, =__bss_end              @ hundred bytes)
+    mvn r1, #0
+2:  cmp r0, r2
+    strlo r1, [r0], #4
+    blo 2b
     ldr r0, =VRAMCNT_C_ADDR         @ banks C and D: ARM7, at 0x06000000 and 0x06020000
     mov r1, #0x82
     strb r1, [r0]
