@@ -147,14 +147,23 @@ void Console::runFrame(u16 keys) {
     runTimersAndDma();
     if (registers_.peek(DISPSTAT.address) & DISPSTAT_VBLANK_IRQ)
         registers_.raiseInterrupt(IRQ_VBLANK);
-    // The dispatcher: acknowledge what is enabled and pending, record it for the BIOS wait.
+    // An interrupt is taken as the BIOS takes it: through the handler at BIOS_IRQ_HANDLER, which
+    // must be the console's own dispatcher (platform/console/irq.cpp), run here as it is.
     const u32 pending = registers_.peek(IE.address) & registers_.peek(IF.address);
     if ((registers_.peek(IME.address) & 1) && pending) {
         if (registers_.peek(BIOS_IRQ_HANDLER.address) != kHostDispatcherAddress)
             throw Fault("an interrupt is taken with no dispatcher at BIOS_IRQ_HANDLER (" +
                         std::to_string(registers_.peek(BIOS_IRQ_HANDLER.address)) + ")");
-        registers_.poke(IF.address, registers_.peek(IF.address) & ~pending);
-        registers_.poke(BIOS_IRQ_FLAGS.address, registers_.peek(BIOS_IRQ_FLAGS.address) | pending);
+        // Its accesses are the interrupt's, not the program's: left out of the program's log.
+        const bool logging = registers_.logging();
+        registers_.setLogging(false);
+        irqDispatch();
+        registers_.setLogging(logging);
+        // What it leaves unacknowledged, the processor takes again the moment it returns.
+        if (const u32 left = registers_.peek(IE.address) & registers_.peek(IF.address))
+            throw Fault("the interrupt dispatcher returned with IE & IF = " + std::to_string(left) +
+                        " unacknowledged: the console would take the interrupt again at once, "
+                        "for ever");
     }
     // After main returns the exit routine idles: frames pass and nothing changes.
     std::unique_lock lock(mutex_);

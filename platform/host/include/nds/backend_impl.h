@@ -14,9 +14,10 @@ void hostWrite32(uint32 address, u32 value);
 // The simulated memory behind [address, address + bytes); faults if nothing is mapped there.
 void* hostMemory(uint32 address, uint32 bytes);
 void hostTrace(PlatformCall call);
-// The console's dispatcher lives at the start of ITCM; the simulated console dispatches only
-// while BIOS_IRQ_HANDLER holds this address.
+// The console's dispatcher (platform/console/irq.cpp, built for the host too) lives at the start
+// of ITCM; the simulated console calls it only while BIOS_IRQ_HANDLER holds this address.
 inline constexpr uint32 kHostDispatcherAddress = ITCM_BASE;
+extern "C" void irqDispatch();
 
 template <typename T>
 inline T readReg(Register<T> reg) {

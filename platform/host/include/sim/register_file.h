@@ -79,6 +79,7 @@ class RegisterFile {
     // AccessRecording), so that a run of any length holds the same memory.
     std::vector<Access>& log() { return log_; }
     void setLogging(bool on) { logging_ = on; }
+    bool logging() const { return logging_; }
 
   private:
     struct Slot {
