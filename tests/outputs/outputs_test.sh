@@ -43,6 +43,20 @@ if unshare -rm true 2>/dev/null; then
     ' sh "$work" "$pack" "$arm9" "$arm7" >"$work/disk.out" 2>&1 ||
         fail "a full disk, the output with two names: $(cat "$work/disk.out")"
     echo "a full disk: both names of the output keep their old bytes, nothing is left"
+    # A full TMPDIR, where DeSmuME's machine copies the ROM: the folder and the reason said.
+    # shellcheck disable=SC2016
+    unshare -rm sh -eu -c '
+        work=$1 view=$2 rom=$3
+        mount -t tmpfs -o size=64k none "$work/disk"
+        head -c 1M /dev/zero >"$work/disk/filler" 2>/dev/null || true
+        if TMPDIR="$work/disk" "$view" "$rom" --machine desmume --headless --frames 1 >"$work/said" 2>&1; then
+            echo "DeSmuME ran with a full TMPDIR"; exit 1
+        fi
+        grep -q "temporary folder $work/disk/vexlo-core-.*No space left on device" "$work/said" ||
+            { echo "it said: $(cat "$work/said")"; exit 1; }
+    ' sh "$work" "$view" "$work/new.nds" >"$work/tmp.out" 2>&1 ||
+        fail "a full TMPDIR: $(cat "$work/tmp.out")"
+    echo "a full TMPDIR: the machine names the folder and the lack of space"
 else
     skipped="$skipped the full disk (no user namespaces here)"
 fi
