@@ -7,7 +7,9 @@
 #include "nds/keys.h"
 #include "rasterisers.h"
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -156,6 +158,12 @@ int main(int argc, char** argv) {
         for (const std::string& v : r.values)
             std::printf(" %12s", v.c_str());
         std::printf("   %s\n", r.against.c_str());
+    }
+    // Figures that never reached standard output (closed, a full disk) are a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "vexlo-console-bench: cannot write standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
     }
     return 0;
 }

@@ -5,9 +5,11 @@
 #include "machine.h"
 #include "nds/keys.h"
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -77,6 +79,12 @@ int main(int argc, char** argv) {
             std::printf("%-10s %s\n", kind.name, e.what());
             status = 1;
         }
+    }
+    // Figures that never reached standard output (closed, a full disk) are a failure.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "vexlo-machine-bench: cannot write standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
     }
     return status;
 }
