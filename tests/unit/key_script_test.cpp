@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"R@1,", "item 2 is empty (a comma at the end)"},
         Malformed{"R@1,,L@2", "item 2 is empty (two commas in a row)"},
         Malformed{",R@1", "item 1 is empty"}, Malformed{"+R@1", "an empty key name"},
-        Malformed{"R+@1", "an empty key name"}, Malformed{"@1", "an empty key name"}, Malformed{"R@ 1", "is not a frame number"}));
+        Malformed{"R+@1", "an empty key name"}, Malformed{"@1", "an empty key name"},
+        Malformed{"R@ 1", "is not a frame number"}));
 
 } // namespace

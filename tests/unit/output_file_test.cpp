@@ -149,9 +149,15 @@ TEST(TerminalText, EscapesWhatATerminalWouldActOnAndCutsTheLong) {
                             "31m",
                             "c1 \\u009B31m"},
                            {"cut \xe6\x97", "cut \\xE6\\x97"},
-                           {"gnp.\xe2\x80\xae" "evil", "gnp.\\u202Eevil"},
-                           {"line\xe2\x80\xa8" "paragraph\xe2\x80\xa9", "line\\u2028paragraph\\u2029"},
-                           {"isolate \xe2\x81\xa6" "x\xe2\x81\xa9", "isolate \\u2066x\\u2069"},
+                           {"gnp.\xe2\x80\xae"
+                            "evil",
+                            "gnp.\\u202Eevil"},
+                           {"line\xe2\x80\xa8"
+                            "paragraph\xe2\x80\xa9",
+                            "line\\u2028paragraph\\u2029"},
+                           {"isolate \xe2\x81\xa6"
+                            "x\xe2\x81\xa9",
+                            "isolate \\u2066x\\u2069"},
                            {"surrogate \xed\xa0\x80", "surrogate \\xED\\xA0\\x80"},
                            {"overlong \xc0\xaf", "overlong \\xC0\\xAF"}})
         EXPECT_EQ(escapeForTerminal(c.in), c.out) << c.in;

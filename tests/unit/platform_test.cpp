@@ -1,7 +1,7 @@
 // The platform layer's operations on their own, row by row, over the simulated register file:
 // what each reads and writes, and what the key state makes of two samples of KEYINPUT.
-#include "nds/key_state.h"
 #include "nds.h"
+#include "nds/key_state.h"
 #include "sim/console.h"
 #include <gtest/gtest.h>
 

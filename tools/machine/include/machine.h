@@ -50,4 +50,3 @@ std::string machineNames();
 struct UnknownMachine : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };
-
