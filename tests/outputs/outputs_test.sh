@@ -85,7 +85,11 @@ for machine in $("$view" --help 2>&1 | sed -n 's/^ \{20,\}\([a-z0-9]*\): .*/\1/p
     TMPDIR="$work/tmp" "$view" --machine "$machine" --headless --frames 100000 \
         --dump "$work/out/$machine.raw" --screenshot "$work/out/$machine.png" >/dev/null 2>&1 &
     pid=$!
-    sleep 1.5
+    # Killed while it runs frames: once a second has passed and any machine's folder in TMPDIR is
+    # gone again (DeSmuME's holds the ROM's copy only while the core loads it; a loaded machine
+    # may take seconds over that).
+    sleep 1
+    for _ in $(seq 300); do [ -z "$(ls -A "$work/tmp")" ] && break; sleep 0.1; done
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 done

@@ -68,34 +68,56 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
     const auto [dir, base] = split(path);
     if (base.empty())
         throw failure(path, "it names a directory");
-    fd_ = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        // ".NAME.XXXXXX", shortened where NAME is already near the longest name a folder takes.
-        const std::string suffix = ".XXXXXX";
-        const std::string stem =
-            base.substr(0, std::min(base.size(), size_t(NAME_MAX) - 1 - suffix.size()));
-        std::string pattern = dir + "." + stem + suffix;
-        fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd_ >= 0)
-            temporary_ = pattern;
-    }
-    if (fd_ < 0)
-        throw failure(path, std::strerror(errno));
-    // The file is made 0600: an existing file keeps its mode (and, where we may, its owner); a
-    // new one is made as the umask says.
-    mode_t mode;
+    // An existing file keeps its mode (and, where we may, its owner); a new one is made as the
+    // umask says.
     if (exists) {
-        mode = st.st_mode & 07777;
-        if (fchown(fd_, st.st_uid, st.st_gid) != 0) {
-            // Only root may give a file away; a user's own file stays theirs either way.
-        }
+        mode_ = st.st_mode & 07777;
+        owner_ = {st.st_uid, st.st_gid};
     } else {
         const mode_t mask = umask(0);
         umask(mask);
-        mode = 0666 & ~mask;
+        mode_ = 0666 & ~mask;
     }
-    if (fchmod(fd_, mode) != 0)
+    fd_ = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files (overlayfs before Linux 6.6): the bytes wait in
+        // memory and a named temporary is made only at commit, so that a death before it leaves
+        // nothing. The folder must let us make one.
+        if (access(dir.c_str(), W_OK | X_OK) != 0)
+            throw failure(path, std::strerror(errno));
+        buffered_ = true;
+        return;
+    }
+    if (fd_ < 0)
         throw failure(path, std::strerror(errno));
+    takeModeAndOwner();
+}
+
+void OutputFile::takeModeAndOwner() {
+    // The file is made 0600.
+    if (owner_ && fchown(fd_, owner_->first, owner_->second) != 0) {
+        // Only root may give a file away; a user's own file stays theirs either way.
+    }
+    if (fchmod(fd_, mode_) != 0)
+        throw failure(path_, std::strerror(errno));
+}
+
+void OutputFile::makeNamedTemporary() {
+    const auto [dir, base] = split(path_);
+    // ".NAME.XXXXXX", shortened where NAME is already near the longest name a folder takes.
+    const std::string suffix = ".XXXXXX";
+    const std::string stem =
+        base.substr(0, std::min(base.size(), size_t(NAME_MAX) - 1 - suffix.size()));
+    std::string pattern = dir + "." + stem + suffix;
+    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        throw failure(path_, std::strerror(errno));
+    temporary_ = pattern;
+    takeModeAndOwner();
+    if (const int e =
+            writeAll(fd_, reinterpret_cast<const char*>(pending_.data()), pending_.size()))
+        throw failure(path_, std::strerror(e));
+    pending_.clear();
 }
 
 OutputFile::~OutputFile() {
@@ -106,18 +128,28 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::write(const void* data, size_t bytes) {
+    if (buffered_) {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        pending_.insert(pending_.end(), p, p + bytes);
+        return;
+    }
     if (const int e = writeAll(fd_, static_cast<const char*>(data), bytes))
         throw failure(path_, std::strerror(e));
 }
 
 void OutputFile::commit() {
+    if (buffered_)
+        makeNamedTemporary();
     // Synced before it has its name: a crash after the rename must find the new bytes there.
     if (fsync(fd_) != 0)
         throw failure(path_, std::strerror(errno));
-    if (linked_)
+    if (linked_) {
         rewriteInPlace();
-    else
+        if (!temporary_.empty() && unlink(temporary_.c_str()) == 0)
+            temporary_.clear();
+    } else {
         linkIntoPlace();
+    }
     close(fd_);
     fd_ = -1;
     // The folder's new entry, synced as well.

@@ -1,13 +1,18 @@
 #pragma once
 // A file that appears whole or not at all: written to an unnamed file in its folder (O_TMPFILE),
 // synced, and only then given a name and renamed into place on commit, so that no death of the
-// program, SIGKILL included, leaves anything behind. (A file system without unnamed files gets a
-// named temporary beside the output, removed unless the program is killed.) Opening it early finds
+// program, SIGKILL included, leaves anything behind. (On a file system without unnamed files the
+// bytes wait in memory, and a named temporary beside the output lives only while commit writes
+// it.) Opening it early finds
 // an unwritable path before any work is done. Only regular files are written: a device, a FIFO, a
 // socket or a symbolic link at the path is refused, never replaced. An existing file keeps its
 // mode and owner, and one with other hard links keeps them too: it is rewritten in place at
 // commit, after the room for its new bytes is reserved, so that a full disk leaves its old bytes.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 #include <vector>
 
 class OutputFile {
@@ -19,8 +24,6 @@ class OutputFile {
     OutputFile& operator=(const OutputFile&) = delete;
 
     const std::string& path() const { return path_; }
-    // The temporary file's descriptor, for a writer that wants one (libpng's FILE).
-    int descriptor() const { return fd_; }
     void write(const void* data, size_t bytes);
     // Flushes and renames into place; throws on failure, leaving the path as it was.
     void commit();
@@ -30,10 +33,16 @@ class OutputFile {
     // temporary name and renamed over what is.
     void linkIntoPlace();
     void rewriteInPlace();
+    void takeModeAndOwner();
+    void makeNamedTemporary();
 
     std::string path_, temporary_; // temporary_: only where the folder takes no unnamed file
     int fd_ = -1;
-    bool linked_ = false; // the existing file has other hard links: rewrite it in place
+    bool linked_ = false;   // the existing file has other hard links: rewrite it in place
+    bool buffered_ = false; // no unnamed file here: the bytes wait in pending_ until commit
+    std::vector<uint8_t> pending_;
+    mode_t mode_ = 0600;
+    std::optional<std::pair<uid_t, gid_t>> owner_;
 };
 
 struct NamedPath {
