@@ -12,10 +12,10 @@
 
 // A grey level L of 0-31 in each of the three 5-bit channels, L | L << 5 | L << 10: shifts and
 // additions that come to L * 1057. Level 31 is white.
-inline constexpr uint16 kGreyStep = 1057;
 inline constexpr uint32 greyOf(uint32 level) {
     return level | level << 5 | level << 10;
 }
+static_assert(greyOf(31) == kWhite, "level 31 is the console's white");
 
 ITCM_CODE inline void swapInt(int* x, int* y) {
     int t = *x;

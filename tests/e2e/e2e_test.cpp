@@ -3,6 +3,7 @@
 // first picture comes, and a start-up beside an ARM7 that never answers.
 #include "key_script.h"
 #include "machine.h"
+#include "nds/video.h"
 #include "pictures.h"
 #include <fstream>
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ std::string letters(const std::vector<Picture>& pictures) {
 }
 
 bool allWhite(const uint16_t* screen) {
-    return std::all_of(screen, screen + kScreenPixels, [](uint16_t v) { return v == 0x7FFF; });
+    return std::all_of(screen, screen + kScreenPixels, [](uint16_t v) { return v == kWhite; });
 }
 
 void PrintTo(const Param& p, std::ostream* os) {

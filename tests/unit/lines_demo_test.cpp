@@ -13,7 +13,7 @@ constexpr uint16_t kUntouched = 0x8000; // bit 15: no drawing stores it
 
 GuardedFramebuffer drawnNormal(uint16_t fill) {
     GuardedFramebuffer fb(fill);
-    drawNormalLine(5, 200, 5, 160, 0x7FFF, fb.pixels());
+    drawNormalLine(5, 200, 5, 160, kWhite, fb.pixels());
     return fb;
 }
 
@@ -71,9 +71,9 @@ TEST(DemoAliased, HasTheListedPixelsAndRowCounts) {
                                                           {198, 158},
                                                           {199, 159},
                                                           {200, 160}})
-        EXPECT_EQ(fb.at(p.x, p.y), 0x7FFF) << p.x << "," << p.y;
-    EXPECT_EQ(fb.pixels()[1285], 0x7FFF);
-    EXPECT_EQ(fb.pixels()[41160], 0x7FFF);
+        EXPECT_EQ(fb.at(p.x, p.y), kWhite) << p.x << "," << p.y;
+    EXPECT_EQ(fb.pixels()[1285], kWhite);
+    EXPECT_EQ(fb.pixels()[41160], kWhite);
 
     std::vector<int> twoPixelRows;
     int oneOrMore = 0;
@@ -134,7 +134,7 @@ TEST(DemoAntiAliased, HasTheListedLevels) {
 
     std::vector<int> whiteUpper, lower30;
     for (expected::Column c : expected::antialiasedColumns()) {
-        if (fb.at(c.x, c.y) == 0x7FFF)
+        if (fb.at(c.x, c.y) == kWhite)
             whiteUpper.push_back(c.x);
         if (fb.at(c.x, c.y + 1) == greyOf(30))
             lower30.push_back(c.x);
@@ -168,7 +168,7 @@ TEST(DemoAntiAliased, HoldsTheAliasedPixelInEveryColumn) {
 
 TEST(DemoLines, DrawingTwiceEqualsDrawingOnce) {
     GuardedFramebuffer once = drawnNormal(0), twice = drawnNormal(0);
-    drawNormalLine(5, 200, 5, 160, 0x7FFF, twice.pixels());
+    drawNormalLine(5, 200, 5, 160, kWhite, twice.pixels());
     EXPECT_TRUE(
         std::equal(once.pixels(), once.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT, twice.pixels()));
     GuardedFramebuffer aaOnce = drawnAA(0), aaTwice = drawnAA(0);

@@ -1,6 +1,7 @@
 // vexlo-view as a user runs it: headless runs on the simulated console, and every malformed
 // argument refused with one clear line, exit status 2 and no file left behind.
 #include "machine.h"
+#include "nds/video.h"
 #include "pictures.h"
 #include "process.h"
 #include "read_file.h"
@@ -56,7 +57,7 @@ TEST_P(HeadlessRuns, DumpBothScreensAfterTheLastFrame) {
     const Dump d = readDumpFile(out);
     ASSERT_EQ(d.bytes, sizeof(Screens));
     EXPECT_TRUE(
-        std::all_of(d.upper(), d.upper() + kScreenPixels, [](uint16_t p) { return p == 0x7FFF; }));
+        std::all_of(d.upper(), d.upper() + kScreenPixels, [](uint16_t p) { return p == kWhite; }));
     const expected::Screen& want = GetParam().antialiased
                                        ? expected::screenOf(expected::Picture::antialiased)
                                        : expected::screenOf(expected::Picture::aliased);

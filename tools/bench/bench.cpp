@@ -80,7 +80,7 @@ void ours(benchmark::State& state, const RasteriserRow& r) {
 // The same stores as a drawing, at the offsets it made them, and nothing else.
 inline void storeOnly(const uint32_t* offsets, size_t count) {
     for (size_t i = 0; i < count; ++i)
-        framebuffer[offsets[i]] = 0x7FFF;
+        framebuffer[offsets[i]] = kWhite;
     benchmark::ClobberMemory();
 }
 

@@ -8,12 +8,25 @@ std::unique_ptr<Machine> makeMelonDSMachine(const std::string& rom);
 const std::vector<MachineKind>& machineKinds() {
     static const std::vector<MachineKind> kinds = {
         // No ARM7, and so no lid.
-        {"sim", "the demo on the simulated console", 0, false, false, makeSimMachine},
+        {.name = "sim",
+         .description = "the demo on the simulated console",
+         .lag = 0,
+         .bootsRom = false,
+         .lidInterrupt = false,
+         .make = makeSimMachine},
         // Its "Lid Close/Open" button closes the lid, but opening it raises no interrupt.
-        {"desmume", "the ROM in Debian's DeSmuME libretro core", 1, true, false,
-         makeDeSmuMEMachine},
-        {"melonds", "the ROM in melonDS's WebAssembly core under Node.js", 1, true, true,
-         makeMelonDSMachine},
+        {.name = "desmume",
+         .description = "the ROM in Debian's DeSmuME libretro core",
+         .lag = 1,
+         .bootsRom = true,
+         .lidInterrupt = false,
+         .make = makeDeSmuMEMachine},
+        {.name = "melonds",
+         .description = "the ROM in melonDS's WebAssembly core under Node.js",
+         .lag = 1,
+         .bootsRom = true,
+         .lidInterrupt = true,
+         .make = makeMelonDSMachine},
     };
     return kinds;
 }
