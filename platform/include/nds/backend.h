@@ -34,16 +34,6 @@ inline void writeReg(Register<T> reg, typename RegisterValue<T>::type value);
 template <typename T>
 inline T* memoryAt(uint32 address);
 
-// The address the BIOS calls on an interrupt (BIOS_IRQ_HANDLER): the console's dispatcher in ITCM,
-// or the simulated console's stand-in for it.
-inline uint32 interruptDispatcherAddress();
-
-// BIOS call 5: returns after a vertical-blank interrupt taken after the call. Needs DISPSTAT's
-// vblank IRQ enable, IE bit 0, IME and a dispatcher that records the bit in BIOS_IRQ_FLAGS. Out
-// of line, in the back end's bios.cpp: the console's profiling layer links its own in place of
-// it (platform/console/profile), under the demo's unchanged object file.
-void swiWaitForVBlank();
-
 // Platform calls that touch no register, reported so that the simulated console can count them
 // for the tests. A back end that counts them defines NDS_BACKEND_TRACES and this function; for
 // the others it is nothing.
@@ -51,7 +41,10 @@ enum class PlatformCall { scanKeys, keysDown, keysHeld };
 inline void tracePlatformCall(PlatformCall call);
 
 #if __has_include(<nds/backend_impl.h>)
+// A back end's own header is included only from here (it checks), after what it builds on.
+#define NDS_BACKEND_IMPL_FROM_BACKEND_H
 #include <nds/backend_impl.h>
+#undef NDS_BACKEND_IMPL_FROM_BACKEND_H
 #else
 // Each target puts one back end's include folder on its include path (see above).
 #error "no platform back end on the include path"
@@ -59,4 +52,31 @@ inline void tracePlatformCall(PlatformCall call);
 
 #if !defined(NDS_BACKEND_TRACES)
 inline void tracePlatformCall(PlatformCall) {}
+#endif
+
+// What only a back end with a BIOS and interrupts supplies. One that has none defines
+// NDS_BACKEND_WITHOUT_BIOS, and a program that uses these on it fails to compile, saying so, where
+// it would otherwise fail to link.
+#if !defined(NDS_BACKEND_WITHOUT_BIOS)
+// The address the BIOS calls on an interrupt (BIOS_IRQ_HANDLER): the console's dispatcher in
+// ITCM, or the simulated console's stand-in for it.
+inline uint32 interruptDispatcherAddress();
+
+// BIOS call 5: returns after a vertical-blank interrupt taken after the call. Needs DISPSTAT's
+// vblank IRQ enable, IE bit 0, IME and a dispatcher that records the bit in BIOS_IRQ_FLAGS. Out
+// of line, in the back end's bios.cpp: the console's profiling layer links its own in place of
+// it (platform/console/profile), under the demo's unchanged object file.
+void swiWaitForVBlank();
+#else
+template <typename BackEnd = void>
+uint32 interruptDispatcherAddress() {
+    static_assert(!sizeof(BackEnd*), "this platform back end has no BIOS and no interrupts "
+                                     "(NDS_BACKEND_WITHOUT_BIOS): nothing to dispatch them");
+    return 0;
+}
+template <typename BackEnd = void>
+void swiWaitForVBlank() {
+    static_assert(!sizeof(BackEnd*), "this platform back end has no BIOS "
+                                     "(NDS_BACKEND_WITHOUT_BIOS): swiWaitForVBlank cannot wait");
+}
 #endif

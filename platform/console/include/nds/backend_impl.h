@@ -3,6 +3,9 @@
 // width. The hardware decodes the width: an 8-bit store to VRAM is dropped, a 32-bit read of a
 // 16-bit register returns its neighbour too. swiWaitForVBlank is the BIOS's own call
 // (platform/console/bios.cpp), or its profiling variant (profile/profiled_wait.cpp).
+#if !defined(NDS_BACKEND_IMPL_FROM_BACKEND_H)
+#error "include nds/backend.h (or nds.h), not a back end's own header"
+#endif
 #if !defined(__arm__)
 #error "the console back end builds for ARM only"
 #endif

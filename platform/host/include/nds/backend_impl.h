@@ -3,6 +3,9 @@
 // console bound at the time (sim::Console::bound), which faults on an unmapped address or a wrong
 // width (platform/host/bus.cpp); swiWaitForVBlank hands the frame back to whoever drives that
 // console (platform/host/bios.cpp).
+#if !defined(NDS_BACKEND_IMPL_FROM_BACKEND_H)
+#error "include nds/backend.h (or nds.h), not a back end's own header"
+#endif
 #include "nds/memory_map.h"
 
 u8 hostRead8(uint32 address);

@@ -3,6 +3,10 @@
 // stands behind the registers, only the divider's arithmetic, so that div32 costs a division and
 // not a simulation. Any other register reads 0 and takes writes without effect; there is no
 // memory, and no BIOS: nothing that runs over it waits for a frame.
+#define NDS_BACKEND_WITHOUT_BIOS
+#if !defined(NDS_BACKEND_IMPL_FROM_BACKEND_H)
+#error "include nds/backend.h (or nds.h), not a back end's own header"
+#endif
 #include "nds/division.h"
 #include "nds/io.h"
 #include <cstdlib>

@@ -1,0 +1,30 @@
+#!/bin/sh
+# The seam says what is wrong at compile time: a back end's own header included on its own, and a
+# program that waits for a frame over the native back end, which has no BIOS, each fail to compile
+# with a message saying why (rather than compiling wrongly, or failing to link).
+#   backend_seam_test.sh CXX PLATFORM_DIR
+set -eu
+cxx=$1 platform=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+expect_refused() { # BACKEND MESSAGE SOURCE
+    printf '%s\n' "$3" >"$work/t.cpp"
+    if "$cxx" -std=c++20 -I"$platform/include" -I"$platform/$1/include" -c "$work/t.cpp" \
+        -o "$work/t.o" 2>"$work/err"; then
+        fail "compiled over the $1 back end: $3"
+    fi
+    grep -q "$2" "$work/err" || fail "over the $1 back end the compiler said: $(cat "$work/err")"
+}
+for backend in host native; do
+    expect_refused "$backend" "not a back end's own header" '#include <nds/backend_impl.h>'
+done
+expect_refused native "has no BIOS" '#include <nds.h>
+int main() { swiWaitForVBlank(); }'
+expect_refused native "has no BIOS and no interrupts" '#include <nds.h>
+int main() { return int(interruptDispatcherAddress()); }'
+# And the same program compiles where there is a BIOS.
+printf '#include <nds.h>\nint main() { swiWaitForVBlank(); }\n' >"$work/ok.cpp"
+"$cxx" -std=c++20 -I"$platform/include" -I"$platform/host/include" -c "$work/ok.cpp" -o "$work/ok.o" ||
+    fail "a wait for a frame does not compile over the host back end"
+echo "the seam refuses a back end's own header and what a back end lacks, at compile time"
