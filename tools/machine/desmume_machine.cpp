@@ -1,18 +1,18 @@
 // The ROM in Debian's DeSmuME libretro core, loaded into this process.
 #include "machine.h"
-#include "retro_core.h"
+#include "desmume_core.h"
 #include "rom_file.h"
 
 namespace {
 
 class DeSmuMEMachine : public Machine {
   public:
-    explicit DeSmuMEMachine(const std::string& rom) : core_(retro::defaultCorePath(), rom) {}
+    explicit DeSmuMEMachine(const std::string& rom) : core_(desmume::defaultCorePath(), rom) {}
     void runFrame(uint16_t keys) override { core_.runFrame(keys); }
     const Screens& screens() const override { return core_.frame(); }
 
   private:
-    retro::Core core_;
+    desmume::Core core_;
 };
 
 } // namespace

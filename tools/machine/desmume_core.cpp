@@ -1,4 +1,4 @@
-#include "retro_core.h"
+#include "desmume_core.h"
 #include "libretro_keys.h"
 #include "nds/keys.h"
 #include "output_file.h"
@@ -14,7 +14,7 @@
 #include <map>
 #include <unistd.h>
 
-namespace retro {
+namespace desmume {
 
 namespace {
 
@@ -280,4 +280,4 @@ void Core::runFrame(uint16_t keys) {
         throw Error("the emulator core returned no picture");
 }
 
-} // namespace retro
+} // namespace desmume

@@ -1,7 +1,8 @@
 #pragma once
-// A libretro core (Debian's DeSmuME) loaded with dlopen and driven a frame at a time: it boots a
-// ROM from a temporary copy (the core would write a save file beside the ROM), holds the keys given
-// for each frame, and hands back both screens as the console's 15-bit pixels. The core reads the
+// DeSmuME's host: Debian's DeSmuME libretro core loaded with dlopen and driven a frame at a
+// time. It boots a ROM from a temporary copy (the core would write a save file beside the ROM),
+// holds the keys given for each frame, and hands back both screens as the console's 15-bit
+// pixels. The core reads the
 // whole ROM into memory as it loads it, and the copy's folder is removed as soon as it has: a death
 // that no handler sees, while the ROM runs, leaves nothing behind.
 #include "screens.h"
@@ -12,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace retro {
+namespace desmume {
 
 struct Error : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -42,4 +43,4 @@ class Core {
     uint64_t frames_ = 0;
 };
 
-} // namespace retro
+} // namespace desmume
