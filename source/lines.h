@@ -123,6 +123,9 @@ __attribute__((always_inline)) inline void drawPairs(uint16* vram, int u, int uS
     // The 8.8 coordinate doubled: for rows of 256 pixels its row part, fraction cleared, is then
     // the row's offset in bytes, and the fraction keeps its eight bits one place up. As wide as a
     // pointer, so that the offset is added without widening on a 64-bit host.
+    static_assert(SCREEN_WIDTH * sizeof(uint16) == 2 << 8,
+                  "the doubled 8.8 row part is a row's offset in bytes only for rows of 256 "
+                  "pixels");
     long v = long(yf) * 2;
     const long vStep = long(grad) * 2;
     const auto drawPair = [&] {

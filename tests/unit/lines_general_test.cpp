@@ -95,7 +95,8 @@ TEST(ClippedLines, ShowAWindowOfTheUnclippedDrawing) {
             for (int y = 0; y < SCREEN_HEIGHT; ++y)
                 for (int x = 0; x < SCREEN_WIDTH; ++x) {
                     const int sx = x + dx, sy = y + dy;
-                    const bool inside = sx >= 0 && sx < 256 && sy >= 0 && sy < SCREEN_HEIGHT;
+                    const bool inside =
+                        sx >= 0 && sx < SCREEN_WIDTH && sy >= 0 && sy < SCREEN_HEIGHT;
                     ASSERT_EQ(part.at(x, y), inside ? whole.at(sx, sy) : kBackground)
                         << s << " shifted by " << dx << "," << dy << " at " << x << "," << y;
                     // The lowest row of the unshifted pairs may reach row 192, which the window

@@ -16,17 +16,22 @@ using sim::RegisterFile;
 
 constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
 
-// 16-bit units, source fixed, repeating: what a loader's fill DMA aimed at VRAM looks like.
+// A row of 16-bit units, source fixed, repeating: what a loader's fill DMA aimed at VRAM looks
+// like.
 constexpr u32 kRepeatingFill =
-    DMA_CONTROL_ENABLE | DMA_CONTROL_REPEAT | DMA_CONTROL_SOURCE_FIXED | 256;
+    DMA_CONTROL_ENABLE | DMA_CONTROL_REPEAT | DMA_CONTROL_SOURCE_FIXED | SCREEN_WIDTH;
+// The address of a row of bank A.
+constexpr u32 rowOfBankA(int y) {
+    return VRAM_A_ADDR + 2 * SCREEN_WIDTH * u32(y);
+}
 
 void dmaRunning(RegisterFile& r) {
     r.poke(VRAMCNT_A.address, VRAMCNT_ENABLE); // so that the DMA reaches bank A
     r.poke(dmaSource(0).address, VRAM_A_ADDR);
-    r.poke(dmaDestination(0).address, VRAM_A_ADDR + 2 * 256 * 100);
+    r.poke(dmaDestination(0).address, rowOfBankA(100));
     r.poke(dmaControl(0).address, kRepeatingFill);
     r.poke(dmaSource(3).address, VRAM_A_ADDR);
-    r.poke(dmaDestination(3).address, VRAM_A_ADDR + 2 * 256 * 150);
+    r.poke(dmaDestination(3).address, rowOfBankA(150));
     r.poke(dmaControl(3).address, kRepeatingFill | DMA_CONTROL_32_BIT);
 }
 void timersRunning(RegisterFile& r) {

@@ -32,8 +32,8 @@ struct Segment {
 // The demo segment first; then the other shapes; the last one crosses 60,000 columns, 256 of
 // them on screen.
 const Segment kSegments[] = {{"demo", 5, 200, 5, 160},
-                             {"shallow", 0, 255, 3, 40},
-                             {"steep", 10, 60, 0, 191},
+                             {"shallow", 0, SCREEN_WIDTH - 1, 3, 40},
+                             {"steep", 10, 60, 0, SCREEN_HEIGHT - 1},
                              {"reversed", 200, 5, 160, 5},
                              {"long_clipped", -30000, 30000, -40, 230}};
 

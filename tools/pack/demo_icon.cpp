@@ -27,7 +27,7 @@ banner::Icon demoIcon() {
         icon.palette[size_t(entry)] = greyOf(levelOfEntry(entry));
     for (int y = 0; y < banner::kIconSide; ++y)
         for (int x = 0; x < banner::kIconSide; ++x) {
-            const int level = (frame[size_t(y * 256 + x)] & 0x1F);
+            const int level = (frame[size_t(y * SCREEN_WIDTH + x)] & 0x1F);
             int best = kBlack;
             for (int entry = kBlack; entry < kBlack + kGreys; ++entry)
                 if (std::abs(levelOfEntry(entry) - level) < std::abs(levelOfEntry(best) - level))

@@ -6,8 +6,8 @@
 #include "nds/types.h"
 
 inline constexpr u16 FIGURES_MARKER = 0x2A5A;
-// Figures a row of 256 pixels holds after its marker.
-inline constexpr int kFiguresPerRow = 127;
+// Figures a row of the screen holds after its marker, two pixels each.
+inline constexpr int kFiguresPerRow = (SCREEN_WIDTH - 1) / 2;
 
 // Starts a row: its marker.
 inline void startFigures(u16* row) {
