@@ -20,8 +20,7 @@
 
 namespace {
 
-// 33,513,982 Hz / (2,130 * 263) bus cycles per frame.
-constexpr double kFrameRate = 33513982.0 / (2130.0 * 263.0);
+constexpr double kFrameRate = double(BUS_CLOCK_HZ) / (BUS_CYCLES_PER_LINE * LINES_PER_FRAME);
 constexpr const char* kTitle = "vexlo - L or R (keys L/Q and R/W, or the shoulder buttons) "
                                "switches the rendering - F12 screenshot, Esc quits";
 

@@ -10,6 +10,11 @@
 /* Display: each screen 256 by 192 pixels */
 #define SCREEN_WIDTH 256
 #define SCREEN_HEIGHT 192
+
+/* The bus clock, and a frame of 263 lines of 2,130 bus cycles: 59.83 frames a second */
+#define BUS_CLOCK_HZ 33513982
+#define BUS_CYCLES_PER_LINE 2130
+#define LINES_PER_FRAME 263
 #define DISPCNT_ADDR 0x04000000 /* main engine */
 #define DISPCNT_BITS 32
 #define DISPCNT_MODE_SHIFT 16 /* 0 off (white), 1 normal, 2 VRAM framebuffer, 3 main memory */

@@ -1,6 +1,6 @@
 #pragma once
 // A 32-bit bus-cycle counter from two cascaded timers, for measuring on the console: TM0 counts
-// the bus clock (33.513982 MHz) and TM1 its overflows.
+// the bus clock (BUS_CLOCK_HZ, nds/io.h) and TM1 its overflows.
 #include "nds/registers.h"
 
 inline void startCycleCounter() {
