@@ -139,39 +139,35 @@ TEST(PackedRom, RefusesProgramsThatCannotLoadTogether) {
     struct Case {
         const char* name;
         std::vector<uint8_t> arm9, arm7;
-        std::vector<std::string> said;
+        const char* said;
     };
     const Case cases[] = {
-        {"the ARM7 on top of the ARM9",
+        {"the ARM7 on top of the ARM9", elf(0x02000000, {{0x02000000, code}}),
          elf(0x02000000, {{0x02000000, code}}),
-         elf(0x02000000, {{0x02000000, code}}),
-         {"ARM9 binary a9.elf (0x02000000-0x02000010) and ARM7 binary a7.elf "
-          "(0x02000000-0x02000010) overlap"}},
+         "ARM9 binary a9.elf (0x02000000-0x02000010) and ARM7 binary a7.elf "
+         "(0x02000000-0x02000010) overlap"},
         {"the ARM9's zeroed memory over the ARM7",
          elf(0x02000000, {{0x02000000, code}}, EM_ARM, {0x00390000}),
          elf(0x02380000, {{0x02380000, code}}),
-         {"ARM9 binary a9.elf's zeroed memory (0x02000010-0x02390000) and ARM7 binary a7.elf "
-          "(0x02380000-0x02380010) overlap"}},
-        {"the ARM7's zeroed memory over the ARM9",
-         elf(0x02000000, {{0x02000000, code}}),
+         "ARM9 binary a9.elf's zeroed memory (0x02000010-0x02390000) and ARM7 binary a7.elf "
+         "(0x02380000-0x02380010) overlap"},
+        {"the ARM7's zeroed memory over the ARM9", elf(0x02000000, {{0x02000000, code}}),
          elf(0x02380000, {{0x02380000, code}, {0x02000000, {}}}, EM_ARM, {16, 64}),
-         {"ARM9 binary a9.elf (0x02000000-0x02000010) and ARM7 binary a7.elf's zeroed memory "
-          "(0x02000000-0x02000040) overlap"}},
+         "ARM9 binary a9.elf (0x02000000-0x02000010) and ARM7 binary a7.elf's zeroed memory "
+         "(0x02000000-0x02000040) overlap"},
         {"a memory size past the address space",
          elf(0x02000000, {{0x02000000, code}}, EM_ARM, {0xFFFFFFF0}),
          elf(0x02380000, {{0x02380000, code}}),
-         {"ARM9 binary a9.elf: the ELF segment at 0x02000000 of 4294967280 bytes runs past the "
-          "end of the 32-bit address space"}},
-        {"zeroed memory past main RAM",
-         elf(0x02000000, {{0x02000000, code}}, EM_ARM, {0x00500000}),
+         "ARM9 binary a9.elf: the ELF segment at 0x02000000 of 4294967280 bytes runs past the "
+         "end of the 32-bit address space"},
+        {"zeroed memory past main RAM", elf(0x02000000, {{0x02000000, code}}, EM_ARM, {0x00500000}),
          elf(0x037F8000, {{0x037F8000, code}}),
-         {"ARM9 binary a9.elf: its zeroed memory 0x02000010-0x02500000 runs past the end of main "
-          "RAM at 0x02400000"}},
-        {"more file data than memory",
-         elf(0x02000000, {{0x02000000, code}}, EM_ARM, {8}),
+         "ARM9 binary a9.elf: its zeroed memory 0x02000010-0x02500000 runs past the end of main "
+         "RAM at 0x02400000"},
+        {"more file data than memory", elf(0x02000000, {{0x02000000, code}}, EM_ARM, {8}),
          elf(0x02380000, {{0x02380000, code}}),
-         {"ARM9 binary a9.elf: the ELF segment at 0x02000000 holds 16 bytes of the file in 8 bytes "
-          "of memory (p_filesz > p_memsz)"}},
+         "ARM9 binary a9.elf: the ELF segment at 0x02000000 holds 16 bytes of the file in 8 bytes "
+         "of memory (p_filesz > p_memsz)"},
     };
     for (const Case& c : cases) {
         try {
@@ -182,9 +178,8 @@ TEST(PackedRom, RefusesProgramsThatCannotLoadTogether) {
             rom::build(nine, seven, "X");
             ADD_FAILURE() << c.name << ": packed";
         } catch (const PackError& e) {
-            for (const std::string& s : c.said)
-                EXPECT_NE(std::string(e.what()).find(s), std::string::npos)
-                    << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos)
+                << c.name << ": " << e.what();
         }
     }
     EXPECT_NO_THROW(rom::build(arm9, arm7, "X")) << "side by side, they load";

@@ -183,6 +183,12 @@ export function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// Waits for the page's first picture; returns its time, performance.now() from the load's start.
+export async function firstPicture(page, timeout = 60000) {
+  await page.waitForFunction(() => window.vexlo?.firstPicture != null, { timeout, polling: 50 });
+  return page.evaluate(() => window.vexlo.firstPicture);
+}
+
 // Links to load the page over, as Chromium's network emulation makes them (bytes a second).
 export const LINKS = [
   { name: '10 Mbit/s, 40 ms', latency: 40, downloadThroughput: 10e6 / 8, uploadThroughput: 5e6 / 8,
@@ -204,9 +210,7 @@ export async function firstPictureOverLink(kind, url, view, link) {
     await client.send('Network.emulateNetworkConditions', { offline: false, ...link });
     const visit = async () => {
       await page.goto(url, { waitUntil: 'domcontentloaded' });
-      await page.waitForFunction(() => window.vexlo?.firstPicture != null,
-                                 { timeout: 120000, polling: 50 });
-      return page.evaluate(() => window.vexlo.firstPicture);
+      return firstPicture(page, 120000);
     };
     let midway = null;
     const watching = (async () => {

@@ -16,8 +16,8 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
-import { LINKS, browserKind, browserNames, firstPictureOverLink, measurePace, median, pressTimes,
-         serveSite, sleep } from './browsers.mjs';
+import { LINKS, browserKind, browserNames, firstPicture, firstPictureOverLink, measurePace, median,
+         pressTimes, serveSite, sleep } from './browsers.mjs';
 
 const [browserName, site, modules, picturesDir, serveScript] = process.argv.slice(2);
 // The screen's size as the page has it (the build's console.mjs, named by its content there).
@@ -214,6 +214,13 @@ async function staticPage(page) {
   });
 }
 
+// A page given a view and nothing else: no error watch, no stand-in controller.
+async function plainPage(browser, view = views[0]) {
+  const page = await browser.newPage();
+  await chosen.emulate(page, view);
+  return page;
+}
+
 async function openPage(browser, url, view) {
   const page = await browser.newPage();
   const offSite = [], errors = [];
@@ -385,8 +392,7 @@ try {
   for (const view of tinyViews) {
     const what = `${view.name} view (${view.width}x${view.height})`;
     const { page, finish } = await openPage(browser, url, view);
-    await page.waitForFunction(() => window.vexlo?.firstPicture != null, { timeout: 60000 })
-      .catch(() => fail(`${what}: no picture within 60 s`));
+    await firstPicture(page).catch(() => fail(`${what}: no picture within 60 s`));
     if (!(await page.$eval('#intro h1', (h) => h.getBoundingClientRect().top < innerHeight)))
       fail(`${what}: the heading is not in the first view`);
     let shown = 'aliased';
@@ -428,8 +434,7 @@ try {
   // Opened as a file, and with JavaScript off (where the browser lets a test turn it off), the
   // page says how to open it and shows the two pictures.
   {
-    const page = await browser.newPage();
-    await chosen.emulate(page, views[0]);
+    const page = await plainPage(browser);
     await page.goto(pathToFileURL(path.resolve(site, 'index.html')).href, { waitUntil: 'load' });
     const said = await staticPage(page);
     if (!/make web-serve/.test(said.note ?? '')) fail(`as a file, the page says ${JSON.stringify(said.note)}`);
@@ -438,8 +443,7 @@ try {
     await page.close();
   }
   if (browserName === 'chromium') {
-    const page = await browser.newPage();
-    await chosen.emulate(page, views[0]);
+    const page = await plainPage(browser);
     await page.setJavaScriptEnabled(false);
     await page.goto(url, { waitUntil: 'load' });
     const said = await staticPage(page);
@@ -456,9 +460,8 @@ try {
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlo-site-'));
     fs.cpSync(site, copy, { recursive: true });
     const rebuilt = await serveSite(serveScript, copy);
-    const page = await browser.newPage();
-    await chosen.emulate(page, views[0]);
-    const loaded = () => page.waitForFunction(() => window.vexlo?.firstPicture != null, { timeout: 60000 });
+    const page = await plainPage(browser);
+    const loaded = () => firstPicture(page);
     await page.goto(rebuilt.url, { waitUntil: 'load' });
     await loaded();
     // As the build does it: a changed file gets a new name, which index.html, changed too, names.
@@ -506,8 +509,7 @@ try {
     }
 
     // A download that stalls is said to, and one that fails says so in place of the screens.
-    const page = await browser.newPage();
-    await chosen.emulate(page, views[0]);
+    const page = await plainPage(browser);
     const client = await page.createCDPSession();
     const held = [];
     client.on('Fetch.requestPaused', (e) => held.push(e.requestId));
@@ -548,10 +550,9 @@ try {
   // alone offers that).
   if (browserName === 'chromium') {
     const slowView = { ...views[0], name: 'desktop, emulator paused often' };
-    const slow = await browser.newPage();
+    const slow = await plainPage(browser, slowView);
     let worker = null, noted = false;
     slow.on('workercreated', (w) => { worker = w; });
-    await chosen.emulate(slow, slowView);
     await slow.goto(url, { waitUntil: 'load' });
     const stalls = (async () => {
       for (let waited = 0; !worker && waited < 30000; waited += 100) await sleep(100);

@@ -6,10 +6,10 @@
 #include "nds/figures.h"
 #include "nds/keys.h"
 #include "rasterisers.h"
+#include "standard_streams.h"
+#include "terminal_text.h"
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -160,9 +160,10 @@ int main(int argc, char** argv) {
         std::printf("   %s\n", r.against.c_str());
     }
     // Figures that never reached standard output (closed, a full disk) are a failure.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "vexlo-console-bench: cannot write standard output: %s\n",
-                     std::strerror(errno));
+    try {
+        flushStandardOutput();
+    } catch (const std::exception& e) {
+        printMessage("vexlo-console-bench", e.what());
         return 1;
     }
     return 0;

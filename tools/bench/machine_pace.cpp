@@ -4,12 +4,12 @@
 //   vexlo-machine-bench ROM [FRAMES]
 #include "machine.h"
 #include "nds/keys.h"
+#include "standard_streams.h"
+#include "terminal_text.h"
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -81,9 +81,10 @@ int main(int argc, char** argv) {
         }
     }
     // Figures that never reached standard output (closed, a full disk) are a failure.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "vexlo-machine-bench: cannot write standard output: %s\n",
-                     std::strerror(errno));
+    try {
+        flushStandardOutput();
+    } catch (const std::exception& e) {
+        printMessage("vexlo-machine-bench", e.what());
         return 1;
     }
     return status;

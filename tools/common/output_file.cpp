@@ -39,6 +39,14 @@ std::pair<std::string, std::string> split(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+// A name beside path for a temporary: ".NAME" and then suffix, NAME shortened where it is already
+// near the longest name a folder takes.
+std::string besideName(const std::string& path, const std::string& suffix) {
+    const auto [dir, base] = split(path);
+    return dir + "." + base.substr(0, std::min(base.size(), size_t(NAME_MAX) - 1 - suffix.size())) +
+           suffix;
+}
+
 // Writes all of bytes to fd, through short writes and interruptions: 0, or the error.
 int writeAll(int fd, const char* p, size_t bytes) {
     while (bytes > 0) {
@@ -103,12 +111,7 @@ void OutputFile::takeModeAndOwner() {
 }
 
 void OutputFile::makeNamedTemporary() {
-    const auto [dir, base] = split(path_);
-    // ".NAME.XXXXXX", shortened where NAME is already near the longest name a folder takes.
-    const std::string suffix = ".XXXXXX";
-    const std::string stem =
-        base.substr(0, std::min(base.size(), size_t(NAME_MAX) - 1 - suffix.size()));
-    std::string pattern = dir + "." + stem + suffix;
+    std::string pattern = besideName(path_, ".XXXXXX");
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0)
         throw failure(path_, std::strerror(errno));
@@ -174,13 +177,11 @@ void OutputFile::linkIntoPlace() {
             throw failure(path_, std::strerror(errno));
         // A link never replaces a file: a name beside it first, renamed over it. Only a death
         // between these two calls can leave that name behind.
-        const auto [dir, base] = split(path_);
-        const std::string stem = base.substr(0, std::min(base.size(), size_t(NAME_MAX) - 8));
         std::random_device random;
         for (int tries = 0; temporary_.empty(); ++tries) {
             char suffix[8];
             std::snprintf(suffix, sizeof suffix, ".%06x", random() & 0xFFFFFF);
-            const std::string name = dir + "." + stem + suffix;
+            const std::string name = besideName(path_, suffix);
             if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 temporary_ = name;
             else if (errno != EEXIST || tries == 100)

@@ -27,12 +27,17 @@ void guardStandardStreams() {
     }
 }
 
-void printText(const std::string& text) {
+void flushStandardOutput() {
     if (outputClosed)
         throw std::runtime_error("cannot write standard output: it is closed");
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0 || std::ferror(stdout))
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
         throw std::runtime_error(std::string("cannot write standard output: ") +
                                  std::strerror(errno));
+}
+
+void printText(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    flushStandardOutput();
 }
 
 void printLine(const std::string& text) {

@@ -12,3 +12,5 @@ void guardStandardStreams();
 // anything). Throws std::runtime_error if it did not get there: closed, full, or another error.
 void printLine(const std::string& text);
 void printText(const std::string& text); // as it stands, no newline added, for a tool's report
+// Flushes what a tool wrote with printf; throws as printLine does if it did not get there.
+void flushStandardOutput();

@@ -35,10 +35,6 @@ void complain(const std::string& message) {
     printMessage("vexlo-view", message);
 }
 
-} // namespace
-
-namespace {
-
 // "desmume, melonds": the machines of the table that boot a ROM.
 std::string bootingMachines() {
     std::string names;
