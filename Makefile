@@ -1,6 +1,6 @@
 # The two doors: `make run` and `make test`. Both install what is missing (as root) and build
 # through the CMake presets; everything else here is a thin wrapper too.
-.PHONY: all deps deps-run build build-run run test web web-serve docs bench fuzz soak clean
+.PHONY: all deps deps-run build build-run run test web web-serve facts docs bench fuzz soak clean
 
 JOBS ?= $(shell nproc)
 
@@ -30,16 +30,22 @@ test: build
 run: build-run
 	tools/view/run.sh
 
-# The demo as a static web page in build/web, and that page served on 127.0.0.1:$(PORT). PORT
-# reaches the server through its environment, never through the recipe's shell.
+# The demo as a static web page, built with the rest in build/host/web, and that page served on
+# 127.0.0.1:$(PORT). PORT reaches the server through its environment, never through the recipe's
+# shell.
 PORT ?= 8000
 export PORT
 web: build
-	sh tools/web/build.sh build/web build/vexlo.nds build/host/vexlo-pack build/host/melonds \
-	    build/host/frontend
+	@echo "The web page is in build/host/web."
 
 web-serve: web
-	python3 tools/web/serve.py build/web
+	python3 tools/web/serve.py build/host/web
+
+# The console facts for JavaScript, Python and shell (tools/facts), written again from the headers.
+facts: deps
+	cmake --preset host
+	cmake --build --preset host --target vexlo-console-facts
+	build/host/tools/facts/vexlo-console-facts --write tools/facts
 
 # Each libFuzzer target for FUZZ_SECONDS (default 60), under ASan and UBSan.
 fuzz: deps

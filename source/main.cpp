@@ -14,7 +14,7 @@ ITCM_CODE int main() {
     int y[2] = {5, 160};
     u8 wu = 0;
 
-    memset(vram, 0, SCREEN_WIDTH * SCREEN_HEIGHT * sizeof(u16));
+    memset(vram, 0, SCREEN_PIXELS * sizeof(u16));
     drawNormalLine(x[0], x[1], y[0], y[1], kWhite, vram);
 
     for (;;) {
@@ -24,7 +24,7 @@ ITCM_CODE int main() {
         const u8 change = (keysDown() & KEY_L) || (keysDown() & KEY_R);
         if (change) {
             wu ^= 1;
-            memset(vram, 0, SCREEN_WIDTH * SCREEN_HEIGHT * sizeof(u16));
+            memset(vram, 0, SCREEN_PIXELS * sizeof(u16));
             if (wu)
                 drawAALine(x[0], x[1], y[0], y[1], vram);
             else

@@ -243,7 +243,7 @@ BothScreens Console::screens() const {
         const u32 brightness =
             registers_.peek(main ? MASTER_BRIGHT.address : MASTER_BRIGHT_SUB.address);
         const bool faded = (brightness & MASTER_BRIGHT_MODE_MASK) != 0;
-        for (int i = 0; i < kScreenPixels; ++i) {
+        for (int i = 0; i < SCREEN_PIXELS; ++i) {
             const u16 p = mode == 0 ? kWhite : bankAShown ? u16(bankA_[i] & 0x7FFF) : 0;
             out[i] = faded ? brightenPixel(p, brightness) : p;
         }
@@ -253,7 +253,7 @@ BothScreens Console::screens() const {
     if (!(power & POWCNT1_LCD))
         return s;
     u16* upper = s.data();
-    u16* lower = s.data() + kScreenPixels;
+    u16* lower = s.data() + SCREEN_PIXELS;
     const bool mainOnUpper = power & POWCNT1_SWAP;
     engine(registers_.peek(DISPCNT.address), true, mainOnUpper ? upper : lower);
     engine(registers_.peek(DISPCNT_SUB.address), false, mainOnUpper ? lower : upper);

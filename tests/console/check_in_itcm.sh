@@ -3,14 +3,13 @@
 # function of its object file (main and whatever the compiler made of the rasterisers) must lie
 # in ITCM in the linked program. A function that lost its mark, or a template instance that GCC
 # put in a section of its own, shows here as an address in main RAM.
-#   check_in_itcm.sh MAIN_OBJECT ELF MEMORY_MAP_H
+#   check_in_itcm.sh MAIN_OBJECT ELF
 set -eu
-object=$1 elf=$2 map=$3
+object=$1 elf=$2
+. "$(dirname "$0")/../../tools/facts/console_facts.sh"
 objdump=${OBJDUMP:-arm-none-eabi-objdump}
 nm=${NM:-arm-none-eabi-nm}
-base=$(sed -n 's/^#define ITCM_BASE \(0x[0-9A-Fa-f]*\).*/\1/p' "$map")
-size=$(sed -n 's/^#define ITCM_SIZE \(0x[0-9A-Fa-f]*\).*/\1/p' "$map")
-[ -n "$base" ] && [ -n "$size" ] || { echo "no ITCM_BASE and ITCM_SIZE in $map"; exit 1; }
+base=$ITCM_BASE size=$ITCM_SIZE
 functions=$("${objdump}" -t "$object" | awk '$3 == "F" || $4 == "F" { print $NF }')
 echo "$functions" | grep -qx main || { echo "$object has no main"; exit 1; }
 status=0 placed=""

@@ -15,7 +15,7 @@ int main() {
         swiWaitForVBlank();
         const bool answered = (readReg(IPCSYNC) & IPCSYNC_IN_MASK) == sent;
         // 0xFFFF pixels show white: the display ignores bit 15.
-        memset(vram, answered ? 0xFF : 0, SCREEN_WIDTH * SCREEN_HEIGHT * 2);
+        memset(vram, answered ? 0xFF : 0, SCREEN_PIXELS * 2);
         sent = static_cast<u16>(sent % 15 + 1);
         writeReg(IPCSYNC, static_cast<u16>(sent << IPCSYNC_OUT_SHIFT | IPCSYNC_SEND_IRQ));
     }

@@ -1,10 +1,10 @@
 // The cases of cases.txt on every machine of the table: every frame's lower screen must be
 // exactly the expected picture, the upper screen white. Then what only a ROM shows: how soon the
 // first picture comes, and a start-up beside an ARM7 that never answers.
-#include "key_script.h"
-#include "machine.h"
+#include "keyscript/key_script.h"
+#include "machine/machine.h"
 #include "nds/video.h"
-#include "pictures.h"
+#include "support/pictures.h"
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -78,7 +78,7 @@ std::string letters(const std::vector<Picture>& pictures) {
 }
 
 bool allWhite(const uint16_t* screen) {
-    return std::all_of(screen, screen + kScreenPixels, [](uint16_t v) { return v == kWhite; });
+    return std::all_of(screen, screen + SCREEN_PIXELS, [](uint16_t v) { return v == kWhite; });
 }
 
 void PrintTo(const Param& p, std::ostream* os) {
@@ -103,7 +103,7 @@ TEST_P(EndToEnd, ShowsTheExpectedPictureInEveryFrame) {
         if (seen.back() == '?') {
             const expected::Screen& want = expected::screenOf(p.c.pictures[size_t(shown)]);
             ADD_FAILURE() << "frame " << shown << ": "
-                          << expected::describeDifference(lower, want.data(), kScreenPixels);
+                          << expected::describeDifference(lower, want.data(), SCREEN_PIXELS);
         }
         ASSERT_TRUE(allWhite(upperScreen(machine->screens())))
             << "upper screen not white in frame " << shown;

@@ -2,7 +2,7 @@
 // framebuffers, and a hook on each of those comparisons would make every run a hundred times
 // slower without telling the fuzzer anything about the code under test.
 #include "fuzz_checks.h"
-#include "reference_check.h"
+#include "support/reference_check.h"
 #include <cstdio>
 #include <cstdlib>
 

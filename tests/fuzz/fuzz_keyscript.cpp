@@ -1,6 +1,6 @@
 // Key scripts from anywhere: each is accepted or refused with ParseError, never anything else, and
 // an accepted one answers for any frame.
-#include "key_script.h"
+#include "keyscript/key_script.h"
 #include <cstdlib>
 #include <string>
 

@@ -2,9 +2,9 @@
 // nothing outside the framebuffer has changed, and the drawing is exactly the unbounded canvas's
 // cropped, so the plain line is connected with its visible end points exact and every
 // anti-aliased pair sums to 31.
-#include "checked_rasterisers.h"
 #include "fuzz_checks.h"
 #include "sim/console.h"
+#include "support/checked_rasterisers.h"
 #include <algorithm>
 #include <cstring>
 
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint16_t fill = uint16_t(0x8000 | (v[5] & 0x7FFF)); // bit 15: never drawn
     const uint16_t colour = uint16_t(v[4] & 0x7FFF);
     static GuardedFramebuffer fb;
-    std::fill(fb.pixels(), fb.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT, fill);
+    std::fill(fb.pixels(), fb.pixels() + SCREEN_PIXELS, fill);
     for (const Rasteriser& r : rasterisers()) {
         r.row.draw(v[0], v[1], v[2], v[3], colour, fb.pixels());
         checkDrawing(fb, r, v[0], v[1], v[2], v[3], colour, fill);

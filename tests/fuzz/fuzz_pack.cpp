@@ -1,7 +1,7 @@
 // The packer's inputs from anywhere: the first bytes split into an ARM9 and an ARM7 file, raw or
 // ELF. Reading refuses with PackError or gives an image; a ROM built from images always passes
 // its own validation; validation of any bytes refuses with PackError or passes.
-#include "rom.h"
+#include "pack/rom.h"
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

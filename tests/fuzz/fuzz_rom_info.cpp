@@ -4,9 +4,9 @@
 // fields behind them; the header's checksum is made anew after the edits unless the edits
 // themselves touch it. validate() refuses with PackError or passes; what passes is described
 // without failing, and the description holds no control character but its line breaks.
-#include "crc16.h"
-#include "info.h"
-#include "rom.h"
+#include "pack/crc16.h"
+#include "pack/info.h"
+#include "pack/rom.h"
 #include <cstdlib>
 
 namespace {

@@ -1,9 +1,9 @@
 // Soak runs: seeded random key activity (every key, presses of every length, L and R together) for
 // many frames, on every machine, checking every frame against what the key history implies. Lengths
 // from VEXLO_SOAK_FRAMES and VEXLO_SOAK_ROM_FRAMES, the seed from VEXLO_SOAK_SEED.
-#include "machine.h"
+#include "machine/machine.h"
 #include "nds/keys.h"
-#include "pictures.h"
+#include "support/pictures.h"
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint16_t kL = KEY_L, kR = KEY_R;
-constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
 
 uint64_t setting(const char* name, uint64_t fallback) {
     const char* v = std::getenv(name);
@@ -79,7 +78,7 @@ TEST_P(Soak, ShowsExactlyThePictureTheKeysImplyInEveryFrame) {
     // Toggles after each frame, and whether it toggled; a frame's result shows lag frames later.
     std::vector<int> toggles;
     std::vector<bool> toggled;
-    std::vector<uint16_t> before(kPixels);
+    std::vector<uint16_t> before(SCREEN_PIXELS);
     // A long soak says how far it is, so that it is never silent for long.
     auto said = std::chrono::steady_clock::now();
     for (uint64_t f = 0; f < frames + uint64_t(kind.lag); ++f) {
@@ -90,7 +89,7 @@ TEST_P(Soak, ShowsExactlyThePictureTheKeysImplyInEveryFrame) {
             std::fflush(stdout);
         }
         const uint16_t held = f < frames ? keys.next() : 0;
-        std::copy(lowerScreen(machine->screens()), lowerScreen(machine->screens()) + kPixels,
+        std::copy(lowerScreen(machine->screens()), lowerScreen(machine->screens()) + SCREEN_PIXELS,
                   before.begin());
         machine->runFrame(held);
         toggled.push_back(model.step(held));

@@ -1,4 +1,4 @@
-#include "checked_rasterisers.h"
+#include "support/checked_rasterisers.h"
 #include <stdexcept>
 #include <string>
 

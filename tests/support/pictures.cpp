@@ -1,26 +1,13 @@
-#include "pictures.h"
-#include "read_file.h"
-#include "screens.h"
+#include "support/pictures.h"
+#include "nds/video.h"
+#include "support/reference_lines.h"
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 
 namespace expected {
 
 namespace {
-
-std::string picturePath(const std::string& name) {
-    return std::string(VEXLO_PICTURES_DIR) + "/" + name;
-}
-
-std::ifstream openList(const char* name) {
-    const std::string path = picturePath(name);
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot read the expected picture " + path);
-    return in;
-}
 
 struct Named {
     Picture picture;
@@ -52,34 +39,30 @@ Picture pictureNamed(const std::string& name) {
     throw std::invalid_argument("'" + name + "' is not a picture (aliased, antialiased, blank)");
 }
 
-// Both screens of each picture, as make_pictures.py wrote them.
-static const ::Screens& screensOf(Picture p) {
-    static const std::vector<::Screens> all = [] {
-        std::vector<::Screens> screens;
-        for (const Named& n : kNames) {
-            const std::string path = picturePath(std::string(n.name) + ".screens");
-            const std::vector<uint8_t> bytes = readRegularFile(path, "expected picture");
-            if (bytes.size() != sizeof(::Screens))
-                throw std::runtime_error(path + ": not both screens (" +
-                                         std::to_string(bytes.size()) + " bytes)");
-            screens.push_back(readDump(bytes.data()));
-        }
-        return screens;
-    }();
-    return all[size_t(p)];
-}
-
 const Screen& screenOf(Picture p) {
     static const std::vector<Screen> lower = [] {
         std::vector<Screen> screens;
         for (Picture q : kPictures) {
-            Screen s;
-            std::copy_n(lowerScreen(screensOf(q)), s.size(), s.begin());
+            Screen s{};
+            std::vector<reference::Write> drawn;
+            if (q == Picture::aliased)
+                drawn = reference::normalLine(kDemoX0, kDemoX1, kDemoY0, kDemoY1, kWhite);
+            else if (q == Picture::antialiased)
+                drawn = reference::aaLine(kDemoX0, kDemoX1, kDemoY0, kDemoY1);
+            for (const reference::Write& w : drawn)
+                s[size_t(w.y) * SCREEN_WIDTH + size_t(w.x)] = w.value;
             screens.push_back(s);
         }
         return screens;
     }();
     return lower[size_t(p)];
+}
+
+Screens bothScreensOf(Picture p) {
+    Screens both;
+    std::fill_n(both.begin(), SCREEN_PIXELS, kWhite);
+    std::copy(screenOf(p).begin(), screenOf(p).end(), both.begin() + SCREEN_PIXELS);
+    return both;
 }
 
 std::optional<Picture> classify(const uint16_t* pixels) {
@@ -96,19 +79,13 @@ char letterOf(const uint16_t* pixels) {
     return p ? letterOf(*p) : '?';
 }
 
-std::vector<Pixel> aliasedPixels() {
-    std::ifstream in = openList("aliased.txt");
-    std::vector<Pixel> pixels;
-    for (Pixel p; in >> p.x >> p.y;)
-        pixels.push_back(p);
-    return pixels;
-}
-
 std::vector<Column> antialiasedColumns() {
-    std::ifstream in = openList("antialiased.txt");
+    const std::vector<reference::Write> drawn =
+        reference::aaLine(kDemoX0, kDemoX1, kDemoY0, kDemoY1);
     std::vector<Column> columns;
-    for (Column c; in >> c.x >> c.y >> c.upper >> c.lower;)
-        columns.push_back(c);
+    // The upper pixel of each pair, then the lower; a grey's level is any one channel's.
+    for (size_t i = 0; i + 1 < drawn.size(); i += 2)
+        columns.push_back({drawn[i].x, drawn[i].y, drawn[i].value & 31, drawn[i + 1].value & 31});
     return columns;
 }
 
@@ -121,8 +98,8 @@ std::string describeDifference(const uint16_t* actual, const uint16_t* wanted, i
         ++total;
         if (shown++ < 8) {
             char line[96];
-            std::snprintf(line, sizeof line, "  (%d, %d): 0x%04X, want 0x%04X\n", i % kWidth,
-                          i / kWidth, actual[i], wanted[i]);
+            std::snprintf(line, sizeof line, "  (%d, %d): 0x%04X, want 0x%04X\n", i % SCREEN_WIDTH,
+                          i / SCREEN_WIDTH, actual[i], wanted[i]);
             text += line;
         }
     }

@@ -1,4 +1,4 @@
-#include "reference_check.h"
+#include "support/reference_check.h"
 
 std::string differenceFromReference(GuardedFramebuffer& fb,
                                     const std::vector<reference::Write>& want, uint16_t fill) {

@@ -1,4 +1,4 @@
-#include "reference_lines.h"
+#include "support/reference_lines.h"
 #include "nds/io.h"
 #include <string_view>
 

@@ -1,17 +1,15 @@
 // The demo's main on the simulated console: its set-up, and the toggle rules as tables of key
 // scripts with the picture each frame must show.
-#include "key_script.h"
-#include "pictures.h"
+#include "keyscript/key_script.h"
 #include "sim/console.h"
 #include "sim/demo_entry.h"
+#include "support/pictures.h"
 #include <gtest/gtest.h>
 
 namespace {
 
 using sim::Access;
 using sim::Console;
-
-constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
 
 struct Frame {
     char picture;
@@ -28,7 +26,7 @@ std::vector<Frame> run(const std::string& script, int frames) {
     console.boot(vexloMain);
     std::vector<Frame> out;
     for (int f = 0; f < frames; ++f) {
-        const std::vector<uint16_t> before(console.bankA(), console.bankA() + kPixels);
+        const std::vector<uint16_t> before(console.bankA(), console.bankA() + SCREEN_PIXELS);
         const sim::CallCounts callsBefore = console.calls();
         console.registers().log().clear();
         console.runFrame(keys.keysAt(f));
@@ -70,10 +68,11 @@ TEST(DemoSetUp, LeavesTheDisplayRegistersAndThePlainPicture) {
     EXPECT_EQ(console.calls().scans, 0);
 
     const sim::BothScreens screens = console.screens();
-    EXPECT_TRUE(std::all_of(screens.begin(), screens.begin() + kPixels, [](uint16_t p) {
+    EXPECT_TRUE(std::all_of(screens.begin(), screens.begin() + SCREEN_PIXELS, [](uint16_t p) {
         return p == kWhite;
     })) << "the upper screen shows the idle sub engine";
-    EXPECT_EQ(expected::letterOf(screens.data() + kPixels), 'p') << "the lower screen shows bank A";
+    EXPECT_EQ(expected::letterOf(screens.data() + SCREEN_PIXELS), 'p')
+        << "the lower screen shows bank A";
     console.shutdown();
 }
 

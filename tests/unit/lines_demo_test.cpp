@@ -1,9 +1,9 @@
 // The demo segment, (5, 5) to (200, 160), against pictures and figures written independently of
 // the rasterisers.
-#include "canvas.h"
 #include "lines.h"
-#include "pictures.h"
 #include "sim/console.h"
+#include "support/canvas.h"
+#include "support/pictures.h"
 #include <gtest/gtest.h>
 #include <set>
 
@@ -35,8 +35,7 @@ std::vector<expected::Pixel> written(const GuardedFramebuffer& fb) {
 TEST(DemoAliased, EqualsTheFixturePicture) {
     const GuardedFramebuffer fb = drawnNormal(0);
     const expected::Screen& want = expected::screenOf(expected::Picture::aliased);
-    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), SCREEN_WIDTH * SCREEN_HEIGHT),
-              "");
+    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), SCREEN_PIXELS), "");
     EXPECT_TRUE(fb.guardsIntact());
 }
 
@@ -97,8 +96,7 @@ TEST(DemoAliased, HasTheListedPixelsAndRowCounts) {
 TEST(DemoAntiAliased, EqualsTheFixturePicture) {
     const GuardedFramebuffer fb = drawnAA(0);
     const expected::Screen& want = expected::screenOf(expected::Picture::antialiased);
-    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), SCREEN_WIDTH * SCREEN_HEIGHT),
-              "");
+    EXPECT_EQ(expected::describeDifference(fb.pixels(), want.data(), SCREEN_PIXELS), "");
     EXPECT_TRUE(fb.guardsIntact());
 }
 
@@ -169,12 +167,10 @@ TEST(DemoAntiAliased, HoldsTheAliasedPixelInEveryColumn) {
 TEST(DemoLines, DrawingTwiceEqualsDrawingOnce) {
     GuardedFramebuffer once = drawnNormal(0), twice = drawnNormal(0);
     drawNormalLine(5, 200, 5, 160, kWhite, twice.pixels());
-    EXPECT_TRUE(
-        std::equal(once.pixels(), once.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT, twice.pixels()));
+    EXPECT_TRUE(std::equal(once.pixels(), once.pixels() + SCREEN_PIXELS, twice.pixels()));
     GuardedFramebuffer aaOnce = drawnAA(0), aaTwice = drawnAA(0);
     drawAALine(5, 200, 5, 160, aaTwice.pixels());
-    EXPECT_TRUE(std::equal(aaOnce.pixels(), aaOnce.pixels() + SCREEN_WIDTH * SCREEN_HEIGHT,
-                           aaTwice.pixels()));
+    EXPECT_TRUE(std::equal(aaOnce.pixels(), aaOnce.pixels() + SCREEN_PIXELS, aaTwice.pixels()));
 }
 
 TEST(DemoAntiAliased, DividesOnceThroughTheDividerRegisters) {

@@ -1,9 +1,9 @@
 // Every other segment: all octants, points, clipping at every edge, and coordinates over the
 // whole int range. The reference is the unbounded canvas of reference_lines, cropped.
-#include "canvas.h"
-#include "checked_rasterisers.h"
 #include "lines.h"
-#include "reference_check.h"
+#include "support/canvas.h"
+#include "support/checked_rasterisers.h"
+#include "support/reference_check.h"
 #include <climits>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -121,7 +121,7 @@ TEST(InsideLines, PlainLinesStepOncePerMajorUnitAndHitBothEnds) {
                     const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
                     const bool steep = dy > dx;
                     int count = 0;
-                    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
+                    for (int i = 0; i < SCREEN_PIXELS; ++i)
                         count += fb.pixels()[i] == kColour;
                     const Segment s{x0, x1, y0, y1};
                     ASSERT_EQ(count, std::max(dx, dy) + 1) << s;

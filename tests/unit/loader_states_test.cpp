@@ -4,17 +4,15 @@
 // the host, before any emulator runs.
 #include "nds.h"
 #include "nds/handshake.h"
-#include "pictures.h"
 #include "sim/console.h"
 #include "sim/demo_entry.h"
+#include "support/pictures.h"
 #include <gtest/gtest.h>
 
 namespace {
 
 using sim::Console;
 using sim::RegisterFile;
-
-constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
 
 // A row of 16-bit units, source fixed, repeating: what a loader's fill DMA aimed at VRAM looks
 // like.
@@ -118,9 +116,11 @@ TEST_P(LoaderStates, LeaveMainTheStateItReliesOnAndTheDemoItsPictures) {
     const expected::Screen& smooth = expected::screenOf(expected::Picture::antialiased);
     auto lowerIs = [&](const expected::Screen& want, const char* when) {
         const sim::BothScreens screens = console.screens();
-        EXPECT_EQ(expected::describeDifference(screens.data() + kPixels, want.data(), kPixels), "")
+        EXPECT_EQ(expected::describeDifference(screens.data() + SCREEN_PIXELS, want.data(),
+                                               SCREEN_PIXELS),
+                  "")
             << when;
-        EXPECT_TRUE(std::all_of(screens.begin(), screens.begin() + kPixels,
+        EXPECT_TRUE(std::all_of(screens.begin(), screens.begin() + SCREEN_PIXELS,
                                 [](u16 p) { return p == kWhite; }))
             << "the upper screen is white " << when;
     };

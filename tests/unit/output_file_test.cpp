@@ -1,10 +1,10 @@
 // Output files under hostile use: only regular files are written, what exists keeps its mode and
 // links, long names work, and no output is ever the same file as an input or another output.
 // Then terminal-safe text.
-#include "output_file.h"
-#include "read_file.h"
-#include "temp_dir.h"
-#include "terminal_text.h"
+#include "common/output_file.h"
+#include "common/read_file.h"
+#include "common/temp_dir.h"
+#include "common/terminal_text.h"
 #include <climits>
 #include <fstream>
 #include <gtest/gtest.h>

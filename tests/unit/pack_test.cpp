@@ -1,11 +1,11 @@
 // The ROM packer: known inputs with the header bytes they must give, and every refusal with its
 // own message, exit status and no output file.
-#include "crc16.h"
-#include "info.h"
-#include "process.h"
-#include "read_file.h"
-#include "rom.h"
-#include "temp_dir.h"
+#include "common/process.h"
+#include "common/read_file.h"
+#include "common/temp_dir.h"
+#include "pack/crc16.h"
+#include "pack/info.h"
+#include "pack/rom.h"
 #include <cstring>
 #include <elf.h>
 #include <fstream>

@@ -1,14 +1,14 @@
 // What a console's menu and a loader read of a ROM: the header fields well-formed homebrew
 // carries, checked on the demo's own ROM as a table of rules; the icon/title block; the titles a
 // user gives; and the logo, which only a user can supply.
-#include "banner.h"
-#include "crc16.h"
-#include "output_file.h"
-#include "png_file.h"
-#include "process.h"
-#include "read_file.h"
-#include "rom.h"
-#include "temp_dir.h"
+#include "common/output_file.h"
+#include "common/png_file.h"
+#include "common/process.h"
+#include "common/read_file.h"
+#include "common/temp_dir.h"
+#include "pack/banner.h"
+#include "pack/crc16.h"
+#include "pack/rom.h"
 #include <array>
 #include <filesystem>
 #include <fstream>

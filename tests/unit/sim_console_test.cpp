@@ -8,8 +8,6 @@ namespace {
 
 using sim::Console;
 
-constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
-
 // What main finds of what the start-up does not touch (the loader-state rows check the rest):
 // no key counted as down, VRAM as it was.
 struct EntryState {
@@ -90,17 +88,17 @@ TEST(SimScreens, FollowTheSwapBitTheModeAndTheBankMapping) {
     console.boot(swapAndShow);
     sim::BothScreens s = console.screens();
     EXPECT_EQ(s[0], kWhite) << "upper: the idle sub engine";
-    EXPECT_EQ(s[kPixels], sim::uninitialisedVramPixel(0) & 0x7FFF) << "lower: bank A";
+    EXPECT_EQ(s[SCREEN_PIXELS], sim::uninitialisedVramPixel(0) & 0x7FFF) << "lower: bank A";
 
     console.registers().poke(VRAMCNT_A.address, 0x81); // bank A moved away from LCDC
     s = console.screens();
-    EXPECT_EQ(s[kPixels], 0) << "an unmapped bank shows black";
+    EXPECT_EQ(s[SCREEN_PIXELS], 0) << "an unmapped bank shows black";
 
     console.registers().poke(POWCNT1.address, 0x8203); // swap back: main engine on top
     console.registers().poke(VRAMCNT_A.address, 0x80);
     s = console.screens();
     EXPECT_EQ(s[0], sim::uninitialisedVramPixel(0) & 0x7FFF);
-    EXPECT_EQ(s[kPixels], kWhite);
+    EXPECT_EQ(s[SCREEN_PIXELS], kWhite);
 
     console.registers().poke(DISPCNT.address, 0); // display mode 0
     s = console.screens();

@@ -1,11 +1,11 @@
 // vexlo-view as a user runs it: headless runs on the simulated console, and every malformed
 // argument refused with one clear line, exit status 2 and no file left behind.
-#include "machine.h"
+#include "common/process.h"
+#include "common/read_file.h"
+#include "common/temp_dir.h"
+#include "machine/machine.h"
 #include "nds/video.h"
-#include "pictures.h"
-#include "process.h"
-#include "read_file.h"
-#include "temp_dir.h"
+#include "support/pictures.h"
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -57,11 +57,11 @@ TEST_P(HeadlessRuns, DumpBothScreensAfterTheLastFrame) {
     const Dump d = readDumpFile(out);
     ASSERT_EQ(d.bytes, sizeof(Screens));
     EXPECT_TRUE(
-        std::all_of(d.upper(), d.upper() + kScreenPixels, [](uint16_t p) { return p == kWhite; }));
+        std::all_of(d.upper(), d.upper() + SCREEN_PIXELS, [](uint16_t p) { return p == kWhite; }));
     const expected::Screen& want = GetParam().antialiased
                                        ? expected::screenOf(expected::Picture::antialiased)
                                        : expected::screenOf(expected::Picture::aliased);
-    EXPECT_EQ(expected::describeDifference(d.lower(), want.data(), kScreenPixels), "");
+    EXPECT_EQ(expected::describeDifference(d.lower(), want.data(), SCREEN_PIXELS), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, HeadlessRuns,
@@ -121,7 +121,7 @@ TEST(AnyonesRom, BootsOnEveryMachineThatBootsARom) {
         ASSERT_EQ(r.exitCode, 0) << kind.name << ": " << r.err;
         const expected::Screen& want = expected::screenOf(expected::Picture::antialiased);
         EXPECT_EQ(expected::describeDifference(readDumpFile(dir.file("d")).lower(), want.data(),
-                                               kScreenPixels),
+                                               SCREEN_PIXELS),
                   "")
             << kind.name;
     }
@@ -151,7 +151,7 @@ TEST_P(MachinesAgree, OnThePictureOfTheLastFrame) {
         const expected::Screen& want = expected::screenOf(
             run.antialiased ? expected::Picture::antialiased : expected::Picture::aliased);
         EXPECT_EQ(
-            expected::describeDifference(readDumpFile(out).lower(), want.data(), kScreenPixels), "")
+            expected::describeDifference(readDumpFile(out).lower(), want.data(), SCREEN_PIXELS), "")
             << kind.name << " " << run.keys << " after " << run.frames << " frames";
     }
 }

@@ -239,7 +239,7 @@ class Refusing(unittest.TestCase):
             marker = os.path.join(d, "ran")
             r = subprocess.run(["make", "-n", "-C", TOP, "web-serve", f"PORT=1; touch {marker}"],
                                capture_output=True, text=True, timeout=60)
-            self.assertIn("serve.py build/web", r.stdout)
+            self.assertIn("serve.py build/host/web", r.stdout)
             self.assertNotIn("touch", r.stdout)
             self.assertFalse(os.path.exists(marker))
 

@@ -18,19 +18,18 @@ import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 import { LINKS, browserKind, browserNames, firstPicture, firstPictureOverLink, measurePace, median,
          pressTimes, serveSite, sleep } from './browsers.mjs';
+// The screen's size, as the page has it too.
+import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console.mjs';
 
 const [browserName, site, modules, picturesDir, serveScript] = process.argv.slice(2);
-// The screen's size as the page has it (the build's console.mjs, named by its content there).
-const facts = fs.readdirSync(site).find((f) => /^console\.[0-9a-f]{16}\.mjs$/.test(f));
-const { SCREEN_WIDTH: W, SCREEN_HEIGHT: H } = await import(pathToFileURL(path.resolve(site, facts)).href);
 const { PNG } = createRequire(path.resolve(modules, 'x.js'))('pngjs');
 
 const SKIP = 77;
 const failures = [];
 const fail = (message) => { failures.push(message); console.error(`FAIL: ${message}`); };
 
-// Both screens as the console shows them, as tests/pictures/make_pictures.py wrote them for every
-// check: little-endian 15-bit pixels, the upper screen first.
+// Both screens as the console shows them, as vexlo-make-pictures (tests/pictures) wrote them for
+// every check: little-endian 15-bit pixels, the upper screen first.
 function expectedScreens(picture) {
   const bytes = fs.readFileSync(path.join(picturesDir, `${picture}.screens`));
   if (bytes.length !== W * 2 * H * 2) throw new Error(`${picture}.screens: not both screens`);

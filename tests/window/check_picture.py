@@ -1,27 +1,28 @@
 #!/usr/bin/env python3
 """Checks a PNG of both screens (as the window or a screenshot shows them) against an expected
-picture, PICTURES_DIR/PICTURE.screens as tests/pictures/make_pictures.py made it.
+picture, PICTURES_DIR/PICTURE.screens as vexlo-make-pictures (tests/pictures) wrote it.
 
     check_picture.py IMAGE.png SCALE PICTURE PICTURES_DIR
 
-PICTURE is one of the pictures the tests know (tests/support/pictures.h): aliased, antialiased
-or blank (the lower screen all black).
+PICTURE is one of the pictures the tests know (tests/support/pictures.h), as their files in
+PICTURES_DIR name them: aliased, antialiased or blank (the lower screen all black).
 
 Decodes with ImageMagick's convert; every console pixel must be a uniform SCALE x SCALE square,
 and each 8-bit channel >> 3 must give the console's 5-bit level (exact for any widening that
 keeps the top five bits)."""
-import json
 import pathlib
 import struct
 import subprocess
 import sys
 
-PICTURES = ("aliased", "antialiased", "blank")
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "facts"))
+from console_facts import SCREEN_HEIGHT, SCREEN_WIDTH  # noqa: E402
+
 image, scale, which, pictures = sys.argv[1], int(sys.argv[2]), sys.argv[3], pathlib.Path(sys.argv[4])
-if which not in PICTURES:
-    sys.exit(f"{which}: not a picture ({', '.join(PICTURES)})")
-screen = json.loads((pictures / "screen.json").read_text())
-columns, rows = screen["width"], 2 * screen["height"]
+names = sorted(p.stem for p in pictures.glob("*.screens"))
+if which not in names:
+    sys.exit(f"{which}: not a picture ({', '.join(names)})")
+columns, rows = SCREEN_WIDTH, 2 * SCREEN_HEIGHT
 width, height = columns * scale, rows * scale
 size = subprocess.run(["identify", "-format", "%w %h", image], check=True, capture_output=True,
                       text=True).stdout.split()

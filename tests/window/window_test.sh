@@ -16,6 +16,7 @@ case $3 in *+*) wm=${3#*+} ;; esac
 case $wm in *-late) wm=${wm%-late} late=1 ;; esac
 shift 4
 here=$(dirname "$0")
+. "$here/../../tools/facts/console_facts.sh"
 work=$(mktemp -d)
 xvfb=""
 view=""
@@ -103,7 +104,7 @@ fi
 
 # The window's size: both screens at the scale, once the viewer has fitted it to its frame, which
 # a loaded machine may take seconds over (the ROM's machine boots before the first frame).
-want_width=$((256 * scale)) want_height=$((384 * scale))
+want_width=$((SCREEN_WIDTH * scale)) want_height=$((2 * SCREEN_HEIGHT * scale))
 for _ in $(seq 200); do
     eval "$(timeout 10 xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH" -eq "$want_width" ] && [ "$HEIGHT" -eq "$want_height" ] && break

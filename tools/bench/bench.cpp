@@ -37,13 +37,13 @@ const Segment kSegments[] = {{"demo", 5, 200, 5, 160},
                              {"reversed", 200, 5, 160, 5},
                              {"long_clipped", -30000, 30000, -40, 230}};
 
-alignas(64) uint16_t framebuffer[kWidth * kHeight];
+alignas(64) uint16_t framebuffer[SCREEN_PIXELS];
 
 // Where a store-only loop reads its offsets from: one of 32 places, 128 bytes apart in the page.
 // A load that shares its low twelve address bits with a store in flight waits for it, so where
 // the list lies decides how fast the same loop runs (by up to 2x); the limit is the fastest.
 constexpr int kPlaces = 32;
-alignas(4096) uint32_t offsetStore[kPlaces][4096 / 4 + kWidth * kHeight];
+alignas(4096) uint32_t offsetStore[kPlaces][4096 / 4 + SCREEN_PIXELS];
 
 const uint32_t* placeOffsets(const std::vector<uint32_t>& offsets, int place) {
     uint32_t* at = offsetStore[place] + place * (4096 / 4 / kPlaces);
@@ -88,12 +88,12 @@ inline void storeOnly(const uint32_t* offsets, size_t count) {
 // rasterisers make them: along the major axis from the start point, the upper pixel of a pair
 // first.
 std::vector<uint32_t> storesOf(const RasteriserRow& r, const Segment& s) {
-    static uint16_t marked[kWidth * kHeight];
+    static uint16_t marked[SCREEN_PIXELS];
     std::memcpy(marked, framebuffer, sizeof marked);
     std::fill(std::begin(framebuffer), std::end(framebuffer), 0x8000);
     draw(r, s);
     std::vector<uint32_t> offsets;
-    for (uint32_t i = 0; i < uint32_t(kWidth * kHeight); ++i)
+    for (uint32_t i = 0; i < uint32_t(SCREEN_PIXELS); ++i)
         if (framebuffer[i] != 0x8000)
             offsets.push_back(i);
     std::memcpy(framebuffer, marked, sizeof marked);

@@ -2,12 +2,12 @@
 // time themselves with two cascaded hardware timers, in DeSmuME and in melonDS; and the time to
 // the first picture in frames. Run from make bench.
 #include "bench_rom.h"
-#include "machine.h"
+#include "common/standard_streams.h"
+#include "common/terminal_text.h"
+#include "machine/machine.h"
 #include "nds/figures.h"
 #include "nds/keys.h"
 #include "rasterisers.h"
-#include "standard_streams.h"
-#include "terminal_text.h"
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -20,7 +20,7 @@ constexpr uint16_t kR = KEY_R, kL = KEY_L;
 
 // A row of figures on the lower screen; throws if the row holds none.
 const uint16_t* figuresIn(const Screens& screens, int row, const char* machine) {
-    const uint16_t* p = lowerScreen(screens) + row * kScreenWidth;
+    const uint16_t* p = lowerScreen(screens) + row * SCREEN_WIDTH;
     if (!holdsFigures(p))
         throw std::runtime_error(std::string(machine) + ": no figures in row " +
                                  std::to_string(row) + " of the lower screen");
@@ -50,7 +50,7 @@ std::vector<Screens> run(const MachineKind& kind, const std::string& rom,
 // The first frame (from 1) whose lower screen is the demo's initial picture, or 0.
 int firstPictureFrame(const std::vector<Screens>& frames, const Screens& picture) {
     for (size_t f = 0; f < frames.size(); ++f)
-        if (std::equal(lowerScreen(picture), lowerScreen(picture) + kScreenPixels,
+        if (std::equal(lowerScreen(picture), lowerScreen(picture) + SCREEN_PIXELS,
                        lowerScreen(frames[f])))
             return int(f) + 1;
     return 0;

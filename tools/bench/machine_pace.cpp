@@ -2,10 +2,10 @@
 // the viewer runs it: the start (the machine made and its first frame) apart, then milliseconds
 // a frame over the frames after it, R or L pressed once a second. Run from make bench.
 //   vexlo-machine-bench ROM [FRAMES]
-#include "machine.h"
+#include "common/standard_streams.h"
+#include "common/terminal_text.h"
+#include "machine/machine.h"
 #include "nds/keys.h"
-#include "standard_streams.h"
-#include "terminal_text.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "png_file.h"
-#include "read_file.h"
+#include "common/png_file.h"
+#include "common/read_file.h"
 #include <algorithm>
 #include <png.h>
 #include <stdexcept>

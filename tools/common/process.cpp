@@ -1,7 +1,7 @@
-#include "process.h"
-#include "interrupt.h"
-#include "read_file.h"
-#include "temp_dir.h"
+#include "common/process.h"
+#include "common/interrupt.h"
+#include "common/read_file.h"
+#include "common/temp_dir.h"
 #include <cerrno>
 #include <csignal>
 #include <cstring>

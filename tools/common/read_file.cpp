@@ -1,4 +1,4 @@
-#include "read_file.h"
+#include "common/read_file.h"
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
-#include "standard_streams.h"
-#include "terminal_text.h"
+#include "common/standard_streams.h"
+#include "common/terminal_text.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 // canvas context (the frontend's null video driver draws nothing), no network, and a
 // requestAnimationFrame that only queues its callback in queue: each pass of the frontend
 // (melonds-frontend.mjs) runs what is queued.
-import { SCREEN_HEIGHT, SCREEN_WIDTH } from './console.mjs';
+import { SCREEN_HEIGHT, SCREEN_WIDTH } from '../facts/console.mjs';
 
 export function installBrowserStandIns(queue) {
   const noop = () => {};

@@ -1,9 +1,9 @@
 #include "desmume_core.h"
-#include "libretro_keys.h"
+#include "common/output_file.h"
+#include "common/read_file.h"
+#include "common/shared_library.h"
+#include "machine/libretro_buttons.h"
 #include "nds/keys.h"
-#include "output_file.h"
-#include "read_file.h"
-#include "shared_library.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +102,7 @@ bool environment(unsigned cmd, void* data) {
 void videoRefresh(const void* data, unsigned width, unsigned height, size_t pitch) {
     if (!data)
         return; // a repeated frame: the last picture stands
-    if (width != unsigned(kScreenWidth) || height != 2u * kScreenHeight)
+    if (width != unsigned(SCREEN_WIDTH) || height != 2u * SCREEN_HEIGHT)
         return;
     const auto* bytes = static_cast<const uint8_t*>(data);
     for (unsigned y = 0; y < height; ++y) {
@@ -115,7 +115,7 @@ void videoRefresh(const void* data, unsigned width, unsigned height, size_t pitc
             } else {
                 r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
             }
-            (*session->frame)[y * kScreenWidth + x] = uint16_t(r | g << 5 | b << 10);
+            (*session->frame)[y * SCREEN_WIDTH + x] = uint16_t(r | g << 5 | b << 10);
         }
     }
     session->gotFrame = true;

@@ -5,8 +5,8 @@
 // pixels. The core reads the
 // whole ROM into memory as it loads it, and the copy's folder is removed as soon as it has: a death
 // that no handler sees, while the ROM runs, leaves nothing behind.
-#include "screens.h"
-#include "temp_dir.h"
+#include "common/temp_dir.h"
+#include "machine/screens.h"
 #include <cstdint>
 #include <memory>
 #include <optional>

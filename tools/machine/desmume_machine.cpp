@@ -1,6 +1,6 @@
 // The ROM in Debian's DeSmuME libretro core, loaded into this process.
-#include "machine.h"
 #include "desmume_core.h"
+#include "machine/machine.h"
 #include "rom_file.h"
 
 namespace {

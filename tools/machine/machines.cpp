@@ -1,4 +1,4 @@
-#include "machine.h"
+#include "machine/machine.h"
 
 // Each back end's maker, defined in its own file (NAME_machine.cpp).
 std::unique_ptr<Machine> makeSimMachine(const std::string& rom);

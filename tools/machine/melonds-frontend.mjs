@@ -4,11 +4,11 @@
 // neither WebGL nor an audio device is needed and nothing but the caller paces the frames; keys
 // set before each frame; each frame read straight from the core's memory as console pixels.
 //
-// console.mjs is the build's, beside this module: the screen's size and the key map, from where
-// the C++ side has them too.
-import { KEYS, SCREEN_HEIGHT, SCREEN_WIDTH } from './console.mjs';
+// The screen's size, the frame rate, white and the key map come from the console's headers,
+// through their copy in tools/facts.
+import { FRAMES_PER_SECOND, KEYS, SCREEN_HEIGHT, SCREEN_WIDTH, WHITE } from '../facts/console.mjs';
 
-export { SCREEN_HEIGHT, SCREEN_WIDTH };
+export { FRAMES_PER_SECOND, SCREEN_HEIGHT, SCREEN_WIDTH, WHITE };
 // Both screens, upper first: the frame every machine returns.
 export const FRAME_HEIGHT = 2 * SCREEN_HEIGHT;
 const FRAME_PIXELS = SCREEN_WIDTH * FRAME_HEIGHT;

@@ -1,8 +1,8 @@
 // The ROM in melonDS's WebAssembly core, run by run-melonds.mjs in a Node.js child: one line of
 // keys in, one frame of both screens out.
-#include "interrupt.h"
-#include "machine.h"
-#include "process.h"
+#include "common/interrupt.h"
+#include "common/process.h"
+#include "machine/machine.h"
 #include "rom_file.h"
 #include <filesystem>
 #include <stdexcept>

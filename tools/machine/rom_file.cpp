@@ -1,6 +1,6 @@
 #include "rom_file.h"
-#include "read_file.h"
-#include "rom.h"
+#include "common/read_file.h"
+#include "pack/rom.h"
 
 void checkRomFile(const std::string& path) {
     std::vector<uint8_t> bytes;

@@ -1,13 +1,13 @@
 // Runs a ROM in melonDS (the WebAssembly build of its libretro core) under plain Node.js, one
 // frame for each line of its standard input: the line is the keys held through that frame, the
 // console's key bits (KEYPAD_BITS) as a decimal number. After each frame it writes both screens,
-// upper first, as 256x384 little-endian 15-bit console pixels to its standard output. It stops
+// upper first, as little-endian 15-bit console pixels (SCREEN_WIDTH by twice SCREEN_HEIGHT) to its
+// standard output. It stops
 // at the end of its input.
 //
 //   node run-melonds.mjs CORE_DIR ROM
 //
-// CORE_DIR holds core/ as fetch.sh installs it. Run from the build's copy, beside the frontend and
-// its console.mjs. Exit status 1 with a message on any failure.
+// CORE_DIR holds core/ as fetch.sh installs it. Exit status 1 with a message on any failure.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import { installBrowserStandIns } from './browser-standins.mjs';

@@ -1,5 +1,5 @@
 // The demo's main on the simulated console, in this process.
-#include "machine.h"
+#include "machine/machine.h"
 #include "sim/console.h"
 #include "sim/demo_entry.h"
 

@@ -1,6 +1,6 @@
-#include "banner.h"
-#include "crc16.h"
-#include "hex.h"
+#include "pack/banner.h"
+#include "common/hex.h"
+#include "pack/crc16.h"
 #include <algorithm>
 
 namespace banner {

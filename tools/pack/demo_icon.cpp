@@ -1,6 +1,6 @@
 // Built over the native back end (the divider's arithmetic only): the packer is a host program,
 // and lines.h is the same file the console draws with.
-#include "demo_icon.h"
+#include "pack/demo_icon.h"
 #include "lines.h"
 #include <cstdlib>
 #include <vector>
@@ -20,7 +20,7 @@ int levelOfEntry(int entry) {
 } // namespace
 
 banner::Icon demoIcon() {
-    std::vector<uint16> frame(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+    std::vector<uint16> frame(SCREEN_PIXELS, 0);
     drawAALine(kX0, kX1, kY0, kY1, frame.data());
     banner::Icon icon;
     for (int entry = kBlack; entry < kBlack + kGreys; ++entry)

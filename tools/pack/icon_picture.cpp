@@ -1,5 +1,5 @@
-#include "icon_picture.h"
-#include "png_file.h"
+#include "pack/icon_picture.h"
+#include "common/png_file.h"
 #include <algorithm>
 #include <map>
 

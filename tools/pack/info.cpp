@@ -1,7 +1,7 @@
-#include "info.h"
-#include "hex.h"
-#include "rom.h"
-#include "terminal_text.h"
+#include "pack/info.h"
+#include "common/hex.h"
+#include "common/terminal_text.h"
+#include "pack/rom.h"
 #include <algorithm>
 
 namespace {

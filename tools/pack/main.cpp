@@ -1,15 +1,15 @@
 // vexlo-pack: the ARM9 and ARM7 programs (ELF executables or raw binaries) into one ROM file, with
 // the header, icon and titles a console's menu reads; or, with --info, what a ROM carries.
-#include "demo_icon.h"
-#include "hex.h"
-#include "icon_picture.h"
-#include "info.h"
-#include "output_file.h"
-#include "png_file.h"
-#include "read_file.h"
-#include "rom.h"
-#include "standard_streams.h"
-#include "terminal_text.h"
+#include "common/hex.h"
+#include "common/output_file.h"
+#include "common/png_file.h"
+#include "common/read_file.h"
+#include "common/standard_streams.h"
+#include "common/terminal_text.h"
+#include "pack/demo_icon.h"
+#include "pack/icon_picture.h"
+#include "pack/info.h"
+#include "pack/rom.h"
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "program_image.h"
-#include "hex.h"
-#include "read_file.h"
+#include "pack/program_image.h"
+#include "common/hex.h"
+#include "common/read_file.h"
 #include <algorithm>
 #include <cstring>
 #include <elf.h>

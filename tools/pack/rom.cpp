@@ -1,6 +1,6 @@
-#include "rom.h"
-#include "crc16.h"
-#include "hex.h"
+#include "pack/rom.h"
+#include "common/hex.h"
+#include "pack/crc16.h"
 #include <algorithm>
 #include <cstdio>
 #include <tuple>

@@ -1,5 +1,5 @@
 #include "headless.h"
-#include "interrupt.h"
+#include "common/interrupt.h"
 #include "open_machine.h"
 #include "run_outputs.h"
 #include <chrono>

@@ -1,12 +1,12 @@
 // vexlo-view: the demo on any machine of the table (the simulated console, or its ROM in an
 // emulator), in a window or headless, with a key script, a raw dump of both screens and PNG
 // screenshots.
+#include "common/interrupt.h"
+#include "common/standard_streams.h"
+#include "common/terminal_text.h"
 #include "headless.h"
-#include "interrupt.h"
-#include "key_script.h"
-#include "machine.h"
-#include "standard_streams.h"
-#include "terminal_text.h"
+#include "keyscript/key_script.h"
+#include "machine/machine.h"
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,5 @@
 #pragma once
-#include "machine.h"
+#include "machine/machine.h"
 #include "options.h"
 
 // The machine options.machine names, on options.rom or the ROM the viewer's own build makes

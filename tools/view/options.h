@@ -1,6 +1,6 @@
 #pragma once
-#include "key_script.h"
-#include "machine.h"
+#include "keyscript/key_script.h"
+#include "machine/machine.h"
 #include <cstdint>
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
 #include "run_outputs.h"
+#include "common/standard_streams.h"
 #include "screenshot.h"
-#include "standard_streams.h"
 #include <cstdio>
 #include <vector>
 

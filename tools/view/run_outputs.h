@@ -2,9 +2,9 @@
 // What a run writes after its last frame, headless or in the window: the raw dump of both screens
 // (--dump) and the PNG (--screenshot). Both are opened before the run, so that a bad path, or a
 // path that is the ROM or the other output, stops us before anything is done.
-#include "machine.h"
+#include "common/output_file.h"
+#include "machine/machine.h"
 #include "options.h"
-#include "output_file.h"
 #include <optional>
 
 class RunOutputs {

@@ -1,6 +1,6 @@
 #pragma once
-#include "machine.h"
-#include "output_file.h"
+#include "common/output_file.h"
+#include "machine/machine.h"
 
 // Both screens, upper above lower, as an 8-bit RGB PNG with every console pixel a scale x scale
 // square, its channels widened by widenChannel.

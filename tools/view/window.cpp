@@ -1,13 +1,13 @@
 // The window: both screens stacked as on the console, at an integer scale with nearest-neighbour
 // pixels, paced to the console's 59.83 Hz, driven from the keyboard or a game controller.
+#include "common/interrupt.h"
+#include "common/output_file.h"
+#include "common/standard_streams.h"
 #include "headless.h"
-#include "interrupt.h"
-#include "key_script.h"
+#include "keyscript/key_script.h"
 #include "open_machine.h"
-#include "output_file.h"
 #include "run_outputs.h"
 #include "screenshot.h"
-#include "standard_streams.h"
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
@@ -130,8 +130,8 @@ std::optional<Borders> awaitFrameBorders(SDL_Window* window) {
 // The largest integer scale at which the whole window, frame and title bar included, fits the
 // display's usable area (without the panels a desktop keeps), at least 1.
 int fittingScale(const SDL_Rect& usable, const Borders& b) {
-    return std::max(1, std::min((usable.w - b.left - b.right) / kScreenWidth,
-                                (usable.h - b.top - b.bottom) / (2 * kScreenHeight)));
+    return std::max(1, std::min((usable.w - b.left - b.right) / SCREEN_WIDTH,
+                                (usable.h - b.top - b.bottom) / (2 * SCREEN_HEIGHT)));
 }
 
 class Window {
@@ -169,7 +169,7 @@ class Window {
         // another kind (OpenGL), and a window manager, a capture or a test that took the first
         // one would meet a window that is gone. Shown only once it is the one it will stay.
         window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kScreenWidth * scale_, 2 * kScreenHeight * scale_,
+                                   SCREEN_WIDTH * scale_, 2 * SCREEN_HEIGHT * scale_,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window_)
             throw sdlError("cannot open a window");
@@ -183,10 +183,10 @@ class Window {
             framed_ = b.has_value();
         }
         // Any window size shows whole console pixels, the two screens' aspect kept.
-        SDL_RenderSetLogicalSize(renderer_, kScreenWidth, 2 * kScreenHeight);
+        SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, 2 * SCREEN_HEIGHT);
         SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR555, SDL_TEXTUREACCESS_STREAMING,
-                                     kScreenWidth, 2 * kScreenHeight);
+                                     SCREEN_WIDTH, 2 * SCREEN_HEIGHT);
         if (!texture_)
             throw sdlError("cannot draw in the window");
     }
@@ -203,7 +203,7 @@ class Window {
     }
 
     void show(const Screens& screens) {
-        SDL_UpdateTexture(texture_, nullptr, screens.data(), kScreenWidth * 2);
+        SDL_UpdateTexture(texture_, nullptr, screens.data(), SCREEN_WIDTH * 2);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -235,7 +235,7 @@ class Window {
     void fit(const Borders& b) {
         if (!chosenScale_)
             scale_ = fittingScale(usable_, b);
-        const int w = kScreenWidth * scale_, h = 2 * kScreenHeight * scale_;
+        const int w = SCREEN_WIDTH * scale_, h = 2 * SCREEN_HEIGHT * scale_;
         SDL_SetWindowSize(window_, w, h);
         const int roomW = usable_.w - b.left - b.right, roomH = usable_.h - b.top - b.bottom;
         SDL_SetWindowPosition(window_, usable_.x + b.left + std::max(0, (roomW - w) / 2),

@@ -3,15 +3,15 @@
 # nothing from any other host: our page, its frontend for the melonDS core and the ROM, the
 # README's pictures, and the core as tools/machine/fetch.sh installed it in MELONDS_DIR (from the
 # npm registry, pinned and hash-checked), with the licence and sources its redistribution asks for.
-# FRONTEND_DIR is the build's copy of the frontend, beside the console facts it imports.
 # Every file the page loads is named by its content, so that a host may cache it for good and only
 # index.html is revalidated; every file that compresses has its gzip beside it (FILE.gz) for a host
 # to send in its place.
-#   build.sh DEST ROM PACKER MELONDS_DIR FRONTEND_DIR
+#   build.sh DEST ROM PACKER MELONDS_DIR
 set -eu
-dest=$1 rom=$2 pack=$3 melonds=$4 frontend=$5
+dest=$1 rom=$2 pack=$3 melonds=$4
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+. "$top/tools/facts/console_facts.sh"
 
 [ -f "$rom" ] || { echo "build.sh: no ROM at $rom (make build first)" >&2; exit 1; }
 sh "$top/tools/machine/fetch.sh" "$melonds"
@@ -22,8 +22,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # put SRC [DIR/] [binary]: SRC into the site under a name carrying its content's hash, after every
-# quoted reference in it to a file put before ('NAME', "NAME" or './NAME') is rewritten to that
-# file's new name. Files are put leaves first, so that a changed file renames all that lead to it.
+# quoted reference in it to a file put before ('NAME', "NAME", './NAME' or a path to it in the
+# source tree such as '../machine/NAME') is rewritten to that file's new name: the site is flat. Files are put leaves first, so that a changed file renames all that lead to it.
 renames="$work/renames.sed"
 : >"$renames"
 put() {
@@ -32,23 +32,24 @@ put() {
     name="${base%.*}.$(sha256sum "$work/$base" | cut -c1-16).${base##*.}"
     mv "$work/$base" "$dest.new/$dir$name"
     old=$(printf '%s' "$dir$base" | sed 's/[.]/[.]/g')
-    printf '%s\n' "s#\\([\"']\\(\\./\\)\\{0,1\\}\\)$old\\([\"']\\)#\\1$dir$name\\3#g" >>"$renames"
+    printf '%s\n' "s#\\([\"']\\)\\(\\./\\|\\.\\./[a-z]*/\\)\\{0,1\\}$old\\([\"']\\)#\\1$dir$name\\3#g" >>"$renames"
 }
 put "$melonds/core/melonds_libretro.wasm" core/ binary
 put "$melonds/core/melonds_libretro.js" core/ binary
 put "$rom" "" binary
-for f in "$frontend/console.mjs" "$frontend/browser-standins.mjs" "$frontend/melonds-frontend.mjs" \
+for f in "$top/tools/facts/console.mjs" "$top/tools/machine/browser-standins.mjs" \
+    "$top/tools/machine/melonds-frontend.mjs" \
     "$here/emulator-worker.js" "$here/page.js" "$here/page.css"; do
     put "$f"
 done
 style=$name
 sed -f "$renames" -e "s/@CORE_WASM_BYTES@/$(stat -c %s "$melonds/core/melonds_libretro.wasm")/g" \
+    -e "s/@SCREEN_WIDTH@/$SCREEN_WIDTH/g" -e "s/@FRAME_HEIGHT@/$((2 * SCREEN_HEIGHT))/g" \
     "$here/index.html" >"$dest.new/index.html"
 # Every name the page uses must be one put here: a reference left plain would be a 404.
 for plain in console.mjs browser-standins.mjs melonds-frontend.mjs emulator-worker.js page.js \
     page.css vexlo.nds melonds_libretro.js melonds_libretro.wasm; do
-    if grep -q -F -e "'$plain'" -e "\"$plain\"" -e "'./$plain'" -e "\"core/$plain\"" \
-        "$dest.new"/*.*; then
+    if grep -q -E -e "['\"](\./|\.\./[a-z]*/|core/)?$plain['\"]" "$dest.new"/*.*; then
         echo "build.sh: a reference to $plain was not renamed" >&2
         exit 1
     fi

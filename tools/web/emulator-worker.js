@@ -9,8 +9,8 @@
 // { type: 'stats', frames }, { type: 'slow', rate }, { type: 'problem', text }.
 'use strict';
 
-// 33,513,982 Hz / (2,130 * 263) bus cycles per frame.
-const FRAME_MS = 1000 / (33513982 / (2130 * 263));
+// A frame's length in milliseconds, the console's (tools/facts/console.mjs) once it has loaded.
+let FRAME_MS = null;
 // How long the pace is judged over, and how far below the console's it may fall meanwhile.
 const PACE_WINDOW_MS = 5000;
 const PACE_FLOOR = 0.95;
@@ -36,14 +36,17 @@ onmessage = ({ data }) => {
 };
 
 async function loadGlue(url) {
-  const modules = Promise.all([import('./browser-standins.mjs'), import('./melonds-frontend.mjs')]);
+  const modules = Promise.all([import('../machine/browser-standins.mjs'),
+    import('../machine/melonds-frontend.mjs')]);
   importScripts(url);
   return modules;
 }
 
 async function start() {
-  const [[{ installBrowserStandIns }, { STARTUP_PASSES, startMelonDS }], { module, rom }] =
-    await Promise.all([glue, core]);
+  const [[{ installBrowserStandIns }, { FRAMES_PER_SECOND, STARTUP_PASSES, WHITE: white, startMelonDS }],
+    { module, rom }] = await Promise.all([glue, core]);
+  FRAME_MS = 1000 / FRAMES_PER_SECOND;
+  WHITE = white;
   const queue = [];
   const { canvas } = installBrowserStandIns(queue);
   const machine = await startMelonDS(self.EJS_Runtime, new Uint8Array(rom), queue, {
@@ -69,7 +72,7 @@ function same(a, b) {
 }
 // Which rendering a picture shows, read from the lower screen (the second half of the frame): the
 // plain line is white pixels alone, the anti-aliased one has greys; nothing lit is neither yet.
-const WHITE = 0x7fff;
+let WHITE = null; // the console's, with FRAME_MS
 function renderingOf(pixels) {
   let lit = false;
   for (let i = pixels.length / 2; i < pixels.length; i++) {

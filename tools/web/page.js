@@ -3,7 +3,7 @@
 // square of whole device pixels at the largest scale that fits, and hands it L and R from the
 // keyboard, a controller and the buttons beside the screens. Nothing is ever drawn over the
 // screens. Until the first picture the page downloads the core, saying how far it is.
-import { KEY, FRAME_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH } from './melonds-frontend.mjs';
+import { KEY, FRAME_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH } from '../machine/melonds-frontend.mjs';
 
 // Room for the shoulder buttons, in CSS pixels: a row under the screens (56 px buttons and a
 // margin) or a column each side.

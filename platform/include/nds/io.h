@@ -10,6 +10,7 @@
 /* Display: each screen 256 by 192 pixels */
 #define SCREEN_WIDTH 256
 #define SCREEN_HEIGHT 192
+#define SCREEN_PIXELS (SCREEN_WIDTH * SCREEN_HEIGHT)
 
 /* The bus clock, and a frame of 263 lines of 2,130 bus cycles: 59.83 frames a second */
 #define BUS_CLOCK_HZ 33513982

@@ -48,13 +48,13 @@ ITCM_CODE int main() {
     for (int run = 0; run < 2; ++run) {
         const u32 t0 = readCycleCounter();
         const u32 t1 = readCycleCounter();
-        memset(vram, 0, SCREEN_WIDTH * SCREEN_HEIGHT * 2);
+        memset(vram, 0, SCREEN_PIXELS * 2);
         const u32 t2 = readCycleCounter();
         overhead = t1 - t0;
         clear = t2 - t1 - overhead;
         timeDrawings(vram, overhead);
     }
-    memset(vram, 0, SCREEN_WIDTH * SCREEN_HEIGHT * 2);
+    memset(vram, 0, SCREEN_PIXELS * 2);
     u16* row = vram + kBenchClearRow * SCREEN_WIDTH;
     startFigures(row);
     writeFigure(row, kClearFigure, clear);

@@ -16,8 +16,7 @@ extern "C" void systemStartUp();
 namespace sim {
 
 // Both screens, upper first, as 15-bit pixels (tools/machine/screens.h calls it Screens).
-inline constexpr int kScreenPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
-typedef std::array<u16, 2 * kScreenPixels> BothScreens;
+typedef std::array<u16, 2 * SCREEN_PIXELS> BothScreens;
 
 // What bank A holds before anybody clears it, so that a missing clear shows.
 u16 uninitialisedVramPixel(int index);

@@ -2,7 +2,7 @@
 // Each rasteriser of rasterisers.h beside its closed form on the unbounded canvas, for the
 // clipping tests and the fuzz target.
 #include "rasterisers.h"
-#include "reference_lines.h"
+#include "support/reference_lines.h"
 #include <vector>
 
 struct Rasteriser {

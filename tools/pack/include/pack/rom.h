@@ -3,9 +3,9 @@
 // more aligned to 0x1000 (below 0x8000 the console takes an ARM9 binary for an encrypted secure
 // area), then the icon/title block. The console maker's logo is not ours to ship: its 156 bytes
 // stay zero unless a user supplies them.
-#include "banner.h"
 #include "nds/memory_map.h"
-#include "program_image.h"
+#include "pack/banner.h"
+#include "pack/program_image.h"
 #include <cstdint>
 #include <string>
 #include <vector>

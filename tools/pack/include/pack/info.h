@@ -1,5 +1,5 @@
 #pragma once
-#include "banner.h"
+#include "pack/banner.h"
 #include <string>
 #include <vector>
 

@@ -2,7 +2,7 @@
 // The icon/title block, version 1, that a menu shows for a ROM: a 32x32 16-colour icon and the
 // title in six languages (Japanese, English, French, German, Italian, Spanish), each slot 128
 // UTF-16 characters of up to three lines split by U+000A.
-#include "program_image.h"
+#include "pack/program_image.h"
 #include <array>
 #include <cstdint>
 #include <string>

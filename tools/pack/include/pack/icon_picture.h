@@ -3,7 +3,7 @@
 // 15 bits, pixels at least half transparent as palette entry 0 (transparent). Fifteen colours or
 // fewer are kept exactly; more are reduced to the fifteen most used, each other colour drawn as
 // the nearest of those.
-#include "banner.h"
+#include "pack/banner.h"
 #include <string>
 
 // Colours an icon holds beside transparency (palette entry 0).

@@ -8,7 +8,7 @@
 
 class GuardedFramebuffer {
   public:
-    static constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
+    static constexpr int kPixels = SCREEN_PIXELS;
     static constexpr int kGuard = 64 * SCREEN_WIDTH;
     static constexpr uint16_t kCanary = 0xDEAD; // bit 15 set: no drawing of ours stores it
 

@@ -1,7 +1,7 @@
 #pragma once
 // PNG images through libpng: 8-bit RGB or RGBA written into an OutputFile, and any PNG read as
 // 8-bit RGBA.
-#include "output_file.h"
+#include "common/output_file.h"
 #include <cstdint>
 #include <functional>
 #include <string>

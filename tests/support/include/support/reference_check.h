@@ -1,8 +1,8 @@
 #pragma once
 // The one comparison of a drawing with the unbounded canvas's: every predicted pixel is there and
 // nothing else changed. Used by the unit tests and the fuzz target alike.
-#include "canvas.h"
-#include "reference_lines.h"
+#include "support/canvas.h"
+#include "support/reference_lines.h"
 #include <string>
 
 // fb was filled with fill and then drawn on. Returns "" if the drawing is exactly want, otherwise

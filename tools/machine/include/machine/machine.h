@@ -3,7 +3,7 @@
 // it and shows two screens. Every back end (the simulated console, each emulator) is one file of
 // this folder, NAME_machine.cpp, and one row of the table in machines.cpp; the viewer, the
 // end-to-end cases, the soak runs and the console figures take them from the table.
-#include "screens.h"
+#include "machine/screens.h"
 #include <memory>
 #include <ostream>
 #include <stdexcept>

@@ -6,11 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int kScreenWidth = SCREEN_WIDTH;
-inline constexpr int kScreenHeight = SCREEN_HEIGHT;
-inline constexpr int kScreenPixels = kScreenWidth * kScreenHeight;
 // The same type as sim::Console's screens.
-typedef std::array<uint16_t, 2 * kScreenPixels> Screens;
+typedef std::array<uint16_t, 2 * SCREEN_PIXELS> Screens;
 
 // The both-screens dump (vexlo-view --dump, and each frame the melonDS harness writes): the
 // pixels above as little-endian 16-bit words, sizeof(Screens) bytes.
@@ -31,5 +28,5 @@ inline const uint16_t* upperScreen(const Screens& s) {
     return s.data();
 }
 inline const uint16_t* lowerScreen(const Screens& s) {
-    return s.data() + kScreenPixels;
+    return s.data() + SCREEN_PIXELS;
 }

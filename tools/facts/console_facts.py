@@ -1,0 +1,28 @@
+# Made by vexlo-console-facts (tools/facts/console_facts.cpp) from the console's
+# headers; never edit it: `make facts` writes it again.
+SCREEN_WIDTH = 256  # each screen's width in pixels
+SCREEN_HEIGHT = 192  # each screen's height in pixels
+SCREEN_PIXELS = 49152  # one screen's pixel count
+WHITE = 0x7FFF  # the 15-bit pixel with every channel full
+BUS_CLOCK_HZ = 33513982  # the bus clock
+BUS_CYCLES_PER_LINE = 2130  # bus cycles a line
+LINES_PER_FRAME = 263  # lines a frame
+ITCM_BASE = 0x1FF8000  # where the ARM9's code memory starts
+ITCM_SIZE = 0x8000  # its size in bytes
+# Each console key by name: its bit.
+KEYS = {
+    "A": 0,
+    "B": 1,
+    "SELECT": 2,
+    "START": 3,
+    "RIGHT": 4,
+    "LEFT": 5,
+    "UP": 6,
+    "DOWN": 7,
+    "R": 8,
+    "L": 9,
+    "X": 10,
+    "Y": 11,
+    "TOUCH": 12,
+    "LID": 13,
+}

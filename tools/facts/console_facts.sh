@@ -1,0 +1,12 @@
+# Made by vexlo-console-facts (tools/facts/console_facts.cpp) from the console's
+# headers; never edit it: `make facts` writes it again.
+# Sourced by the shell scripts (. console_facts.sh).
+SCREEN_WIDTH=256 # each screen's width in pixels
+SCREEN_HEIGHT=192 # each screen's height in pixels
+SCREEN_PIXELS=49152 # one screen's pixel count
+WHITE=0x7FFF # the 15-bit pixel with every channel full
+BUS_CLOCK_HZ=33513982 # the bus clock
+BUS_CYCLES_PER_LINE=2130 # bus cycles a line
+LINES_PER_FRAME=263 # lines a frame
+ITCM_BASE=0x1FF8000 # where the ARM9's code memory starts
+ITCM_SIZE=0x8000 # its size in bytes
