@@ -6,6 +6,7 @@
     .global _start
     .type _start, %function
 
+#include "nds/cpu.h"
 #include "nds/io.h"
     @ both LCDs and both 2D engines on, engine A on top
 
@@ -28,19 +29,32 @@
     .equ DCACHE_SET_SHIFT, 5
     .equ DCACHE_SETS,      32
 
-    @ Protection regions: base | size field (size 2 << X, X in bits 1-5) | enable
-    .equ REGION_IO,   0x04000033    @ 64 MB from the I/O registers: I/O, palette, VRAM, OAM
-    .equ REGION_RAM,  MAIN_RAM_BASE | 0x2B  @ 4 MB: main RAM
-    .equ REGION_DTCM, DTCM_BASE | 0x1B      @ 16 KB
-    .equ REGION_BIOS, 0xFFFF001D    @ 0xFFFF0000, 32 KB
-    .equ REGION_ITCM, 0x0100002F    @ 0x01000000, 16 MB: the ITCM mirror code is linked at
-    .equ REGION_VRAM, 0x0600002F    @ 0x06000000, 16 MB: VRAM, above the I/O region in priority
-    .equ DTCM_SETTING, DTCM_BASE | 0x0A     @ 512 << 5 = 16 KB
-    .equ ITCM_SETTING, 0x00000020   @ ITCM at 0, 512 << 16 = 32 MB of mirrors
+    @ A protection region: its base and its size, 2 << field bytes, the field in bits 1-5 set
+    @ from the size as a power of two; enabled. The assembler checks each size against the map.
+#define REGION(base, log2size) ((base) | ((log2size) - 1) << 1 | 1)
+    .equ REGION_IO,   REGION(IO_BASE, 26)            @ I/O, palette, VRAM, OAM
+    .equ REGION_RAM,  REGION(MAIN_RAM_BASE, 22)
+    .equ REGION_DTCM, REGION(DTCM_BASE, 14)
+    .equ REGION_BIOS, REGION(BIOS_BASE, 15)
+    .equ REGION_ITCM, REGION(ITCM_MIRRORS_BASE, 24)  @ the ITCM mirror code is linked at
+    .equ REGION_VRAM, REGION(VRAM_BASE, 24)          @ above the I/O region in priority
+    @ A TCM's place: its base and its size, 512 << field bytes, the field in bits 1-5.
+#define TCM_SETTING(base, log2size) ((base) | ((log2size) - 9) << 1)
+    .equ DTCM_SETTING, TCM_SETTING(DTCM_BASE, 14)
+    .equ ITCM_SETTING, TCM_SETTING(0, 25)            @ ITCM at 0, 32 MB of mirrors
+    .if (1 << 26) - IO_SPAN || (1 << 22) - MAIN_RAM_SIZE || (1 << 14) - DTCM_SIZE
+    .error "a protection region's size is not its memory's"
+    .endif
+    .if (1 << 15) - BIOS_SIZE || (1 << 24) - ITCM_MIRRORS_SPAN || (1 << 24) - VRAM_SPAN
+    .error "a protection region's size is not its memory's"
+    .endif
+    .if (ITCM_MIRRORS_BASE + ITCM_MIRRORS_SPAN) - MAIN_RAM_BASE || ITCM_BASE - (MAIN_RAM_BASE - ITCM_SIZE)
+    .error "ITCM's mirrors do not end where main RAM starts"
+    .endif
 
 _start:
     @ No interrupt until the dispatcher is in place.
-    msr cpsr_c, #0xD3               @ SVC, IRQ and FIQ masked
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_SUPERVISOR)
     ldr r0, =IME_ADDR
     mov r1, #0
     strh r1, [r0]
@@ -73,17 +87,17 @@ _start:
     mcr p15, 0, r0, c1, c0, 0
 
     @ A stack for every mode, interrupts masked throughout.
-    msr cpsr_c, #0xD2               @ IRQ
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_IRQ)
     ldr sp, =__sp_irq
-    msr cpsr_c, #0xD1               @ FIQ
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_FIQ)
     ldr sp, =__sp_fiq
-    msr cpsr_c, #0xD7               @ abort
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_ABORT)
     ldr sp, =__sp_abort
-    msr cpsr_c, #0xDB               @ undefined
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_UNDEFINED)
     ldr sp, =__sp_undefined
-    msr cpsr_c, #0xD3               @ supervisor: the BIOS calls run here
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_SUPERVISOR) @ the BIOS calls run here
     ldr sp, =__sp_svc
-    msr cpsr_c, #0xDF               @ system: main runs here
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_SYSTEM) @ main runs here
     ldr sp, =__sp_sys
 
     @ Code and data for the TCMs are loaded in main RAM; copy them into place.
@@ -137,7 +151,7 @@ _start:
     mcr p15, 0, r0, c1, c0, 0
 
     bl systemStartUp
-    msr cpsr_c, #0x1F               @ system mode, interrupts taken from here on
+    msr cpsr_c, #CPSR_MODE_SYSTEM      @ interrupts taken from here on
     mov r0, #0                      @ argc
     mov r1, #0                      @ argv
     bl main

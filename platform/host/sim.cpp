@@ -2,10 +2,18 @@
 #include "sim/console.h"
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 namespace sim {
 
 namespace {
+
+// An address as the hardware documentation writes it.
+std::string hex32(u32 address) {
+    char text[11];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(address));
+    return text;
+}
 
 // Thrown through the program at its wait to stop it; nothing in the program catches it.
 struct StopProgram {};
@@ -205,11 +213,11 @@ void Console::waitForVBlank() {
 void* Console::memory(uint32 address, uint32 bytes) {
     const u64 end = u64(address) + bytes;
     if (address < VRAM_A_ADDR || end > u64(VRAM_A_ADDR) + VRAM_A_SIZE)
-        throw Fault("no memory is simulated at " + std::to_string(address));
+        throw Fault("no memory is simulated at " + hex32(address));
     // Bank A answers at its LCDC address only while enabled with MST 0.
     const u32 control = registers_.peek(VRAMCNT_A.address);
     if (control != VRAMCNT_ENABLE)
-        throw Fault("VRAM bank A is not mapped at 0x06800000 (VRAMCNT_A = " +
+        throw Fault("VRAM bank A is not mapped at " + hex32(VRAM_A_ADDR) + " (VRAMCNT_A = " +
                     std::to_string(control) + ")");
     return reinterpret_cast<u8*>(bankA_.data()) + (address - VRAM_A_ADDR);
 }

@@ -6,6 +6,7 @@
 @ interrupt armed, a DMA that fills a band of bank A at every vertical blank, the screens powered
 @ and swapped the other way, and the zero-initialised data in main RAM all ones (as if every key
 @ were held). The start-up must build the state main needs from this all the same.
+#include "nds/cpu.h"
 #include "nds/io.h"
 #include "nds/handshake.h"
     .syntax unified
@@ -14,7 +15,7 @@
     .global dirtyStart
     .type dirtyStart, %function
 dirtyStart:
-    msr cpsr_c, #0xD3               @ a loader jumps with interrupts masked
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_SUPERVISOR) @ a loader jumps with interrupts masked
     ldr r0, =VRAMCNT_A_ADDR         @ bank A: LCDC
     mov r1, #VRAMCNT_ENABLE
     strb r1, [r0]

@@ -1,5 +1,6 @@
 @ ARM7 entry point, run where the loader put it in main RAM: stacks in the private WRAM of the
 @ ARM7, interrupts off, the companion copied into shared WRAM, then the companion there.
+#include "nds/cpu.h"
 #include "nds/io.h"
     .syntax unified
     .arm
@@ -8,15 +9,15 @@
     .type _start, %function
 
 _start:
-    msr cpsr_c, #0xD3
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_SUPERVISOR)
     ldr r0, =IME_ADDR
     mov r1, #0
     strh r1, [r0]
-    msr cpsr_c, #0xD2               @ IRQ
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_IRQ)
     ldr sp, =__sp_irq
-    msr cpsr_c, #0xD3               @ supervisor: the BIOS halt runs here
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_SUPERVISOR) @ the BIOS halt runs here
     ldr sp, =__sp_svc
-    msr cpsr_c, #0xDF               @ system
+    msr cpsr_c, #(CPSR_MASKED | CPSR_MODE_SYSTEM)
     ldr sp, =__sp_sys
     ldr r0, =__wram_load
     ldr r1, =__wram_start

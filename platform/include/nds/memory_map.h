@@ -9,10 +9,22 @@
 #define MAIN_RAM_SIZE 0x00400000
 #define MAIN_RAM_LOAD_END 0x023BFE00
 
+/* The ARM9's address space in the spans its protection regions cover: the I/O registers with
+   palette, VRAM and OAM in 64 MB; the engines' VRAM in the 16 MB of it from VRAM_BASE; the BIOS,
+   32 KB at the top */
+#define IO_BASE 0x04000000
+#define IO_SPAN 0x04000000
+#define VRAM_BASE 0x06000000
+#define VRAM_SPAN 0x01000000
+#define BIOS_BASE 0xFFFF0000
+#define BIOS_SIZE 0x8000
+
 /* The ARM9's tightly coupled memories: ITCM where our code is linked (in its mirrors from 0), and
    DTCM, whose top words the BIOS keeps */
 #define ITCM_BASE 0x01FF8000
 #define ITCM_SIZE 0x8000
+#define ITCM_MIRRORS_BASE 0x01000000 /* 16 MB of ITCM's mirrors, up to main RAM */
+#define ITCM_MIRRORS_SPAN 0x01000000
 #define DTCM_BASE 0x0B000000
 #define DTCM_SIZE 0x4000
 
