@@ -217,8 +217,8 @@ void* Console::memory(uint32 address, uint32 bytes) {
     // Bank A answers at its LCDC address only while enabled with MST 0.
     const u32 control = registers_.peek(VRAMCNT_A.address);
     if (control != VRAMCNT_ENABLE)
-        throw Fault("VRAM bank A is not mapped at " + hex32(VRAM_A_ADDR) + " (VRAMCNT_A = " +
-                    std::to_string(control) + ")");
+        throw Fault("VRAM bank A is not mapped at " + hex32(VRAM_A_ADDR) +
+                    " (VRAMCNT_A = " + std::to_string(control) + ")");
     return reinterpret_cast<u8*>(bankA_.data()) + (address - VRAM_A_ADDR);
 }
 
