@@ -4,59 +4,17 @@
 #include "keyscript/key_script.h"
 #include "machine/machine.h"
 #include "nds/video.h"
+#include "support/cases.h"
 #include "support/pictures.h"
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <sstream>
 
 namespace {
 
+using expected::Case;
+using expected::letters;
 using expected::Picture;
-
-struct Case {
-    std::string name, keys;
-    std::vector<std::string> roms;
-    std::vector<Picture> pictures; // after each frame
-};
-
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::istringstream in(text);
-    for (std::string part; std::getline(in, part, separator);)
-        parts.push_back(part);
-    return parts;
-}
-
-std::vector<Case> readCases() {
-    std::ifstream in(std::string(VEXLO_E2E_DIR) + "/cases.txt");
-    std::vector<Case> cases;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream words(line);
-        Case c;
-        std::string roms;
-        words >> c.name >> c.keys >> roms;
-        if (c.keys == "-")
-            c.keys.clear();
-        c.roms = split(roms, ',');
-        for (std::string run; words >> run;) {
-            const auto colon = run.find(':'), dash = run.find('-');
-            const int first = std::stoi(run.substr(0, std::min(colon, dash)));
-            const int last =
-                dash < colon ? std::stoi(run.substr(dash + 1, colon - dash - 1)) : first;
-            if (colon == std::string::npos || first != int(c.pictures.size()) || last < first)
-                throw std::runtime_error("cases.txt: bad run '" + run + "' in case " + c.name);
-            c.pictures.insert(c.pictures.end(), size_t(last - first + 1),
-                              expected::pictureNamed(run.substr(colon + 1)));
-        }
-        cases.push_back(c);
-    }
-    if (cases.empty())
-        throw std::runtime_error("cases.txt: no cases");
-    return cases;
-}
+using expected::readCases;
 
 // The ROMs of the cases by name.
 const std::map<std::string, std::string> kRoms = {
@@ -69,13 +27,6 @@ struct Param {
     std::string rom; // a name of kRoms, or empty for the demo built in
     Case c;
 };
-
-std::string letters(const std::vector<Picture>& pictures) {
-    std::string s;
-    for (Picture p : pictures)
-        s += expected::letterOf(p);
-    return s;
-}
 
 bool allWhite(const uint16_t* screen) {
     return std::all_of(screen, screen + SCREEN_PIXELS, [](uint16_t v) { return v == kWhite; });

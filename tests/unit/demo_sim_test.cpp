@@ -1,9 +1,11 @@
-// The demo's main on the simulated console: its set-up, and the toggle rules as tables of key
-// scripts with the picture each frame must show.
+// The demo's main on the simulated console: its set-up, and the toggle rules as the key scripts
+// of cases.txt with the picture each frame must show.
 #include "keyscript/key_script.h"
 #include "sim/console.h"
 #include "sim/demo_entry.h"
+#include "support/cases.h"
 #include "support/pictures.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,18 +78,14 @@ TEST(DemoSetUp, LeavesTheDisplayRegistersAndThePlainPicture) {
     console.shutdown();
 }
 
-struct ToggleCase {
-    const char* name;
-    const char* script;
-    const char* pictures; // after each frame
-};
-
-class Toggles : public ::testing::TestWithParam<ToggleCase> {};
+// Each case of cases.txt, frame by frame: its picture, the bank written only in a frame that
+// switches, and one wait and one key scan a frame.
+class Toggles : public ::testing::TestWithParam<expected::Case> {};
 
 TEST_P(Toggles, ShowThePictureOfEachFrame) {
-    const ToggleCase& c = GetParam();
-    const std::vector<Frame> frames = run(c.script, int(std::string(c.pictures).size()));
-    EXPECT_EQ(pictures(frames), c.pictures) << c.script;
+    const expected::Case& c = GetParam();
+    const std::vector<Frame> frames = run(c.keys, int(c.pictures.size()));
+    EXPECT_EQ(pictures(frames), expected::letters(c.pictures)) << c.keys;
     for (size_t f = 0; f < frames.size(); ++f) {
         const bool toggled = frames[f].picture != (f ? frames[f - 1].picture : 'p');
         EXPECT_EQ(frames[f].bankWritten, toggled) << "frame " << f;
@@ -96,25 +94,12 @@ TEST_P(Toggles, ShowThePictureOfEachFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeyScripts, Toggles,
-    ::testing::Values(
-        ToggleCase{"NoKeys", "", "pppppp"}, ToggleCase{"PressR", "R@2", "ppwwww"},
-        ToggleCase{"PressL", "L@2", "ppwwww"},
-        ToggleCase{"HoldingTogglesOnce", "R@1-6", "pwwwwwwww"},
-        ToggleCase{"ReleaseChangesNothing", "L@1-2", "pwwwww"},
-        ToggleCase{"LAndRTogetherToggleOnce", "L+R@2", "ppwwww"},
-        ToggleCase{"RWhileLHeld", "L@1-6,R@4", "pwwwpppp"},
-        ToggleCase{"LWhileRHeld", "R@1-6,L@3-4", "pwwpppp"},
-        ToggleCase{"AlternatingPresses", "L@1,R@2,L@3,R@4", "pwpwpp"},
-        ToggleCase{"SameButtonNeedsARelease", "R@1-2,R@4", "pwwwpp"},
-        ToggleCase{"HeldAtStart", "L@0-3", "wwwww"},
-        ToggleCase{"ManyPresses", "R@1,R@3,R@5,R@7,R@9,R@11,R@13", "pwwppwwppwwppwww"},
-        ToggleCase{"OtherKeysNever", "A@1,B@2,SELECT@3,START@4,RIGHT@5,LEFT@6,UP@7,DOWN@8,X@9,Y@10",
-                   "pppppppppppp"},
-        ToggleCase{"OtherKeysTogether", "A+B+SELECT+START+RIGHT+LEFT+UP+DOWN+X+Y@1-3", "ppppp"},
-        ToggleCase{"OtherKeysBesideR", "A+B+UP@1-4,R@3", "pppwww"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Toggles, ::testing::ValuesIn(expected::readCases()),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST(DemoFrames, AskKeysDownOnceWhenLIsNewAndTwiceOtherwise) {
     // Frame 0 nothing, 1 L (one query), 2 nothing, 3 R (two queries), 4 L new beside R held.
