@@ -9,7 +9,9 @@
 # platform/console/arm9.ld; an ARM7 program against platform/console/arm7/arm7.ld (both through
 # the C preprocessor). vexlo_rom packs
 # two programs with the host build's vexlo-pack (VEXLO_PACK) and builds the ROM with ALL.
-set(VEXLO_CONSOLE_DIR ${CMAKE_SOURCE_DIR}/platform/console)
+# Every path from this file's checkout, so that another project can add it (add_subdirectory).
+get_filename_component(VEXLO_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+set(VEXLO_CONSOLE_DIR ${VEXLO_DIR}/platform/console)
 # The console code is freestanding C++: no header and no library of the C++ standard library
 # (Debian's libstdc++-arm-none-eabi-newlib is 313 MB to download), only newlib's C headers and
 # memset; -nostdinc++ keeps it so, and the programs link through the C driver.
@@ -21,15 +23,15 @@ set(VEXLO_ARM9_CPU -mcpu=arm946e-s)
 set(VEXLO_ARM7_CPU -mcpu=arm7tdmi)
 
 # The linker scripts take their addresses from nds/memory_map.h through the C preprocessor.
-set(VEXLO_LINKER_SCRIPTS ${CMAKE_BINARY_DIR}/linker-scripts)
+set(VEXLO_LINKER_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/linker-scripts)
 set(scripts "")
 foreach(script arm9.ld arm7/arm7.ld)
     get_filename_component(leaf ${script} NAME)
     add_custom_command(OUTPUT ${VEXLO_LINKER_SCRIPTS}/${leaf}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${VEXLO_LINKER_SCRIPTS}
-        COMMAND ${CMAKE_C_COMPILER} -E -P -undef -x c -I${CMAKE_SOURCE_DIR}/platform/include
+        COMMAND ${CMAKE_C_COMPILER} -E -P -undef -x c -I${VEXLO_DIR}/platform/include
                 ${VEXLO_CONSOLE_DIR}/${script} -o ${VEXLO_LINKER_SCRIPTS}/${leaf}
-        DEPENDS ${VEXLO_CONSOLE_DIR}/${script} ${CMAKE_SOURCE_DIR}/platform/include/nds/memory_map.h
+        DEPENDS ${VEXLO_CONSOLE_DIR}/${script} ${VEXLO_DIR}/platform/include/nds/memory_map.h
         COMMENT "Preprocessing ${leaf}")
     list(APPEND scripts ${VEXLO_LINKER_SCRIPTS}/${leaf})
 endforeach()

@@ -156,7 +156,7 @@ void Console::runFrame(u16 keys) {
     if (registers_.peek(DISPSTAT.address) & DISPSTAT_VBLANK_IRQ)
         registers_.raiseInterrupt(IRQ_VBLANK);
     // An interrupt is taken as the BIOS takes it: through the handler at BIOS_IRQ_HANDLER, which
-    // must be the console's own dispatcher (platform/console/irq.cpp), run here as it is.
+    // must be the console's own dispatcher (platform/common/irq.cpp), run here as it is.
     const u32 pending = registers_.peek(IE.address) & registers_.peek(IF.address);
     if ((registers_.peek(IME.address) & 1) && pending) {
         if (registers_.peek(BIOS_IRQ_HANDLER.address) != kHostDispatcherAddress)

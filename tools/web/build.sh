@@ -23,7 +23,8 @@ trap 'rm -rf "$work"' EXIT
 
 # put SRC [DIR/] [binary]: SRC into the site under a name carrying its content's hash, after every
 # quoted reference in it to a file put before ('NAME', "NAME", './NAME' or a path to it in the
-# source tree such as '../machine/NAME') is rewritten to that file's new name: the site is flat. Files are put leaves first, so that a changed file renames all that lead to it.
+# source tree such as '../machine/NAME') is rewritten to './' and that file's new name: the site is
+# flat. Files are put leaves first, so that a changed file renames all that lead to it.
 renames="$work/renames.sed"
 : >"$renames"
 put() {
@@ -32,7 +33,7 @@ put() {
     name="${base%.*}.$(sha256sum "$work/$base" | cut -c1-16).${base##*.}"
     mv "$work/$base" "$dest.new/$dir$name"
     old=$(printf '%s' "$dir$base" | sed 's/[.]/[.]/g')
-    printf '%s\n' "s#\\([\"']\\)\\(\\./\\|\\.\\./[a-z]*/\\)\\{0,1\\}$old\\([\"']\\)#\\1$dir$name\\3#g" >>"$renames"
+    printf '%s\n' "s#\\([\"']\\)\\(\\./\\|\\.\\./[a-z]*/\\)\\{0,1\\}$old\\([\"']\\)#\\1./$dir$name\\3#g" >>"$renames"
 }
 put "$melonds/core/melonds_libretro.wasm" core/ binary
 put "$melonds/core/melonds_libretro.js" core/ binary

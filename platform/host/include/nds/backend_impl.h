@@ -17,7 +17,7 @@ void hostWrite32(uint32 address, u32 value);
 // The simulated memory behind [address, address + bytes); faults if nothing is mapped there.
 void* hostMemory(uint32 address, uint32 bytes);
 void hostTrace(PlatformCall call);
-// The console's dispatcher (platform/console/irq.cpp, built for the host too) lives at the start
+// The console's dispatcher (platform/common/irq.cpp, on both back ends) lives at the start
 // of ITCM; the simulated console calls it only while BIOS_IRQ_HANDLER holds this address.
 inline constexpr uint32 kHostDispatcherAddress = ITCM_BASE;
 extern "C" void irqDispatch();
