@@ -8,6 +8,7 @@
 #include "pack/rom.h"
 #include <cstring>
 #include <elf.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -191,6 +192,29 @@ TEST(PackedRom, CapacityCoversTheFile) {
     const std::vector<uint8_t> rom = rom::build(arm9, arm7, "X");
     EXPECT_EQ(rom[rom::kCapacity], 1) << "256 KB holds 0x8000 + 200 KB + the ARM7";
     EXPECT_EQ(rom::read32(rom, rom::kTotalUsedSize), rom.size());
+}
+
+TEST(PackedRom, CarriesTheGameCodeGivenAndRefusesOneAMenuCannotShow) {
+    TempDir dir;
+    writeFile(dir.file("arm9.bin"), std::vector<uint8_t>(16, 0x99));
+    writeFile(dir.file("arm7.bin"), std::vector<uint8_t>(8, 0x77));
+    auto pack = [&](const std::string& code) {
+        return runProcess({kPack, "--arm9", dir.file("arm9.bin"), "--arm7", dir.file("arm7.bin"),
+                           "-o", dir.file("out.nds"), "--game-code", code});
+    };
+    const ProcessResult r = pack("HF1A");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<uint8_t> rom = readRegularFile(dir.file("out.nds"), "ROM");
+    EXPECT_EQ(std::string(rom.begin() + 0x00C, rom.begin() + 0x010), "HF1A");
+    EXPECT_NO_THROW(rom::validate(rom));
+    for (const char* bad : {"HFA", "HF1AB", "hf1a", "HF#A", ""}) {
+        std::filesystem::remove(dir.file("out.nds"));
+        const ProcessResult refused = pack(bad);
+        EXPECT_EQ(refused.exitCode, 1) << bad;
+        EXPECT_NE(refused.err.find("is not 4 capitals or digits"), std::string::npos)
+            << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.nds"))) << bad;
+    }
 }
 
 struct Refusal {

@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     app.add_option("-o,--output", outPath, "ROM file to write");
     app.add_option("--title", contents.title,
                    "header title, at most 12 ASCII characters (default VEXLO)");
+    app.add_option("--game-code", contents.gameCode,
+                   "the header's game code: 4 capitals or digits (default ####, homebrew's)");
     app.add_option("--banner-title", bannerTitle,
                    "the menu's title, subtitle and maker in UTF-8, split by ';' (default \"" +
                        std::string(banner::kDefaultTitle) + "\")");
@@ -117,7 +119,8 @@ int main(int argc, char** argv) {
             throw CLI::ValidationError("--icon-png writes the icon of the ROM that --info reads: "
                                        "give --info ROM too");
         if (!infoPath.empty()) {
-            for (const char* packing : {"--arm9", "--arm7", "--output", "--logo", "--icon"})
+            for (const char* packing :
+                 {"--arm9", "--arm7", "--output", "--logo", "--icon", "--game-code"})
                 if (app.count(packing))
                     throw CLI::ValidationError(std::string(packing) + " packs; --info reads");
         } else {

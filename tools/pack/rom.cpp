@@ -100,6 +100,17 @@ std::string headerTitle(const std::string& title) {
     return upper;
 }
 
+// A menu and a card loader show the code as it is: capitals and digits, as every cartridge's, or
+// the homebrew convention of "####".
+void checkGameCode(const std::string& code) {
+    const bool homebrew = code == kHomebrewGameCode;
+    bool plain = code.size() == 4;
+    for (char c : code)
+        plain = plain && ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+    if (!homebrew && !plain)
+        throw PackError("game code '" + code + "' is not 4 capitals or digits (or ####)");
+}
+
 } // namespace
 
 uint32_t read32(const std::vector<uint8_t>& rom, size_t offset) {
@@ -161,6 +172,7 @@ void validate(const std::vector<uint8_t>& file) {
 std::vector<uint8_t> build(const ProgramImage& arm9, const ProgramImage& arm7,
                            const Contents& contents) {
     const std::string name = headerTitle(contents.title);
+    checkGameCode(contents.gameCode);
     if (!contents.logo.empty())
         checkLogo(contents.logo);
     if (arm9.bytes.empty())
@@ -180,7 +192,7 @@ std::vector<uint8_t> build(const ProgramImage& arm9, const ProgramImage& arm7,
     std::vector<uint8_t> out(used, 0);
 
     std::copy(name.begin(), name.end(), out.begin() + kTitle);
-    std::copy_n(kHomebrewGameCode, 4, out.begin() + kGameCode);
+    std::copy_n(contents.gameCode.begin(), 4, out.begin() + kGameCode);
     std::copy_n(kMakerCodeValue, 2, out.begin() + kMakerCode);
     out[kUnitCode] = 0;
     uint8_t capacity = 0;

@@ -65,8 +65,8 @@ inline uint32 interruptDispatcherAddress();
 // BIOS call 5: returns after a vertical-blank interrupt taken after the call. Needs DISPSTAT's
 // vblank IRQ enable, IE bit 0, IME and a dispatcher that records the bit in BIOS_IRQ_FLAGS. Out
 // of line, in the back end's bios.cpp: the console's profiling layer links its own in place of
-// it (platform/console/profile), under the demo's unchanged object file.
-void swiWaitForVBlank();
+// it (platform/console/profile), under the demo's unchanged object file. C programs call it too.
+NDS_C_LINKAGE void swiWaitForVBlank(void);
 #else
 template <typename BackEnd = void>
 uint32 interruptDispatcherAddress() {

@@ -3,8 +3,8 @@
 #include "nds/types.h"
 
 // Moves the current key state to the previous one and samples KEYINPUT once.
-void scanKeys();
+NDS_C_LINKAGE void scanKeys(void);
 // Keys down at the latest scan and not at the one before. Reads no register.
-uint32 keysDown();
+NDS_C_LINKAGE uint32 keysDown(void);
 // Keys down at the latest scan.
-uint32 keysHeld();
+NDS_C_LINKAGE uint32 keysHeld(void);

@@ -1,7 +1,8 @@
 #ifndef NDS_IO_H
 #define NDS_IO_H
 /* The console's I/O registers, each named once as the hardware documentation names it: its
-   address (_ADDR), its width in bits (_BITS), and its fields as REGISTER_FIELD, a mask for one bit
+   address (_ADDR), its width in bits (_BITS, one for every register, which C's REG() and C++'s
+   typed registers both take), and its fields as REGISTER_FIELD, a mask for one bit
    or _MASK and _SHIFT for a wider field. Plain integers only, so that assembly start-up files
    (.S, through the C preprocessor) include it as C and C++ do; registers.h gives C++ its typed
    registers from the same lines. ARM9 registers unless marked ARM7. */
@@ -42,8 +43,9 @@
 
 /* Master brightness of each engine; applies to the framebuffer mode too */
 #define MASTER_BRIGHT_ADDR 0x0400006C
-#define MASTER_BRIGHT_SUB_ADDR 0x0400106C
 #define MASTER_BRIGHT_BITS 16
+#define MASTER_BRIGHT_SUB_ADDR 0x0400106C
+#define MASTER_BRIGHT_SUB_BITS 16
 #define MASTER_BRIGHT_FACTOR_MASK (31 << 0) /* 0-16 */
 #define MASTER_BRIGHT_MODE_SHIFT 14         /* 0 off, 1 towards white, 2 towards black */
 #define MASTER_BRIGHT_MODE_MASK (3 << 14)
@@ -59,15 +61,23 @@
 
 /* VRAM bank controls, 8 bits each: A-G, then WRAMCNT (not ours to touch), then H and I */
 #define VRAMCNT_A_ADDR 0x04000240
+#define VRAMCNT_A_BITS 8
 #define VRAMCNT_B_ADDR 0x04000241
+#define VRAMCNT_B_BITS 8
 #define VRAMCNT_C_ADDR 0x04000242
+#define VRAMCNT_C_BITS 8
 #define VRAMCNT_D_ADDR 0x04000243
+#define VRAMCNT_D_BITS 8
 #define VRAMCNT_E_ADDR 0x04000244
+#define VRAMCNT_E_BITS 8
 #define VRAMCNT_F_ADDR 0x04000245
+#define VRAMCNT_F_BITS 8
 #define VRAMCNT_G_ADDR 0x04000246
+#define VRAMCNT_G_BITS 8
 #define VRAMCNT_H_ADDR 0x04000248
+#define VRAMCNT_H_BITS 8
 #define VRAMCNT_I_ADDR 0x04000249
-#define VRAMCNT_BITS 8
+#define VRAMCNT_I_BITS 8
 #define VRAMCNT_MST_SHIFT 0
 #define VRAMCNT_MST_MASK (7 << 0)
 #define VRAMCNT_OFFSET_SHIFT 3
@@ -139,14 +149,21 @@
 #define DIVCNT_BY_ZERO (1 << 14) /* read-only */
 #define DIVCNT_BUSY (1 << 15)    /* read-only */
 #define DIV_NUMER_L_ADDR 0x04000290
+#define DIV_NUMER_L_BITS 32
 #define DIV_NUMER_H_ADDR 0x04000294
+#define DIV_NUMER_H_BITS 32
 #define DIV_DENOM_L_ADDR 0x04000298
+#define DIV_DENOM_L_BITS 32
 #define DIV_DENOM_H_ADDR 0x0400029C
+#define DIV_DENOM_H_BITS 32
 #define DIV_RESULT_L_ADDR 0x040002A0
+#define DIV_RESULT_L_BITS 32
 #define DIV_RESULT_H_ADDR 0x040002A4
+#define DIV_RESULT_H_BITS 32
 #define DIVREM_RESULT_L_ADDR 0x040002A8
+#define DIVREM_RESULT_L_BITS 32
 #define DIVREM_RESULT_H_ADDR 0x040002AC
-#define DIV_HALF_BITS 32
+#define DIVREM_RESULT_H_BITS 32
 
 /* DMA channel n: source, destination, then control at +8 */
 #define DMA_BASE_ADDR 0x040000B0

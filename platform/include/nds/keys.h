@@ -1,8 +1,8 @@
 #pragma once
-// Every key of the console, once: its name and its bit in KEYPAD_BITS. The ARM9 reads bits 0-9
-// from KEYINPUT (KEYINPUT_KEYS_MASK); X, Y, the pen and the lid reach the ARM7 only. The key
-// scripts of the host tools take the names of the console's buttons (bits 0-11) and LID, held
-// while the lid is closed.
+// Every key of the console, once (for C and C++): its name and its bit in KEYPAD_BITS. The ARM9
+// reads bits 0-9 from KEYINPUT (KEYINPUT_KEYS_MASK); X, Y, the pen and the lid reach the ARM7 only.
+// The key scripts of the host tools take the names of the console's buttons (bits 0-11) and LID,
+// held while the lid is closed.
 #define NDS_KEYS(KEY)                                                                              \
     KEY(A, 0)                                                                                      \
     KEY(B, 1)                                                                                      \
@@ -23,5 +23,7 @@
 typedef enum { NDS_KEYS(NDS_KEY_BIT) } KEYPAD_BITS;
 #undef NDS_KEY_BIT
 
+#ifdef __cplusplus
 // What a key script can hold.
 inline constexpr unsigned kScriptKeys = 0x0FFF | KEY_LID;
+#endif

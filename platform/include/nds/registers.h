@@ -1,9 +1,21 @@
 #pragma once
 // The registers of nds/io.h as typed C++ values: each is its address with its width in the type,
 // so that readReg and writeReg make accesses of exactly that width and mixing widths fails to
-// compile.
-#include "nds/backend.h"
+// compile. In C, REG(NAME) is the register itself, of exactly NAME_BITS, on the console.
 #include "nds/io.h"
+#include "nds/types.h"
+
+#ifndef __cplusplus
+#if !defined(__arm__)
+#error "C programs are built for the console only: the simulated console's back end is C++"
+#endif
+// One volatile access of the register's width at each use: REG(DISPCNT) = MODE_FB0, or
+// u16 keys = REG(KEYINPUT).
+#define NDS_REG_OF_WIDTH(bits, address) (*(volatile u##bits*)(address))
+#define NDS_REG_AT(bits, address) NDS_REG_OF_WIDTH(bits, address)
+#define REG(name) NDS_REG_AT(name##_BITS, name##_ADDR)
+#else
+#include "nds/backend.h"
 
 template <int bits>
 struct RegisterWord;
@@ -20,46 +32,46 @@ struct RegisterWord<32> {
     typedef u32 type;
 };
 
-#define NDS_REGISTER(name, bits)                                                                   \
-    inline constexpr Register<RegisterWord<bits>::type> name {                                     \
+#define NDS_REGISTER(name)                                                                         \
+    inline constexpr Register<RegisterWord<name##_BITS>::type> name {                              \
         name##_ADDR                                                                                \
     }
 
-NDS_REGISTER(DISPCNT, DISPCNT_BITS);
-NDS_REGISTER(DISPSTAT, DISPSTAT_BITS);
-NDS_REGISTER(VCOUNT, VCOUNT_BITS);
-NDS_REGISTER(DISPCNT_SUB, DISPCNT_SUB_BITS);
-NDS_REGISTER(MASTER_BRIGHT, MASTER_BRIGHT_BITS);
-NDS_REGISTER(MASTER_BRIGHT_SUB, MASTER_BRIGHT_BITS);
-NDS_REGISTER(POWCNT1, POWCNT1_BITS);
-NDS_REGISTER(VRAMCNT_A, VRAMCNT_BITS);
-NDS_REGISTER(VRAMCNT_B, VRAMCNT_BITS);
-NDS_REGISTER(VRAMCNT_C, VRAMCNT_BITS);
-NDS_REGISTER(VRAMCNT_D, VRAMCNT_BITS);
-NDS_REGISTER(VRAMCNT_E, VRAMCNT_BITS);
-NDS_REGISTER(VRAMCNT_F, VRAMCNT_BITS);
-NDS_REGISTER(VRAMCNT_G, VRAMCNT_BITS);
-NDS_REGISTER(VRAMCNT_H, VRAMCNT_BITS);
-NDS_REGISTER(VRAMCNT_I, VRAMCNT_BITS);
-NDS_REGISTER(KEYINPUT, KEYINPUT_BITS);
-NDS_REGISTER(IME, IME_BITS);
-NDS_REGISTER(IE, IE_BITS);
-NDS_REGISTER(IF, IF_BITS);
-NDS_REGISTER(IPCSYNC, IPCSYNC_BITS);
-NDS_REGISTER(EXTKEYIN, EXTKEYIN_BITS);
-NDS_REGISTER(SPICNT, SPICNT_BITS);
-NDS_REGISTER(SPIDATA, SPIDATA_BITS);
-NDS_REGISTER(DIVCNT, DIVCNT_BITS);
-NDS_REGISTER(DIV_NUMER_L, DIV_HALF_BITS);
-NDS_REGISTER(DIV_NUMER_H, DIV_HALF_BITS);
-NDS_REGISTER(DIV_DENOM_L, DIV_HALF_BITS);
-NDS_REGISTER(DIV_DENOM_H, DIV_HALF_BITS);
-NDS_REGISTER(DIV_RESULT_L, DIV_HALF_BITS);
-NDS_REGISTER(DIV_RESULT_H, DIV_HALF_BITS);
-NDS_REGISTER(DIVREM_RESULT_L, DIV_HALF_BITS);
-NDS_REGISTER(DIVREM_RESULT_H, DIV_HALF_BITS);
-NDS_REGISTER(BIOS_IRQ_FLAGS, BIOS_IRQ_FLAGS_BITS);
-NDS_REGISTER(BIOS_IRQ_HANDLER, BIOS_IRQ_HANDLER_BITS);
+NDS_REGISTER(DISPCNT);
+NDS_REGISTER(DISPSTAT);
+NDS_REGISTER(VCOUNT);
+NDS_REGISTER(DISPCNT_SUB);
+NDS_REGISTER(MASTER_BRIGHT);
+NDS_REGISTER(MASTER_BRIGHT_SUB);
+NDS_REGISTER(POWCNT1);
+NDS_REGISTER(VRAMCNT_A);
+NDS_REGISTER(VRAMCNT_B);
+NDS_REGISTER(VRAMCNT_C);
+NDS_REGISTER(VRAMCNT_D);
+NDS_REGISTER(VRAMCNT_E);
+NDS_REGISTER(VRAMCNT_F);
+NDS_REGISTER(VRAMCNT_G);
+NDS_REGISTER(VRAMCNT_H);
+NDS_REGISTER(VRAMCNT_I);
+NDS_REGISTER(KEYINPUT);
+NDS_REGISTER(IME);
+NDS_REGISTER(IE);
+NDS_REGISTER(IF);
+NDS_REGISTER(IPCSYNC);
+NDS_REGISTER(EXTKEYIN);
+NDS_REGISTER(SPICNT);
+NDS_REGISTER(SPIDATA);
+NDS_REGISTER(DIVCNT);
+NDS_REGISTER(DIV_NUMER_L);
+NDS_REGISTER(DIV_NUMER_H);
+NDS_REGISTER(DIV_DENOM_L);
+NDS_REGISTER(DIV_DENOM_H);
+NDS_REGISTER(DIV_RESULT_L);
+NDS_REGISTER(DIV_RESULT_H);
+NDS_REGISTER(DIVREM_RESULT_L);
+NDS_REGISTER(DIVREM_RESULT_H);
+NDS_REGISTER(BIOS_IRQ_FLAGS);
+NDS_REGISTER(BIOS_IRQ_HANDLER);
 
 #undef NDS_REGISTER
 
@@ -81,3 +93,4 @@ inline constexpr Register<RegisterWord<TIMER_BITS>::type> timerCounter(int timer
 inline constexpr Register<RegisterWord<TIMER_BITS>::type> timerControl(int timer) {
     return {TIMER_BASE_ADDR + TIMER_CONTROL_OFFSET + TIMER_STRIDE * static_cast<uint32>(timer)};
 }
+#endif

@@ -20,3 +20,10 @@ typedef int32_t int32;
 
 typedef volatile u16 vu16;
 typedef volatile u32 vu32;
+
+// The operations a C program calls too have C linkage, one name in both languages.
+#ifdef __cplusplus
+#define NDS_C_LINKAGE extern "C"
+#else
+#define NDS_C_LINKAGE
+#endif

@@ -1,4 +1,5 @@
 #pragma once
+// The displays: power, the main engine's mode, bank A, and colours. For C and C++.
 #include "nds/registers.h"
 
 #define POWER_LCD POWCNT1_LCD
@@ -10,10 +11,17 @@
 #define MODE_0_2D (1 << DISPCNT_MODE_SHIFT)
 #define MODE_FB0 (DISPCNT_MODE_FRAMEBUFFER << DISPCNT_MODE_SHIFT) // bank A straight from VRAM
 
-#define VRAM_A (memoryAt<u16>(VRAM_A_ADDR))
+// A 15-bit pixel from its red, green and blue levels, each 0-31.
+#define RGB15(r, g, b) ((u16)((r) | (g) << 5 | (b) << 10))
 
+#ifdef __cplusplus
+#define VRAM_A (memoryAt<u16>(VRAM_A_ADDR))
 // A 15-bit pixel with every channel full: what an engine shows in mode 0, and the demo's colour.
 inline constexpr u16 kWhite = 0x7FFF;
+#else
+#define VRAM_A ((u16*)VRAM_A_ADDR)
+static const u16 kWhite = 0x7FFF;
+#endif
 
 typedef enum {
     VRAM_A_LCD = 0,
@@ -22,6 +30,10 @@ typedef enum {
     VRAM_A_TEXTURE = 3,
 } VRAM_A_TYPE;
 
+// Maps bank A (VRAMCNT_A): VRAM_A_LCD to write it at VRAM_A and show it in mode MODE_FB0.
+NDS_C_LINKAGE void vramSetBankA(VRAM_A_TYPE a);
+
+#ifdef __cplusplus
 // Moves the main engine's picture to the other screen. An inversion, never a fixed value.
 inline void lcdSwap() {
     writeReg(POWCNT1, static_cast<u16>(readReg(POWCNT1) ^ POWER_SWAP_LCDS));
@@ -30,5 +42,12 @@ inline void lcdSwap() {
 inline void videoSetMode(u32 mode) {
     writeReg(DISPCNT, mode);
 }
+#else
+static inline void lcdSwap(void) {
+    REG(POWCNT1) = (u16)(REG(POWCNT1) ^ POWER_SWAP_LCDS);
+}
 
-void vramSetBankA(VRAM_A_TYPE a);
+static inline void videoSetMode(u32 mode) {
+    REG(DISPCNT) = mode;
+}
+#endif

@@ -63,6 +63,7 @@ inline constexpr LoadArea kArm7Wram{ARM7_WRAM_BASE, ARM7_WRAM_LOAD_END};
 
 struct Contents {
     std::string title = "VEXLO"; // the header's: printable ASCII, at most 12, raised to capitals
+    std::string gameCode = kHomebrewGameCode; // 4 capitals or digits, or homebrew's "####"
     std::u16string bannerTitle = banner::titleFromUtf8(banner::kDefaultTitle);
     banner::Icon icon;         // blank unless given
     std::vector<uint8_t> logo; // none, or kLogoSize bytes a user supplied (see checkLogo)
