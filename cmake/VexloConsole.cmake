@@ -1,37 +1,47 @@
 # How a program for either processor of the console is built and packed into a ROM, written once:
-# the demo, the start-up robustness ROMs and the benchmark ROMs all go through these.
+# the demo, the start-up robustness ROMs, the benchmark ROMs and the programs other projects
+# build with the kit (docs/kit.md) all go through these.
 #
 #   vexlo_arm9_program(NAME SOURCES... [LAYER target] [ENTRY symbol])
 #   vexlo_arm7_program(NAME SOURCES...)
-#   vexlo_rom(NAME ARM9 target ARM7 target OUTPUT file [TITLE text])
+#   vexlo_rom(NAME ARM9 target [ARM7 target] OUTPUT file [TITLE text] [BANNER_TITLE text]
+#             [ICON png] [GAME_CODE code] [LOGO file])
 #
-# An ARM9 program links against a platform layer (vexlo-console unless LAYER says otherwise) and
-# platform/console/arm9.ld; an ARM7 program against platform/console/arm7/arm7.ld (both through
-# the C preprocessor). vexlo_rom packs
-# two programs with the host build's vexlo-pack (VEXLO_PACK) and builds the ROM with ALL.
-# Every path from this file's checkout, so that another project can add it (add_subdirectory).
-get_filename_component(VEXLO_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
-set(VEXLO_CONSOLE_DIR ${VEXLO_DIR}/platform/console)
+# An ARM9 program (C or C++) links against a platform layer (vexlo-console unless LAYER says
+# otherwise) and platform/console/arm9.ld; an ARM7 program against platform/console/arm7/arm7.ld
+# (both through the C preprocessor). vexlo_rom packs two programs, the ARM9's and (unless ARM7
+# names another) the companion vexlo-arm7, with the host build's vexlo-pack (VEXLO_PACK), taking
+# what the packer takes: TITLE (the header's, at most 12 ASCII characters), BANNER_TITLE (the
+# menu's title, subtitle and maker, split by ';'), ICON (a 32x32 PNG), GAME_CODE (4 capitals or
+# digits) and LOGO (the console maker's 156 bytes, which only you can supply). The ROM is built
+# with ALL.
+# Every path from this file's checkout, so that another project can add it (add_subdirectory);
+# what the functions read is in the cache, for they run in the calling project's folders.
+get_filename_component(dir ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+set(VEXLO_KIT_DIR ${dir} CACHE INTERNAL "the vexlo checkout the kit is from")
+set(VEXLO_CONSOLE_DIR ${VEXLO_KIT_DIR}/platform/console CACHE INTERNAL "")
 # The console code is freestanding C++: no header and no library of the C++ standard library
 # (Debian's libstdc++-arm-none-eabi-newlib is 313 MB to download), only newlib's C headers and
-# memset; -nostdinc++ keeps it so, and the programs link through the C driver.
-set(VEXLO_CONSOLE_FLAGS -marm -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
-    -fno-unwind-tables -fno-asynchronous-unwind-tables -fno-threadsafe-statics
-    $<$<COMPILE_LANGUAGE:CXX>:-nostdinc++>)
-set(VEXLO_CONSOLE_LINK -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments)
-set(VEXLO_ARM9_CPU -mcpu=arm946e-s)
-set(VEXLO_ARM7_CPU -mcpu=arm7tdmi)
+# memset; -nostdinc++ keeps it so, and the programs link through the C driver. C programs take
+# the same flags but those that only C++ knows.
+set(VEXLO_CONSOLE_FLAGS -marm -ffunction-sections -fdata-sections -fno-exceptions
+    -fno-unwind-tables -fno-asynchronous-unwind-tables
+    $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti -fno-threadsafe-statics -nostdinc++>
+    CACHE INTERNAL "")
+set(VEXLO_CONSOLE_LINK -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments CACHE INTERNAL "")
+set(VEXLO_ARM9_CPU -mcpu=arm946e-s CACHE INTERNAL "")
+set(VEXLO_ARM7_CPU -mcpu=arm7tdmi CACHE INTERNAL "")
 
 # The linker scripts take their addresses from nds/memory_map.h through the C preprocessor.
-set(VEXLO_LINKER_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/linker-scripts)
+set(VEXLO_LINKER_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/linker-scripts CACHE INTERNAL "")
 set(scripts "")
 foreach(script arm9.ld arm7/arm7.ld)
     get_filename_component(leaf ${script} NAME)
     add_custom_command(OUTPUT ${VEXLO_LINKER_SCRIPTS}/${leaf}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${VEXLO_LINKER_SCRIPTS}
-        COMMAND ${CMAKE_C_COMPILER} -E -P -undef -x c -I${VEXLO_DIR}/platform/include
+        COMMAND ${CMAKE_C_COMPILER} -E -P -undef -x c -I${VEXLO_KIT_DIR}/platform/include
                 ${VEXLO_CONSOLE_DIR}/${script} -o ${VEXLO_LINKER_SCRIPTS}/${leaf}
-        DEPENDS ${VEXLO_CONSOLE_DIR}/${script} ${VEXLO_DIR}/platform/include/nds/memory_map.h
+        DEPENDS ${VEXLO_CONSOLE_DIR}/${script} ${VEXLO_KIT_DIR}/platform/include/nds/memory_map.h
         COMMENT "Preprocessing ${leaf}")
     list(APPEND scripts ${VEXLO_LINKER_SCRIPTS}/${leaf})
 endforeach()
@@ -68,20 +78,52 @@ function(vexlo_arm7_program name)
     vexlo_console_program(${name} "${VEXLO_ARM7_CPU}" ${VEXLO_LINKER_SCRIPTS}/arm7.ld)
 endfunction()
 
+# The packer is the host build's: passed down by this tree's own host build, else found in the
+# checkout's build (make build) or on PATH.
+if(NOT VEXLO_PACK)
+    find_program(VEXLO_PACK vexlo-pack HINTS ${VEXLO_KIT_DIR}/build/host)
+endif()
+
 function(vexlo_rom name)
-    cmake_parse_arguments(ROM "" "ARM9;ARM7;OUTPUT;TITLE" "" ${ARGN})
+    cmake_parse_arguments(ROM "" "ARM9;ARM7;OUTPUT;TITLE;BANNER_TITLE;ICON;GAME_CODE;LOGO" ""
+                          ${ARGN})
+    if(NOT ROM_ARM9 OR NOT ROM_OUTPUT)
+        message(FATAL_ERROR "vexlo_rom(${name}): ARM9 and OUTPUT are required")
+    endif()
     if(NOT VEXLO_PACK)
-        return()
+        message(FATAL_ERROR "vexlo_rom(${name}): no vexlo-pack: run `make build` in ${VEXLO_KIT_DIR}, "
+                            "or set VEXLO_PACK to the packer's path")
     endif()
-    if(NOT ROM_TITLE)
-        set(ROM_TITLE VEXLO)
+    if(NOT ROM_ARM7)
+        set(ROM_ARM7 vexlo-arm7)
     endif()
-    get_filename_component(dir ${ROM_OUTPUT} DIRECTORY)
-    add_custom_command(OUTPUT ${ROM_OUTPUT}
+    get_filename_component(output ${ROM_OUTPUT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
+    set(options "")
+    set(inputs "")
+    if(ROM_TITLE)
+        list(APPEND options --title ${ROM_TITLE})
+    endif()
+    if(ROM_BANNER_TITLE)
+        list(APPEND options --banner-title ${ROM_BANNER_TITLE})
+    endif()
+    if(ROM_GAME_CODE)
+        list(APPEND options --game-code ${ROM_GAME_CODE})
+    endif()
+    foreach(file ICON LOGO)
+        if(ROM_${file})
+            get_filename_component(path ${ROM_${file}} ABSOLUTE)
+            string(TOLOWER ${file} option)
+            list(APPEND options --${option} ${path})
+            list(APPEND inputs ${path})
+        endif()
+    endforeach()
+    get_filename_component(dir ${output} DIRECTORY)
+    add_custom_command(OUTPUT ${output}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
         COMMAND ${VEXLO_PACK} --arm9 $<TARGET_FILE:${ROM_ARM9}> --arm7 $<TARGET_FILE:${ROM_ARM7}>
-                -o ${ROM_OUTPUT} --title ${ROM_TITLE}
-        DEPENDS ${ROM_ARM9} ${ROM_ARM7} ${VEXLO_PACK}
-        COMMENT "Packing ${ROM_OUTPUT}")
-    add_custom_target(${name} ALL DEPENDS ${ROM_OUTPUT})
+                -o ${output} ${options}
+        DEPENDS ${ROM_ARM9} ${ROM_ARM7} ${VEXLO_PACK} ${inputs}
+        COMMENT "Packing ${output}"
+        VERBATIM)
+    add_custom_target(${name} ALL DEPENDS ${output})
 endfunction()

@@ -1,0 +1,65 @@
+#!/bin/sh
+# The kit as a new user meets it (docs/kit.md): examples/fill copied out of the tree, built there
+# with CMake and again by hand, packed with its icon, titles and game code, then booted in both
+# emulators with a key script: blue at first, red after A. Nothing of the demo may be built.
+#   kit_test.sh VEXLO_DIR PACKER VIEWER KIT_DIR DEMO_ROM
+set -eu
+top=$1 pack=$2 view=$3 kit=$4 demo=$5
+. "$top/tools/facts/console_facts.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cp -r "$top/examples/fill" "$work/fill"
+cmake -S "$work/fill" -B "$work/build" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 ||
+    fail "configuring the example: $(tail -n 20 "$work/log")"
+cmake --build "$work/build" >"$work/log" 2>&1 || fail "building the example: $(tail -n 20 "$work/log")"
+! grep -i "warning" "$work/log" || fail "the example builds with warnings"
+roms=$(cd "$work/build" && find . -name '*.nds' | sort | tr '\n' ' ')
+[ "$roms" = "./fill.nds " ] || fail "the example's build made other ROMs than fill.nds: $roms"
+! ninja -C "$work/build" -t targets all | grep -E '^(vexlo|vexlo-main|rom|demo-programs)[.:]' ||
+    fail "the example's build has targets of the demo"
+
+# By hand, as the page says: the program, then the kit's layer object, linker script, companion.
+cd "$work"
+arm-none-eabi-gcc -mcpu=arm946e-s -marm -DARM9 -O2 -Wall -Wextra -Werror -ffunction-sections \
+    -fdata-sections -I"$top/platform/include" -I"$top/platform/console/include" \
+    -c fill/main.c -o main.o
+arm-none-eabi-gcc -mcpu=arm946e-s -marm -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments \
+    -T "$kit/arm9.ld" main.o "$kit/vexlo-console.o" -o hand.elf
+"$pack" --arm9 hand.elf --arm7 "$kit/vexlo-arm7.elf" -o hand.nds --title FILL --game-code HFLA \
+    --banner-title "fill;The lower screen in one colour;A switches" --icon fill/icon.png
+
+"$pack" --info build/fill.nds --icon-png cmake-icon.png >info.txt
+for field in "title: *FILL" "game code: *HFLA" "English: *fill"; do
+    grep -q "^$field" info.txt || fail "the ROM's header or banner lacks '$field': $(cat info.txt)"
+done
+"$pack" --info hand.nds --icon-png hand-icon.png >/dev/null
+cmp -s cmake-icon.png hand-icon.png || fail "the two builds carry different icons"
+"$pack" --info "$demo" --icon-png demo-icon.png >/dev/null 2>&1 &&
+    cmp -s cmake-icon.png demo-icon.png && fail "the example carries the demo's icon, not its own"
+
+# lower_is DUMP COLOUR: the upper screen white (its engine is off), the lower all COLOUR.
+lower_is() {
+    python3 - "$1" "$2" "$SCREEN_PIXELS" "$WHITE" <<'PY'
+import struct, sys
+dump, colour, pixels, white = sys.argv[1], int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4], 0)
+d = struct.unpack(f"<{2 * pixels}H", open(dump, "rb").read())
+upper, lower = set(d[:pixels]), set(d[pixels:])
+if upper != {white} or lower != {colour}:
+    sys.exit(f"{dump}: upper {sorted(hex(p) for p in upper)[:4]}, lower {sorted(hex(p) for p in lower)[:4]}; want lower {colour:#06x}")
+PY
+}
+blue=0x7C00 red=0x001F
+for rom in build/fill.nds hand.nds; do
+    for machine in melonds desmume; do
+        out=$(basename "$rom" .nds)-$machine
+        "$view" "$rom" --machine "$machine" --headless --frames 3 --dump "$out-start.raw" >/dev/null
+        "$view" "$rom" --machine "$machine" --headless --frames 9 --keys A@4 --dump "$out-a.raw" \
+            >/dev/null
+        lower_is "$out-start.raw" $blue || fail "$rom on $machine is not blue at first"
+        lower_is "$out-a.raw" $red || fail "$rom on $machine is not red after A"
+    done
+done
+echo "the example built out of the tree with CMake and by hand, blue then red after A in melonDS and DeSmuME"
