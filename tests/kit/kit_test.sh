@@ -1,6 +1,6 @@
 #!/bin/sh
 # The kit as a new user meets it (docs/kit.md): examples/fill copied out of the tree, built there
-# with CMake and again by hand, packed with its icon, titles and game code, then booted in both
+# with CMake and again by hand (as C, and as C++), packed with its icon, titles and game code, then booted in both
 # emulators with a key script: blue at first, red after A. Nothing of the demo may be built.
 #   kit_test.sh VEXLO_DIR PACKER VIEWER KIT_DIR DEMO_ROM
 set -eu
@@ -30,6 +30,13 @@ arm-none-eabi-gcc -mcpu=arm946e-s -marm -nostartfiles -Wl,--gc-sections -Wl,--no
     -T "$kit/arm9.ld" main.o "$kit/vexlo-console.o" -o hand.elf
 "$pack" --arm9 hand.elf --arm7 "$kit/vexlo-arm7.elf" -o hand.nds --title FILL --game-code HFLA \
     --banner-title "fill;The lower screen in one colour;A switches" --icon fill/icon.png
+# The same source as C++, with the flags the page gives for it.
+arm-none-eabi-g++ -mcpu=arm946e-s -marm -DARM9 -O2 -Wall -Wextra -Werror -ffunction-sections \
+    -fdata-sections -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ \
+    -I"$top/platform/include" -I"$top/platform/console/include" -x c++ -c fill/main.c -o cxx.o
+arm-none-eabi-gcc -mcpu=arm946e-s -marm -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments \
+    -T "$kit/arm9.ld" cxx.o "$kit/vexlo-console.o" -o cxx.elf
+"$pack" --arm9 cxx.elf --arm7 "$kit/vexlo-arm7.elf" -o cxx.nds --icon fill/icon.png
 
 "$pack" --info build/fill.nds --icon-png cmake-icon.png >info.txt
 for field in "title: *FILL" "game code: *HFLA" "English: *fill"; do
@@ -52,7 +59,7 @@ if upper != {white} or lower != {colour}:
 PY
 }
 blue=0x7C00 red=0x001F
-for rom in build/fill.nds hand.nds; do
+for rom in build/fill.nds hand.nds cxx.nds; do
     for machine in melonds desmume; do
         out=$(basename "$rom" .nds)-$machine
         "$view" "$rom" --machine "$machine" --headless --frames 3 --dump "$out-start.raw" >/dev/null
@@ -62,4 +69,4 @@ for rom in build/fill.nds hand.nds; do
         lower_is "$out-a.raw" $red || fail "$rom on $machine is not red after A"
     done
 done
-echo "the example built out of the tree with CMake and by hand, blue then red after A in melonDS and DeSmuME"
+echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME"
