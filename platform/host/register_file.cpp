@@ -22,9 +22,6 @@ RegisterRow row(const char* name, Register<T> reg, Behaviour behaviour, u32 writ
 constexpr u32 kDispstatWritable =
     ~u32(DISPSTAT_IN_VBLANK | DISPSTAT_IN_HBLANK | DISPSTAT_VCOUNT_MATCH | 1 << 6);
 
-// 192 visible lines and 71 of vertical blank.
-constexpr u16 kLinesPerFrame = 263;
-
 constexpr u32 kVramcntWritable = VRAMCNT_MST_MASK | VRAMCNT_OFFSET_MASK | VRAMCNT_ENABLE;
 
 // Each row's name is its register's: ROW(DISPCNT, ...) for row("DISPCNT", DISPCNT, ...).
@@ -178,7 +175,7 @@ u32 RegisterFile::read(uint32 address, int width) {
         break;
     case Behaviour::lineCount:
         value = line_;
-        line_ = u16((line_ + 1) % kLinesPerFrame);
+        line_ = u16((line_ + 1) % LINES_PER_FRAME); // SCREEN_HEIGHT drawn, the rest blank
         break;
     case Behaviour::dividerControl:
         value = s.value | (pendingByZero_ ? DIVCNT_BY_ZERO : 0) | (dividerBusy_ ? DIVCNT_BUSY : 0);

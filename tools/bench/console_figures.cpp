@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vexlo-console-bench: %s\n", e.what());
         return 1;
     }
-    std::printf("console figures in bus cycles (33.513982 MHz), second (warm) run\n");
+    std::printf("console figures in bus cycles (%.6f MHz), second (warm) run\n",
+                BUS_CLOCK_HZ / 1e6);
     std::printf("%-38s", "figure");
     for (const MachineKind* emu : emulators)
         std::printf(" %12s", emu->name);
