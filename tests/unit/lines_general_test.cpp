@@ -42,14 +42,16 @@ std::ostream& operator<<(std::ostream& os, Segment s) {
 }
 
 // Coordinates at and around every edge, and far beyond.
-const std::vector<int> kEdgeValues = {INT_MIN, -70000, -300, -2,  -1,  0,   1,   96,    190,    191,
-                                      192,     193,    254,  255, 256, 257, 600, 70000, INT_MAX};
+constexpr int W = SCREEN_WIDTH, H = SCREEN_HEIGHT;
+const std::vector<int> kEdgeValues = {INT_MIN, -70000, -300,  -2,    -1,     0,     1,
+                                      H / 2,   H - 2,  H - 1, H,     H + 1,  W - 2, W - 1,
+                                      W,       W + 1,  600,   70000, INT_MAX};
 
 TEST(ClippedLines, MatchTheUnboundedCanvasAtEveryEdge) {
     for (int x0 : kEdgeValues)
         for (int y0 : kEdgeValues)
-            for (int x1 : {-1, 0, 128, 255, 256, INT_MAX})
-                for (int y1 : {-1, 0, 100, 191, 192, INT_MIN}) {
+            for (int x1 : {-1, 0, W / 2, W - 1, W, INT_MAX})
+                for (int y1 : {-1, 0, 100, H - 1, H, INT_MIN}) {
                     const Segment s{x0, x1, y0, y1};
                     ASSERT_TRUE(allMatchReference(s));
                     ASSERT_TRUE(allMatchReference(Segment{x1, x0, y1, y0}));
@@ -71,7 +73,7 @@ TEST(ClippedLines, MatchTheUnboundedCanvasForSeededRandomSegments) {
         }
     };
     for (int n = 0; n < 4000; ++n) {
-        const Segment s{coordinate(256), coordinate(256), coordinate(192), coordinate(192)};
+        const Segment s{coordinate(W), coordinate(W), coordinate(H), coordinate(H)};
         ASSERT_TRUE(allMatchReference(s));
     }
 }

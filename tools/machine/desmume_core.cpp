@@ -48,7 +48,8 @@ const std::map<std::string, std::string> kOptions = {
     {"desmume_screens_gap", "0"},
     {"desmume_pointer_mouse", "disable"},
     {"desmume_pointer_type", "touch"},
-    {"desmume_internal_resolution", "256x192"},
+    {"desmume_internal_resolution",
+     std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT)}, // the console's own
     {"desmume_frameskip", "0"},
     {"desmume_num_cores", "1"},
     {"desmume_load_to_memory", "enable"},

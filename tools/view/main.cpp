@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     app.add_option("--keys", keys, "key script, e.g. R@3,L+R@10-12 (frames from 0)")
         ->type_name("SCRIPT");
     app.add_option("--dump", options.dump,
-                   "after the last frame, write both screens as 256x384 16-bit pixels")
+                   "after the last frame, write both screens as " + std::to_string(SCREEN_WIDTH) +
+                       "x" + std::to_string(2 * SCREEN_HEIGHT) + " 16-bit pixels")
         ->type_name("FILE");
     app.add_option("--screenshot", options.screenshot,
                    "after the last frame, write both screens as a PNG at --scale")
