@@ -8,33 +8,21 @@ run in the small way they need: each `ldr rN, =value` (a literal in the pool) an
 sets a register, each `mcr p15` stores one into the coprocessor register it names. Then, for
 each memory, the highest enabled protection region over it decides: main RAM data-cached and
 write-buffered; the I/O registers neither; VRAM write-buffered but never data-cached; the
-protection unit and both caches on. The addresses come from the headers through the compiler's
-preprocessor.
+protection unit and both caches on. The addresses are the headers', through their copy in
+tools/facts.
 
-    check_protection.py ELF CC INCLUDE_DIR HEADER...   (HEADER as included: nds/io.h)
+    check_protection.py ELF
 """
+import pathlib
 import re
 import subprocess
 import sys
 
-elf, cc, include, headers = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "facts"))
+import console_facts as facts  # noqa: E402
+
+elf = sys.argv[1]
 objdump = "arm-none-eabi-objdump"
-
-
-def macros():
-    source = "".join(f"#include <{h}>\n" for h in headers)
-    run = subprocess.run([cc, "-E", "-dM", "-I", include, "-x", "c", "-"], input=source,
-                         text=True, capture_output=True)
-    if run.returncode != 0:
-        sys.exit(f"FAIL: the preprocessor cannot read {', '.join(headers)}:\n{run.stderr}")
-    out = run.stdout
-    found = {}
-    for name, value in re.findall(r"^#define (\w+) (0x[0-9A-Fa-f]+|[0-9]+)\s*$", out, re.M):
-        found[name] = int(value, 0)
-    return found
-
-
-facts = macros()
 listing = subprocess.run([objdump, "-d", elf], capture_output=True, text=True, check=True).stdout
 words = {int(a, 16): int(w, 16)
          for a, w in re.findall(r"^\s*([0-9a-f]+):\s+([0-9a-f]{8})\s+\.word", listing, re.M)}
@@ -77,10 +65,10 @@ def region_over(address):
 
 # Each memory: (name, an address in it, data-cached, write-buffered).
 memories = [
-    ("main RAM", facts["MAIN_RAM_BASE"], True, True),
-    ("the end of main RAM", facts["MAIN_RAM_BASE"] + facts["MAIN_RAM_SIZE"] - 4, True, True),
-    ("the I/O registers", facts["DISPSTAT_ADDR"], False, False),
-    ("VRAM bank A", facts["VRAM_A_ADDR"], False, True),
+    ("main RAM", facts.MAIN_RAM_BASE, True, True),
+    ("the end of main RAM", facts.MAIN_RAM_BASE + facts.MAIN_RAM_SIZE - 4, True, True),
+    ("the I/O registers", facts.IO_BASE, False, False),
+    ("VRAM bank A", facts.VRAM_A_ADDR, False, True),
 ]
 for name, address, cached, buffered in memories:
     n = region_over(address)

@@ -7,6 +7,10 @@ export const WHITE = 0x7FFF; // the 15-bit pixel with every channel full
 export const BUS_CLOCK_HZ = 33513982; // the bus clock
 export const BUS_CYCLES_PER_LINE = 2130; // bus cycles a line
 export const LINES_PER_FRAME = 263; // lines a frame
+export const MAIN_RAM_BASE = 0x2000000; // main RAM
+export const MAIN_RAM_SIZE = 0x400000; // its size in bytes
+export const IO_BASE = 0x4000000; // the I/O registers
+export const VRAM_A_ADDR = 0x6800000; // VRAM bank A, as the CPU writes it
 export const ITCM_BASE = 0x1FF8000; // where the ARM9's code memory starts
 export const ITCM_SIZE = 0x8000; // its size in bytes
 // Frames a second: the bus clock over a frame's cycles.

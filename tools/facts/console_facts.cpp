@@ -39,6 +39,10 @@ const Number kNumbers[] = {
     {"BUS_CLOCK_HZ", BUS_CLOCK_HZ, false, "the bus clock"},
     {"BUS_CYCLES_PER_LINE", BUS_CYCLES_PER_LINE, false, "bus cycles a line"},
     {"LINES_PER_FRAME", LINES_PER_FRAME, false, "lines a frame"},
+    {"MAIN_RAM_BASE", MAIN_RAM_BASE, true, "main RAM"},
+    {"MAIN_RAM_SIZE", MAIN_RAM_SIZE, true, "its size in bytes"},
+    {"IO_BASE", IO_BASE, true, "the I/O registers"},
+    {"VRAM_A_ADDR", VRAM_A_ADDR, true, "VRAM bank A, as the CPU writes it"},
     {"ITCM_BASE", ITCM_BASE, true, "where the ARM9's code memory starts"},
     {"ITCM_SIZE", ITCM_SIZE, true, "its size in bytes"},
 };

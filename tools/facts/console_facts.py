@@ -7,6 +7,10 @@ WHITE = 0x7FFF  # the 15-bit pixel with every channel full
 BUS_CLOCK_HZ = 33513982  # the bus clock
 BUS_CYCLES_PER_LINE = 2130  # bus cycles a line
 LINES_PER_FRAME = 263  # lines a frame
+MAIN_RAM_BASE = 0x2000000  # main RAM
+MAIN_RAM_SIZE = 0x400000  # its size in bytes
+IO_BASE = 0x4000000  # the I/O registers
+VRAM_A_ADDR = 0x6800000  # VRAM bank A, as the CPU writes it
 ITCM_BASE = 0x1FF8000  # where the ARM9's code memory starts
 ITCM_SIZE = 0x8000  # its size in bytes
 # Each console key by name: its bit.
