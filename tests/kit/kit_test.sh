@@ -1,6 +1,6 @@
 #!/bin/sh
 # The kit as a new user meets it (docs/kit.md): examples/fill copied out of the tree, built there
-# with CMake and again by hand (as C, and as C++), packed with its icon, titles and game code, then booted in both
+# with CMake and again by hand (with the commands of docs/kit.md, and as C++), packed with its icon, titles and game code, then booted in both
 # emulators with a key script: blue at first, red after A. Nothing of the demo may be built.
 #   kit_test.sh VEXLO_DIR PACKER VIEWER KIT_DIR DEMO_ROM
 set -eu
@@ -21,15 +21,17 @@ roms=$(cd "$work/build" && find . -name '*.nds' | sort | tr '\n' ' ')
 ! ninja -C "$work/build" -t targets all | grep -E '^(vexlo|vexlo-main|rom|demo-programs)[.:]' ||
     fail "the example's build has targets of the demo"
 
-# By hand, as the page says: the program, then the kit's layer object, linker script, companion.
 cd "$work"
-arm-none-eabi-gcc -mcpu=arm946e-s -marm -DARM9 -O2 -Wall -Wextra -Werror -ffunction-sections \
-    -fdata-sections -I"$top/platform/include" -I"$top/platform/console/include" \
-    -c fill/main.c -o main.o
-arm-none-eabi-gcc -mcpu=arm946e-s -marm -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments \
-    -T "$kit/arm9.ld" main.o "$kit/vexlo-console.o" -o hand.elf
-"$pack" --arm9 hand.elf --arm7 "$kit/vexlo-arm7.elf" -o hand.nds --title FILL --game-code HFLA \
-    --banner-title "fill;The lower screen in one colour;A switches" --icon fill/icon.png
+# By hand, exactly as docs/kit.md says (its block under "## By hand"), with the example's source
+# as the page's main.c; the packer and the kit's pieces are this build's.
+awk '/^## By hand/ { part = 1 } part && /^```sh/ { block = 1; next } block && /^```/ { exit }
+     block' "$top/docs/kit.md" >hand.sh
+grep -q vexlo-pack hand.sh || fail "docs/kit.md has no build by hand"
+sed -i -e "s|^K=.*|K='$kit'|" -e "s|\$VEXLO/build/host/vexlo-pack|'$pack'|" hand.sh
+mkdir hand
+cp fill/main.c fill/icon.png hand/
+(cd hand && VEXLO=$top sh -eu ../hand.sh) >log 2>&1 || fail "the page's build by hand: $(cat log)"
+cp hand/mygame.nds hand.nds
 # The same source as C++, with the flags the page gives for it.
 arm-none-eabi-g++ -mcpu=arm946e-s -marm -DARM9 -O2 -Wall -Wextra -Werror -ffunction-sections \
     -fdata-sections -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ \
