@@ -1,7 +1,8 @@
 #!/bin/sh
 # The kit as a new user meets it (docs/kit.md): examples/fill copied out of the tree, built there
-# with CMake and again by hand (with the commands of docs/kit.md, and as C++), packed with its icon, titles and game code, then booted in both
-# emulators with a key script: blue at first, red after A. Nothing of the demo may be built.
+# with CMake and again by hand (with the page's own commands, and as C++), packed with its icon,
+# titles and game code, then booted in both emulators with a key script: blue at first, red after
+# A. Nothing of the demo may be built.
 #   kit_test.sh VEXLO_DIR PACKER VIEWER KIT_DIR DEMO_ROM
 set -eu
 top=$1 pack=$2 view=$3 kit=$4 demo=$5
