@@ -56,7 +56,16 @@ function(vexlo_console_program name cpu script)
                         -Wl,-Map=$<TARGET_FILE_DIR:${name}>/${name}.map)
 endfunction()
 
+# Every program links through the C driver, in the calling project's folder.
+macro(vexlo_require_c_linker name)
+    if(NOT CMAKE_C_LINK_EXECUTABLE)
+        message(FATAL_ERROR "${name}: console programs link through the C compiler driver: enable "
+                            "C in your project, as project(NAME LANGUAGES C CXX)")
+    endif()
+endmacro()
+
 function(vexlo_arm9_program name)
+    vexlo_require_c_linker(${name})
     cmake_parse_arguments(PROGRAM "" "LAYER;ENTRY" "" ${ARGN})
     if(NOT PROGRAM_LAYER)
         set(PROGRAM_LAYER vexlo-console)
@@ -70,6 +79,7 @@ function(vexlo_arm9_program name)
 endfunction()
 
 function(vexlo_arm7_program name)
+    vexlo_require_c_linker(${name})
     add_executable(${name} ${ARGN})
     target_include_directories(${name} PRIVATE ${VEXLO_CONSOLE_DIR}/include
                                                ${VEXLO_CONSOLE_DIR}/arm7/include)
@@ -85,8 +95,12 @@ if(NOT VEXLO_PACK)
 endif()
 
 function(vexlo_rom name)
-    cmake_parse_arguments(ROM "" "ARM9;ARM7;OUTPUT;TITLE;BANNER_TITLE;ICON;GAME_CODE;LOGO" ""
-                          ${ARGN})
+    # PARSE_ARGV keeps the ';'s of a banner title inside its one argument.
+    cmake_parse_arguments(PARSE_ARGV 1 ROM "" "ARM9;ARM7;OUTPUT;TITLE;BANNER_TITLE;ICON;GAME_CODE;LOGO"
+                          "")
+    if(ROM_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "vexlo_rom(${name}): unknown arguments: ${ROM_UNPARSED_ARGUMENTS}")
+    endif()
     if(NOT ROM_ARM9 OR NOT ROM_OUTPUT)
         message(FATAL_ERROR "vexlo_rom(${name}): ARM9 and OUTPUT are required")
     endif()
@@ -104,7 +118,9 @@ function(vexlo_rom name)
         list(APPEND options --title ${ROM_TITLE})
     endif()
     if(ROM_BANNER_TITLE)
-        list(APPEND options --banner-title ${ROM_BANNER_TITLE})
+        # Its ';'s split the lines for the packer, not the argument for CMake.
+        string(REPLACE ";" "$<SEMICOLON>" title "${ROM_BANNER_TITLE}")
+        list(APPEND options --banner-title "${title}")
     endif()
     if(ROM_GAME_CODE)
         list(APPEND options --game-code ${ROM_GAME_CODE})

@@ -22,6 +22,17 @@ roms=$(cd "$work/build" && find . -name '*.nds' | sort | tr '\n' ' ')
 ! ninja -C "$work/build" -t targets all | grep -E '^(vexlo|vexlo-main|rom|demo-programs)[.:]' ||
     fail "the example's build has targets of the demo"
 
+# The same project in C++, as a C++ user writes it.
+cp -r "$work/fill" "$work/fill-cxx"
+mv "$work/fill-cxx/main.c" "$work/fill-cxx/main.cpp"
+sed -i -e 's/LANGUAGES C)/LANGUAGES C CXX)/' -e 's/(fill main.c)/(fill main.cpp)/' \
+    "$work/fill-cxx/CMakeLists.txt"
+cmake -S "$work/fill-cxx" -B "$work/build-cxx" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
+    cmake --build "$work/build-cxx" >"$work/log" 2>&1 ||
+    fail "building the example as C++: $(tail -n 20 "$work/log")"
+! grep -i "warning" "$work/log" || fail "the example builds with warnings as C++"
+
 cd "$work"
 # By hand, exactly as docs/kit.md says (its block under "## By hand"), with the example's source
 # as the page's main.c; the packer and the kit's pieces are this build's.
@@ -42,7 +53,8 @@ arm-none-eabi-gcc -mcpu=arm946e-s -marm -nostartfiles -Wl,--gc-sections -Wl,--no
 "$pack" --arm9 cxx.elf --arm7 "$kit/vexlo-arm7.elf" -o cxx.nds --icon fill/icon.png
 
 "$pack" --info build/fill.nds --icon-png cmake-icon.png >info.txt
-for field in "title: *FILL" "game code: *HFLA" "English: *fill"; do
+for field in "title: *FILL" "game code: *HFLA" \
+    "English: *fill / The lower screen in one colour / A switches"; do
     grep -q "^$field" info.txt || fail "the ROM's header or banner lacks '$field': $(cat info.txt)"
 done
 "$pack" --info hand.nds --icon-png hand-icon.png >/dev/null
@@ -62,9 +74,9 @@ if upper != {white} or lower != {colour}:
 PY
 }
 blue=0x7C00 red=0x001F
-for rom in build/fill.nds hand.nds cxx.nds; do
+for rom in build/fill.nds build-cxx/fill.nds hand.nds cxx.nds; do
     for machine in melonds desmume; do
-        out=$(basename "$rom" .nds)-$machine
+        out=$(echo "$rom" | tr / -)-$machine
         "$view" "$rom" --machine "$machine" --headless --frames 3 --dump "$out-start.raw" >/dev/null
         "$view" "$rom" --machine "$machine" --headless --frames 9 --keys A@4 --dump "$out-a.raw" \
             >/dev/null
