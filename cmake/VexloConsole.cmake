@@ -42,7 +42,8 @@ foreach(script arm9.ld arm7/arm7.ld)
         COMMAND ${CMAKE_C_COMPILER} -E -P -undef -x c -I${VEXLO_KIT_DIR}/platform/include
                 ${VEXLO_CONSOLE_DIR}/${script} -o ${VEXLO_LINKER_SCRIPTS}/${leaf}
         DEPENDS ${VEXLO_CONSOLE_DIR}/${script} ${VEXLO_KIT_DIR}/platform/include/nds/memory_map.h
-        COMMENT "Preprocessing ${leaf}")
+        COMMENT "Preprocessing ${leaf}"
+        VERBATIM)
     list(APPEND scripts ${VEXLO_LINKER_SCRIPTS}/${leaf})
 endforeach()
 add_custom_target(linker-scripts DEPENDS ${scripts})
