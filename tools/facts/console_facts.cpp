@@ -60,9 +60,10 @@ int melonDsButtonOf(const Key& k) {
     return 1u << k.bit == KEY_LID ? int(kMelonDsLidButton) : joypadButtonOf(1u << k.bit);
 }
 
-std::string literal(const Number& n, const char* hexPrefix = "0x") {
+// The same literal in all three languages.
+std::string literal(const Number& n) {
     char text[32];
-    std::snprintf(text, sizeof text, n.hex ? "%s%lX" : "%s%lu", n.hex ? hexPrefix : "", n.value);
+    std::snprintf(text, sizeof text, n.hex ? "0x%lX" : "%lu", n.value);
     return text;
 }
 
