@@ -1,7 +1,7 @@
 // The fuzzers' checks, built without the fuzzer's coverage hooks: they compare whole
 // framebuffers, and a hook on each of those comparisons would make every run a hundred times
 // slower without telling the fuzzer anything about the code under test.
-#include "fuzz_checks.h"
+#include "fuzz/fuzz_checks.h"
 #include "support/reference_check.h"
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // nothing outside the framebuffer has changed, and the drawing is exactly the unbounded canvas's
 // cropped, so the plain line is connected with its visible end points exact and every
 // anti-aliased pair sums to 31.
-#include "fuzz_checks.h"
+#include "fuzz/fuzz_checks.h"
 #include "sim/console.h"
 #include "support/checked_rasterisers.h"
 #include <algorithm>
