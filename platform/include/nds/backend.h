@@ -10,6 +10,10 @@
 //                     an unmapped address, a wrong width or a wait that could never return;
 //   platform/native   the divider's arithmetic and nothing else, for the programs that measure
 //                     the rasterisers on the host.
+#ifndef __cplusplus
+// C++ only: the seam between the platform's back ends.
+#error "nds/backend.h is C++ only; a C program includes nds.h"
+#endif
 #include "nds/types.h"
 
 template <typename T>

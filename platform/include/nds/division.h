@@ -1,6 +1,10 @@
 #pragma once
 // The ARM9 divider's arithmetic as the hardware computes it, zero denominators included: the
 // simulated console's register file and the native back end both answer with this one function.
+#ifndef __cplusplus
+// C++ only: the divider's rules, for the host's back ends.
+#error "nds/division.h is C++ only; a C program includes nds.h"
+#endif
 #include "nds/types.h"
 
 struct DivisionResult {

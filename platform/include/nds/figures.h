@@ -2,6 +2,10 @@
 // A row of measured figures on a screen, for a harness that can only read the screen: a marker
 // pixel, then each figure as two 15-bit pixels, low bits first. The console's benchmark and
 // profiling code write rows; the host's console figures read them back.
+#ifndef __cplusplus
+// C++ only: the measured figures of vexlo's own benchmark ROMs.
+#error "nds/figures.h is C++ only; a C program includes nds.h"
+#endif
 #include "nds/io.h"
 #include "nds/types.h"
 

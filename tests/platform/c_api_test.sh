@@ -1,0 +1,64 @@
+#!/bin/sh
+# C programs on the console: every public header either compiles from C, warning-free, or says
+# that it is C++ only; a program that calls every operation links over the kit's layer object
+# (each has C linkage); and C over the simulated console's back end says why it cannot be.
+#   c_api_test.sh HOST_CC PLATFORM_DIR KIT_DIR
+set -eu
+host_cc=$1 platform=$2 kit=$3
+cc=arm-none-eabi-gcc
+arm9="-mcpu=arm946e-s -marm -DARM9"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cd "$platform/include"
+for header in nds.h nds/*.h; do
+    printf '#include <%s>\nint main(void) { return 0; }\n' "$header" >"$work/h.c"
+    # shellcheck disable=SC2086
+    if ! $cc $arm9 -std=c11 -Wall -Wextra -Werror -I"$platform/include" \
+        -I"$platform/console/include" -c "$work/h.c" -o "$work/h.o" 2>"$work/err"; then
+        grep -q "is C++ only; a C program includes nds.h" "$work/err" ||
+            fail "$header from C: $(cat "$work/err")"
+        echo "C++ only: $header"
+    fi
+done
+
+cat >"$work/all.c" <<'C'
+#include <nds.h>
+#include <nds/timing.h>
+
+ITCM_CODE static u32 frame(u16* screen, u32 n) {
+    scanKeys();
+    screen[n % SCREEN_PIXELS] = (keysHeld() & KEY_A) ? RGB15(31, 0, 0) : kWhite;
+    return keysDown() + (u32)div32((int32)n, 3);
+}
+
+int main(void) {
+    lcdSwap();
+    videoSetMode(MODE_FB0);
+    vramSetBankA(VRAM_A_LCD);
+    REG(MASTER_BRIGHT) = 0;
+    startCycleCounter();
+    for (u32 n = 0;; ++n) {
+        swiWaitForVBlank();
+        n += frame(VRAM_A, n) + readCycleCounter();
+    }
+}
+C
+# shellcheck disable=SC2086
+$cc $arm9 -std=c11 -O2 -Wall -Wextra -Werror -ffunction-sections -fdata-sections \
+    -I"$platform/include" -I"$platform/console/include" -c "$work/all.c" -o "$work/all.o" ||
+    fail "a C program of every operation does not compile"
+# shellcheck disable=SC2086
+$cc $arm9 -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments -T "$kit/arm9.ld" \
+    "$work/all.o" "$kit/vexlo-console.o" -o "$work/all.elf" 2>"$work/err" ||
+    fail "a C program of every operation does not link: $(cat "$work/err")"
+
+printf '#include <nds.h>\nint main(void) { return 0; }\n' >"$work/host.c"
+if "$host_cc" -I"$platform/include" -I"$platform/host/include" -c "$work/host.c" \
+    -o "$work/host.o" 2>"$work/err"; then
+    fail "nds.h compiled from C over the simulated console"
+fi
+grep -q "C programs are built for the console only" "$work/err" ||
+    fail "C over the simulated console: $(cat "$work/err")"
+echo "every header compiles from C or says it is C++ only; every operation links from C"
