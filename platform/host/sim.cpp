@@ -169,7 +169,7 @@ void Console::runFrame(u16 keys) {
         registers_.setLogging(logging);
         // What it leaves unacknowledged, the processor takes again the moment it returns.
         if (const u32 left = registers_.peek(IE.address) & registers_.peek(IF.address))
-            throw Fault("the interrupt dispatcher returned with IE & IF = " + std::to_string(left) +
+            throw Fault("the interrupt dispatcher returned with IE & IF = " + hex32(left) +
                         " unacknowledged: the console would take the interrupt again at once, "
                         "for ever");
     }

@@ -100,10 +100,6 @@ std::string python() {
     s << madeBy("#");
     for (const Number& n : kNumbers)
         s << n.name << " = " << literal(n) << "  # " << n.about << "\n";
-    s << "# Each console key by name: its bit.\nKEYS = {\n";
-    for (const Key& k : kKeys)
-        s << "    \"" << k.name << "\": " << k.bit << ",\n";
-    s << "}\n";
     return s.str();
 }
 

@@ -13,20 +13,3 @@ IO_BASE = 0x4000000  # the I/O registers
 VRAM_A_ADDR = 0x6800000  # VRAM bank A, as the CPU writes it
 ITCM_BASE = 0x1FF8000  # where the ARM9's code memory starts
 ITCM_SIZE = 0x8000  # its size in bytes
-# Each console key by name: its bit.
-KEYS = {
-    "A": 0,
-    "B": 1,
-    "SELECT": 2,
-    "START": 3,
-    "RIGHT": 4,
-    "LEFT": 5,
-    "UP": 6,
-    "DOWN": 7,
-    "R": 8,
-    "L": 9,
-    "X": 10,
-    "Y": 11,
-    "TOUCH": 12,
-    "LID": 13,
-}

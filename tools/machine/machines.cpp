@@ -31,10 +31,11 @@ const std::vector<MachineKind>& machineKinds() {
     return kinds;
 }
 
-std::string machineNames() {
+std::string machineNames(bool romBootersOnly) {
     std::string names;
     for (const MachineKind& k : machineKinds())
-        names += (names.empty() ? "" : ", ") + std::string(k.name);
+        if (k.bootsRom || !romBootersOnly)
+            names += (names.empty() ? "" : ", ") + std::string(k.name);
     return names;
 }
 

@@ -35,15 +35,6 @@ void complain(const std::string& message) {
     printMessage("vexlo-view", message);
 }
 
-// "desmume, melonds": the machines of the table that boot a ROM.
-std::string bootingMachines() {
-    std::string names;
-    for (const MachineKind& k : machineKinds())
-        if (k.bootsRom)
-            names += (names.empty() ? "" : ", ") + std::string(k.name);
-    return names;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +97,7 @@ int main(int argc, char** argv) {
                 "--machine " + options.machine +
                 " runs only the vexlo demo, built in, and takes no ROM (a ROM runs on a machine "
                 "that boots one: " +
-                bootingMachines() + ")");
+                machineNames(true) + ")");
         // Not an error: a script may run past the frames on purpose, to show a press that has
         // not shown yet. But it is said, since a user who miscounted would see nothing happen.
         if (options.headless || options.framesGiven) {

@@ -9,8 +9,6 @@
 // { type: 'stats', frames }, { type: 'slow', rate }, { type: 'problem', text }.
 'use strict';
 
-// A frame's length in milliseconds, the console's (tools/facts/console.mjs) once it has loaded.
-let FRAME_MS = null;
 // How long the pace is judged over, and how far below the console's it may fall meanwhile.
 const PACE_WINDOW_MS = 5000;
 const PACE_FLOOR = 0.95;
@@ -43,10 +41,8 @@ async function loadGlue(url) {
 }
 
 async function start() {
-  const [[{ installBrowserStandIns }, { FRAMES_PER_SECOND, STARTUP_PASSES, WHITE: white, startMelonDS }],
+  const [[{ installBrowserStandIns }, { FRAMES_PER_SECOND, STARTUP_PASSES, WHITE, startMelonDS }],
     { module, rom }] = await Promise.all([glue, core]);
-  FRAME_MS = 1000 / FRAMES_PER_SECOND;
-  WHITE = white;
   const queue = [];
   const { canvas } = installBrowserStandIns(queue);
   const machine = await startMelonDS(self.EJS_Runtime, new Uint8Array(rom), queue, {
@@ -61,7 +57,7 @@ async function start() {
     },
   });
   postMessage({ type: 'started' });
-  run(machine, STARTUP_PASSES);
+  run(machine, STARTUP_PASSES, FRAMES_PER_SECOND, WHITE);
 }
 
 // The last picture posted, to post only pictures that differ from it.
@@ -72,18 +68,17 @@ function same(a, b) {
 }
 // Which rendering a picture shows, read from the lower screen (the second half of the frame): the
 // plain line is white pixels alone, the anti-aliased one has greys; nothing lit is neither yet.
-let WHITE = null; // the console's, with FRAME_MS
-function renderingOf(pixels) {
+function renderingOf(pixels, white) {
   let lit = false;
   for (let i = pixels.length / 2; i < pixels.length; i++) {
-    const p = pixels[i] & WHITE;
-    if (p !== 0 && p !== WHITE) return 'anti-aliased';
-    lit ||= p === WHITE;
+    const p = pixels[i] & white;
+    if (p !== 0 && p !== white) return 'anti-aliased';
+    lit ||= p === white;
   }
   return lit ? 'aliased' : null;
 }
 
-function post(pixels) {
+function post(pixels, white) {
   if (shown && same(shown, pixels)) return;
   shown = pixels.slice();
   const rgba = new Uint8ClampedArray(4 * pixels.length);
@@ -96,10 +91,12 @@ function post(pixels) {
     rgba[4 * i + 2] = widen((p >> 10) & 31);
     rgba[4 * i + 3] = 255;
   }
-  postMessage({ type: 'frame', rgba, rendering: renderingOf(pixels) }, [rgba.buffer]);
+  postMessage({ type: 'frame', rgba, rendering: renderingOf(pixels, white) }, [rgba.buffer]);
 }
 
-function run(core, startupPasses) {
+// The console's pace (framesPerSecond) on the worker's own clock; white is the console's.
+function run(core, startupPasses, framesPerSecond, white) {
+  const frameMs = 1000 / framesPerSecond;
   let frames = 0, passes = 0, started = false;
   let due = performance.now();
   let paceFrom = due, paceFrames = 0, saidSlow = false, lastStats = due;
@@ -114,8 +111,8 @@ function run(core, startupPasses) {
     }
     // At most two frames to catch up, and none after a longer stall: the console's pace, never
     // a burst.
-    if (now - due > 2 * FRAME_MS) due = now;
-    for (let n = 0; n < 2 && now >= due; n++, due += FRAME_MS) {
+    if (now - due > 2 * frameMs) due = now;
+    for (let n = 0; n < 2 && now >= due; n++, due += frameMs) {
       const keys = started ? held | tapped : 0;
       if (started) tapped = 0;
       if (!core.pass(keys)) throw new Error('the emulator stopped');
@@ -126,7 +123,7 @@ function run(core, startupPasses) {
         started = true;
         frames++;
         paceFrames++;
-        post(pixels);
+        post(pixels, white);
       } else if (++passes > startupPasses) {
         throw new Error(`no picture from the emulator within ${startupPasses} frames`);
       }
@@ -134,7 +131,7 @@ function run(core, startupPasses) {
     const after = performance.now();
     if (started && after - paceFrom >= PACE_WINDOW_MS) {
       const rate = (1000 * paceFrames) / (after - paceFrom);
-      if (rate < PACE_FLOOR * (1000 / FRAME_MS) && !saidSlow) {
+      if (rate < PACE_FLOOR * framesPerSecond && !saidSlow) {
         saidSlow = true;
         postMessage({ type: 'slow', rate });
       }

@@ -82,7 +82,7 @@ function arrange(ratio) {
     const belowY = (a.buttons === 'below' ? BUTTON_ROW : 0) + (a.text === 'above' ? t.height : 0);
     const scale = Math.floor(Math.min((width - besideX) * ratio / (a.columns * SCREEN_WIDTH),
                                       (height - belowY) * ratio / (a.rows * SCREEN_HEIGHT)));
-    if (!best || scale > best.scale) best = { ...a, scale, besideX, belowY, text: a.text, textBox: t };
+    if (!best || scale > best.scale) best = { ...a, scale, besideX, belowY, textBox: t };
   }
   const fits = best.scale >= 1;
   if (!fits) best = { ...best, scale: 1 };

@@ -44,8 +44,8 @@ inline void PrintTo(const MachineKind& k, std::ostream* os) {
 const std::vector<MachineKind>& machineKinds();
 // The row called name; throws UnknownMachine naming the ones there are.
 const MachineKind& machineKind(const std::string& name);
-// "sim, desmume, melonds"
-std::string machineNames();
+// "sim, desmume, melonds"; or only those that boot a ROM, "desmume, melonds".
+std::string machineNames(bool romBootersOnly = false);
 
 struct UnknownMachine : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
