@@ -16,12 +16,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; sed 's/^/  viewer: /' "$work/err" 2>/dev/null; exit 1; }
 
-# Xvfb picks a free display itself: other window tests may be starting theirs at the same time.
-Xvfb -displayfd 3 -screen 0 1024x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-DISPLAY=:$(cat "$work/display") "$viewer" --sim --frames 3000 2>"$work/err" >/dev/null &
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 1024x1280 "$work" || fail "no display"
+"$viewer" --sim --frames 3000 2>"$work/err" >/dev/null &
 pid=$!
 for _ in $(seq 22); do
     grep -q "slower than the console" "$work/err" && break

@@ -29,16 +29,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+. "$here/xvfb.sh"
+start_xvfb "$screen" "$work" || exit 1
 # The window manager is ready once it runs the command given to it with --startup. Openbox
 # announces itself on the root window earlier, and a window mapped between the two has been seen
-# never to be framed (in 1 of 8 starts, with 16 at once). On a loaded machine one has been seen to
-# find no display it could open, once, with Xvfb running: it gets three tries.
+# never to be framed (in 1 of 8 starts, with 16 at once); one that exits at start gets three tries.
 # Its settings and cache are the test's own, never the user's, nor shared with another test's.
 start_wm() {
     mkdir -p "$work/config" "$work/cache"
