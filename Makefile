@@ -21,11 +21,12 @@ build: deps
 	cmake --preset host
 	cmake --build --preset host -j $(JOBS)
 
+# After each run, the skipped tests with their reasons (CTest's summary lists only their names).
 test: build
-	ctest --preset host -j $(JOBS)
+	ctest --preset host -j $(JOBS); s=$$?; python3 tests/report.py build/host/tests.xml; exit $$s
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS); s=$$?; python3 tests/report.py build/sanitize/tests.xml; exit $$s
 
 run: build-run
 	tools/view/run.sh

@@ -80,16 +80,24 @@ fi
 # SIGKILL mid-run on every machine, and mid-pack: nothing beside the outputs, nothing in TMPDIR.
 mkdir "$work/out" "$work/tmp"
 # The machines as the viewer's help lists them, one a line: "  NAME: what it is".
+# Killed while it runs frames: once it has said how far it has got (a headless run does every
+# 5 s), its machine is loaded (DeSmuME's folder in TMPDIR, which holds the ROM's copy while the
+# core loads it, is gone again) and far from its last frame, however fast the machine runs.
 for machine in $("$view" --help 2>&1 | sed -n 's/^ \{20,\}\([a-z0-9]*\): .*/\1/p'); do
     machines="${machines:-}$machine "
-    TMPDIR="$work/tmp" "$view" --machine "$machine" --headless --frames 100000 \
-        --dump "$work/out/$machine.raw" --screenshot "$work/out/$machine.png" >/dev/null 2>&1 &
+    TMPDIR="$work/tmp" "$view" --machine "$machine" --headless --frames 100000000 \
+        --dump "$work/out/$machine.raw" --screenshot "$work/out/$machine.png" \
+        >/dev/null 2>"$work/progress" &
     pid=$!
-    # Killed while it runs frames: once a second has passed and any machine's folder in TMPDIR is
-    # gone again (DeSmuME's holds the ROM's copy only while the core loads it; a loaded machine
-    # may take seconds over that).
-    sleep 1
-    for _ in $(seq 300); do [ -z "$(ls -A "$work/tmp")" ] && break; sleep 0.1; done
+    for _ in $(seq 1200); do
+        grep -q " frames after " "$work/progress" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q " frames after " "$work/progress" || {
+        kill -KILL "$pid" 2>/dev/null || true
+        fail "the viewer on $machine said nothing of its progress within 120 s: $(cat "$work/progress")"
+    }
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 done

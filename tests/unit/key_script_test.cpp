@@ -1,4 +1,5 @@
 #include "keyscript/key_script.h"
+#include "support/test_names.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"R@1,,L@2", "item 2 is empty (two commas in a row)"},
         Malformed{",R@1", "item 1 is empty"}, Malformed{"+R@1", "an empty key name"},
         Malformed{"R+@1", "an empty key name"}, Malformed{"@1", "an empty key name"},
-        Malformed{"R@ 1", "is not a frame number"}));
+        Malformed{"R@ 1", "is not a frame number"}),
+    [](const auto& info) { return expected::testName(info.param.script); });
 
 } // namespace

@@ -1,5 +1,6 @@
 // The platform layer's operations on their own, row by row, over the simulated register file:
 // what each reads and writes, and what the key state makes of two samples of KEYINPUT.
+#include "common/hex.h"
 #include "nds.h"
 #include "nds/key_state.h"
 #include "sim/console.h"
@@ -90,7 +91,8 @@ TEST_P(LcdSwaps, InvertBit15WithOneReadAndOneWrite) {
 INSTANTIATE_TEST_SUITE_P(StartValues, LcdSwaps,
                          ::testing::Values(SwapRow{0x8203, 0x0203}, SwapRow{0x0203, 0x8203},
                                            SwapRow{0x820F, 0x020F}, SwapRow{0x0001, 0x8001},
-                                           SwapRow{0x8000, 0x0000}, SwapRow{0x0000, 0x8000}));
+                                           SwapRow{0x8000, 0x0000}, SwapRow{0x0000, 0x8000}),
+                         [](const auto& info) { return "From" + hex(info.param.before, 4); });
 
 struct BankRow {
     VRAM_A_TYPE type;
@@ -111,7 +113,8 @@ TEST_P(BankASettings, WriteOneByteToVramcntA) {
 INSTANTIATE_TEST_SUITE_P(Types, BankASettings,
                          ::testing::Values(BankRow{VRAM_A_LCD, 0x80}, BankRow{VRAM_A_MAIN_BG, 0x81},
                                            BankRow{VRAM_A_MAIN_SPRITE, 0x82},
-                                           BankRow{VRAM_A_TEXTURE, 0x83}));
+                                           BankRow{VRAM_A_TEXTURE, 0x83}),
+                         [](const auto& info) { return "Control" + hex(info.param.control, 2); });
 
 TEST(VideoSetMode, WritesTheModeToDispcntOnce) {
     Fresh fresh;
@@ -121,6 +124,23 @@ TEST(VideoSetMode, WritesTheModeToDispcntOnce) {
     videoSetMode(MODE_0_2D);
     EXPECT_EQ(regs.log(), (std::vector<Access>{{DISPCNT.address, 4, true, 0x00020000},
                                                {DISPCNT.address, 4, true, 0x00010000}}));
+}
+
+// Several sources enabled and pending at once, one pending but not enabled, and a flag the BIOS
+// already holds: each enabled one acknowledged and added to the BIOS's flags, where
+// VBlankIntrWait and IntrWait look; the others left as they were.
+TEST(InterruptDispatcher, AcknowledgesEveryEnabledSourceAndKeepsTheBiosFlags) {
+    Fresh fresh;
+    sim::RegisterFile& regs = fresh.regs;
+    constexpr u32 kTimer1 = IRQ_TIMER0 << 1, kTimer2 = IRQ_TIMER0 << 2;
+    regs.poke(IE.address, IRQ_VBLANK | IRQ_TIMER0 | IRQ_IPC_SYNC);
+    regs.raiseInterrupt(IRQ_VBLANK | IRQ_TIMER0 | IRQ_IPC_SYNC | kTimer1);
+    regs.poke(BIOS_IRQ_FLAGS.address, kTimer2);
+    irqDispatch();
+    EXPECT_EQ(hex(regs.peek(IF.address)), hex(kTimer1)) << "only the enabled sources acknowledged";
+    EXPECT_EQ(hex(regs.peek(BIOS_IRQ_FLAGS.address)),
+              hex(kTimer2 | IRQ_VBLANK | IRQ_TIMER0 | IRQ_IPC_SYNC))
+        << "every enabled source added to what the BIOS held";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "nds/division.h"
 #include "sim/console.h"
 #include "sim/register_file.h"
+#include "support/test_names.h"
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -155,7 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // 32/32 takes the low words only
                       DivisionCase{0, 0x100000010, 0x100000004, 4, 0},
                       DivisionCase{1, 0x100000000, 2, 0x80000000, 0},
-                      DivisionCase{2, LLONG_MIN, -1, LLONG_MIN, 0}));
+                      DivisionCase{2, LLONG_MIN, -1, LLONG_MIN, 0}),
+    [](const auto& info) {
+        const DivisionCase& c = info.param;
+        const auto number = [](s64 n) {
+            return n < 0 ? "minus" + std::to_string(0 - uint64_t(n)) : std::to_string(n);
+        };
+        return "Mode" + std::to_string(c.mode) + "_" + number(c.num) + "_by_" + number(c.den);
+    });
 
 TEST(Div32, RunsTheRegisterSequenceOnTheSimulatedDivider) {
     sim::Console console;

@@ -6,6 +6,7 @@
 #include "machine/machine.h"
 #include "nds/video.h"
 #include "support/pictures.h"
+#include "support/test_names.h"
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -64,12 +65,14 @@ TEST_P(HeadlessRuns, DumpBothScreensAfterTheLastFrame) {
     EXPECT_EQ(expected::describeDifference(d.lower(), want.data(), SCREEN_PIXELS), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, HeadlessRuns,
-                         ::testing::Values(RunCase{"", "0", false}, RunCase{"R@3", "5", true},
-                                           RunCase{"R@3", "3", false},
-                                           RunCase{"R@1,L@2", "4", false},
-                                           RunCase{"L+R@0-9", "10", true},
-                                           RunCase{"A+B+UP@0-50", "60", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, HeadlessRuns,
+    ::testing::Values(RunCase{"", "0", false}, RunCase{"R@3", "5", true},
+                      RunCase{"R@3", "3", false}, RunCase{"R@1,L@2", "4", false},
+                      RunCase{"L+R@0-9", "10", true}, RunCase{"A+B+UP@0-50", "60", false}),
+    [](const auto& info) {
+        return expected::testName(info.param.keys) + "_for_" + info.param.frames + "_frames";
+    });
 
 // The demo's ROM as another packer lays one out (the header's 0x200 bytes, then the ARM9, the ARM7
 // and the icon/title block each at the next 0x200 boundary, a 0x200-byte header): every machine

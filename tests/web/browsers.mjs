@@ -106,8 +106,9 @@ const kinds = {
 export const browserNames = Object.keys(kinds);
 
 // The browser called name (chromium or firefox) as puppeteer-core in modules drives it, or null
-// where it is not installed. launch() starts a new one with a new profile; close() ends every
-// one started and removes their profiles.
+// where it is not installed. launch() starts a new one with a new profile in a temporary home of
+// its own (both browsers write beside the profile too: ~/.config, ~/.cache, ~/.mozilla,
+// ~/Downloads), never the user's; close() ends every one started and removes their homes.
 export function browserKind(name, modules) {
   const kind = kinds[name];
   if (!kind) throw new Error(`no browser '${name}' (browsers: ${browserNames.join(', ')})`);
@@ -119,9 +120,13 @@ export function browserKind(name, modules) {
     executablePath,
     emulate: kind.emulate,
     async launch() {
-      const profile = fs.mkdtempSync(path.join(os.tmpdir(), `vexlo-${name}-`));
-      profiles.push(profile);
-      const browser = await puppeteer.launch({ executablePath, headless: true, ...kind.options(profile) });
+      const home = fs.mkdtempSync(path.join(os.tmpdir(), `vexlo-${name}-`));
+      profiles.push(home);
+      const profile = path.join(home, 'profile');
+      fs.mkdirSync(profile);
+      const env = { ...process.env, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'),
+                    XDG_CACHE_HOME: path.join(home, '.cache'), XDG_DATA_HOME: path.join(home, '.local/share') };
+      const browser = await puppeteer.launch({ executablePath, headless: true, env, ...kind.options(profile) });
       started.push(browser);
       return browser;
     },

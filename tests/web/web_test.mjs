@@ -134,6 +134,11 @@ async function mismatch(page, picture) {
   return { bad, first, scale: k, arrangement: box.arrangement };
 }
 
+// How long a picture or a name that follows a press, a resize or a click may take to show: a few
+// frames on any machine, and the bound only there so that one never shown fails (a loaded
+// machine has taken seconds).
+const SHOWN = 30000;
+
 // Waits until both screens show picture exactly; returns the milliseconds it took, or null.
 // A check sees the page as it was when the check began, and on a loaded machine one check has
 // taken 8 s: the last one begins after the deadline, so that a picture shown in time is seen.
@@ -261,7 +266,7 @@ async function openPage(browser, url, view) {
 
 // The rendering the page says it shows, as a screen reader hears it.
 const NAMES = { aliased: 'aliased', antialiased: 'anti-aliased' };
-async function expectName(page, picture, what, timeout = 2000) {
+async function expectName(page, picture, what, timeout = SHOWN) {
   const said = await page.waitForFunction((name) => {
     const now = document.getElementById('now');
     return now.getAttribute('aria-live') === 'polite' &&
@@ -305,7 +310,7 @@ async function pressTwelve(page, what) {
   for (const [name, press] of presses) {
     await press();
     shown = other[shown];
-    if ((await expectPicture(page, shown, 10000, `${what}, ${name}`)) === null) return shown;
+    if ((await expectPicture(page, shown, SHOWN, `${what}, ${name}`)) === null) return shown;
     await expectName(page, shown, `${what}, ${name}`);
   }
   await page.evaluate(() => document.activeElement?.blur());
@@ -364,7 +369,7 @@ try {
         await page.mouse.move(box.left + (i / 8) * box.width, box.top + ((i % 3) / 2) * box.height,
                               { steps: 3 });
       await page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
-      await expectPicture(page, 'aliased', 2000, `${what}, after mouse moves and a click on the screens`);
+      await expectPicture(page, 'aliased', SHOWN, `${what}, after mouse moves and a click on the screens`);
       const last = await pressTwelve(page, what);
       // Reported, never failed on: the machine is shared and noisy (make bench has the figures).
       const times = await pressTimes(page);
@@ -379,7 +384,7 @@ try {
       if (view === views[0]) {
         // The page follows a change of the window's size.
         await chosen.emulate(page, { width: 600, height: 1000, deviceScaleFactor: 2 });
-        await expectPicture(page, last, 5000, `${what}, resized to 600x1000 at ratio 2`);
+        await expectPicture(page, last, SHOWN, `${what}, resized to 600x1000 at ratio 2`);
         await checkLayout(page, `${what}, resized`);
       }
     }
@@ -407,7 +412,7 @@ try {
       }
       await page.click(id);
       shown = other[shown];
-      await expectName(page, shown, `${what}, a click on ${id}`, 5000);
+      await expectName(page, shown, `${what}, a click on ${id}`);
     }
     await finish();
   }
@@ -458,41 +463,46 @@ try {
   {
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlo-site-'));
     fs.cpSync(site, copy, { recursive: true });
-    const rebuilt = await serveSite(serveScript, copy);
-    const page = await plainPage(browser);
-    const loaded = () => firstPicture(page);
-    await page.goto(rebuilt.url, { waitUntil: 'load' });
-    await loaded();
-    // As the build does it: a changed file gets a new name, which index.html, changed too, names.
-    const html = path.join(copy, 'index.html');
-    const write = (file, text) => {
-      fs.writeFileSync(file, text);
-      fs.writeFileSync(`${file}.gz`, zlib.gzipSync(text));
-    };
-    let index = fs.readFileSync(html, 'utf8').replace('<h1>vexlo:', '<h1>vexlo, rebuilt:');
-    for (const [pattern, addition] of [[/page\.[0-9a-f]{16}\.css/, '\nh1 { color: rgb(1, 2, 3); }\n'],
-                                       [/page\.[0-9a-f]{16}\.js/, '\nwindow.vexloRebuilt = true;\n']]) {
-      const name = index.match(pattern)[0];
-      const renamed = name.replace(/\.[0-9a-f]{16}\./, '.0123456789abcdef.');
-      write(path.join(copy, renamed), fs.readFileSync(path.join(copy, name), 'utf8') + addition);
-      index = index.replace(name, renamed);
+    // Whatever happens inside, the second server and the copy end with the block.
+    let rebuilt = null;
+    try {
+      rebuilt = await serveSite(serveScript, copy);
+      const page = await plainPage(browser);
+      const loaded = () => firstPicture(page);
+      await page.goto(rebuilt.url, { waitUntil: 'load' });
+      await loaded();
+      // As the build does it: a changed file gets a new name, which index.html, changed too, names.
+      const html = path.join(copy, 'index.html');
+      const write = (file, text) => {
+        fs.writeFileSync(file, text);
+        fs.writeFileSync(`${file}.gz`, zlib.gzipSync(text));
+      };
+      let index = fs.readFileSync(html, 'utf8').replace('<h1>vexlo:', '<h1>vexlo, rebuilt:');
+      for (const [pattern, addition] of [[/page\.[0-9a-f]{16}\.css/, '\nh1 { color: rgb(1, 2, 3); }\n'],
+                                         [/page\.[0-9a-f]{16}\.js/, '\nwindow.vexloRebuilt = true;\n']]) {
+        const name = index.match(pattern)[0];
+        const renamed = name.replace(/\.[0-9a-f]{16}\./, '.0123456789abcdef.');
+        write(path.join(copy, renamed), fs.readFileSync(path.join(copy, name), 'utf8') + addition);
+        index = index.replace(name, renamed);
+      }
+      write(html, index);
+      for (const [how, go] of [['a reload', () => page.reload({ waitUntil: 'load' })],
+                               ['a new visit', () => page.goto(rebuilt.url, { waitUntil: 'load' })]]) {
+        await go();
+        await loaded().catch(() => fail(`after the rebuild and ${how}, no picture`));
+        const seen = await page.evaluate(() => {
+          const h = document.querySelector('h1');
+          return { page: h.textContent.startsWith('vexlo, rebuilt:'),
+                   style: getComputedStyle(h).color === 'rgb(1, 2, 3)', script: window.vexloRebuilt === true };
+        });
+        const stale = Object.keys(seen).filter((k) => !seen[k]);
+        if (stale.length) fail(`after a rebuild and ${how}, the old ${stale.join(', ')} still shows`);
+      }
+      await page.close();
+    } finally {
+      rebuilt?.stop();
+      fs.rmSync(copy, { recursive: true, force: true });
     }
-    write(html, index);
-    for (const [how, go] of [['a reload', () => page.reload({ waitUntil: 'load' })],
-                             ['a new visit', () => page.goto(rebuilt.url, { waitUntil: 'load' })]]) {
-      await go();
-      await loaded().catch(() => fail(`after the rebuild and ${how}, no picture`));
-      const seen = await page.evaluate(() => {
-        const h = document.querySelector('h1');
-        return { page: h.textContent.startsWith('vexlo, rebuilt:'),
-                 style: getComputedStyle(h).color === 'rgb(1, 2, 3)', script: window.vexloRebuilt === true };
-      });
-      const stale = Object.keys(seen).filter((k) => !seen[k]);
-      if (stale.length) fail(`after a rebuild and ${how}, the old ${stale.join(', ')} still shows`);
-    }
-    await page.close();
-    rebuilt.stop();
-    fs.rmSync(copy, { recursive: true, force: true });
   }
 
   if (browserName === 'chromium') {
@@ -575,7 +585,7 @@ try {
       fail(`${slowView.name}: the page never said it runs slow (it says ${JSON.stringify(note)})`);
     else console.log(`${slowView.name}: "${note}"`);
     await checkLayout(slow, slowView.name);
-    await expectPicture(slow, 'aliased', 5000, `${slowView.name}, once said`);
+    await expectPicture(slow, 'aliased', SHOWN, `${slowView.name}, once said`);
     await slow.close();
   }
 } finally {

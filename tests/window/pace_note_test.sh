@@ -1,7 +1,9 @@
 #!/bin/sh
 # A viewer whose machine cannot keep the console's pace says so on standard error, once: the
 # viewer is stopped for 0.8 s of every 1.8 s (SIGSTOP, SIGCONT) in a window under Xvfb, which
-# loses it about half its frames, until it has said so or 40 s have passed.
+# loses it about half its frames, from its window's first appearance until it has said so (it
+# judges 300 frames at a time, so within about 20 s), or three minutes have passed. The note is
+# the event waited for; the bound is only there so that a viewer that never says it fails.
 #
 #   pace_note_test.sh VIEWER
 set -eu
@@ -18,14 +20,16 @@ fail() { echo "FAIL: $*"; sed 's/^/  viewer: /' "$work/err" 2>/dev/null; exit 1;
 
 . "$(dirname "$0")/xvfb.sh"
 start_xvfb 1024x1280 "$work" || fail "no display"
-"$viewer" --sim --frames 3000 2>"$work/err" >/dev/null &
+"$viewer" --sim 2>"$work/err" >/dev/null &
 pid=$!
-for _ in $(seq 22); do
+timeout 60 xdotool search --sync --name '^vexlo' >/dev/null || fail "no window appeared within 60 s"
+for _ in $(seq 100); do
     grep -q "slower than the console" "$work/err" && break
+    kill -0 "$pid" 2>/dev/null || fail "the viewer exited before it said it runs slow"
     sleep 1
-    kill -STOP "$pid" 2>/dev/null || break
+    kill -STOP "$pid"
     sleep 0.8
-    kill -CONT "$pid" 2>/dev/null || break
+    kill -CONT "$pid"
 done
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true

@@ -1,15 +1,18 @@
 # start_xvfb SCREEN WORK: an Xvfb of SCREEN (1280x800) on a display it picks itself, since other
 # window tests may be starting theirs at the same time; its pid in $xvfb, DISPLAY exported. It
 # returns only once the display takes a client: on a loaded new system a client has been seen to
-# find no display to open, with Xvfb running and its number written. Sourced by the window tests.
+# find no display to open, with Xvfb running and its number written. -noreset: by default Xvfb
+# resets itself whenever its last client leaves, and a client that connects during the reset
+# (this check, a test's watcher, the viewer itself) is refused or loses its windows. Every wait
+# is bounded by a minute, which a loaded machine stays well inside. Sourced by the window tests.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$2/display" 2>"$2/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$2/display" 2>"$2/xvfb.log" &
     xvfb=$!
-    for _ in $(seq 100); do [ -s "$2/display" ] && break; sleep 0.1; done
+    for _ in $(seq 600); do [ -s "$2/display" ] && break; sleep 0.1; done
     [ -s "$2/display" ] || { echo "Xvfb did not start"; cat "$2/xvfb.log"; return 1; }
     DISPLAY=:$(cat "$2/display")
     export DISPLAY
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    for _ in $(seq 600); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
     echo "Xvfb's display $DISPLAY takes no client"
     kill -0 "$xvfb" 2>/dev/null && echo "(Xvfb is running)" || echo "(Xvfb has exited)"
     cat "$2/xvfb.log"
