@@ -54,6 +54,36 @@ $cc $arm9 -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments -T "$kit/ar
     "$work/all.o" "$kit/vexlo-console.o" -o "$work/all.elf" 2>"$work/err" ||
     fail "a C program of every operation does not link: $(cat "$work/err")"
 
+# Every register of nds/io.h at its own width, from C (REG) and from C++ (Register<T>): an
+# access wider than the register stores over its neighbours.
+# (A register is a name with both an _ADDR and a _BITS; a family such as TIMER has a width only.)
+io=$platform/include/nds/io.h
+names=$(for name in $(sed -n 's/^#define \([A-Z0-9_]*\)_BITS .*/\1/p' "$io"); do
+    grep -q "^#define ${name}_ADDR " "$io" && echo "$name"
+done)
+[ -n "$names" ] || fail "no register widths found in nds/io.h"
+{
+    echo '#include <nds.h>'
+    for name in $names; do
+        echo "_Static_assert(sizeof(REG($name)) * 8 == ${name}_BITS, \"REG($name) is not ${name}_BITS wide\");"
+    done
+} >"$work/widths.c"
+{
+    echo '#include <nds.h>'
+    echo 'template <typename T> constexpr int bitsOf(Register<T>) { return int(sizeof(T)) * 8; }'
+    for name in $names; do
+        echo "static_assert(bitsOf($name) == ${name}_BITS, \"$name is not ${name}_BITS wide\");"
+    done
+} >"$work/widths.cpp"
+# shellcheck disable=SC2086
+$cc $arm9 -std=c11 -Wall -Wextra -Werror -I"$platform/include" -I"$platform/console/include" \
+    -fsyntax-only "$work/widths.c" 2>"$work/err" || fail "register widths from C: $(cat "$work/err")"
+# shellcheck disable=SC2086
+arm-none-eabi-g++ $arm9 -std=c++20 -Wall -Wextra -Werror -I"$platform/include" \
+    -I"$platform/console/include" -fsyntax-only "$work/widths.cpp" 2>"$work/err" ||
+    fail "register widths from C++: $(cat "$work/err")"
+echo "every register of nds/io.h ($(echo $names | wc -w)) is accessed at its own width from C and C++"
+
 printf '#include <nds.h>\nint main(void) { return 0; }\n' >"$work/host.c"
 if "$host_cc" -I"$platform/include" -I"$platform/host/include" -c "$work/host.c" \
     -o "$work/host.o" 2>"$work/err"; then

@@ -5,13 +5,40 @@
 #include "common/read_file.h"
 #include "common/temp_dir.h"
 #include "common/terminal_text.h"
+#include <cerrno>
 #include <climits>
+#include <cstdarg>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+// A file system without unnamed files (O_TMPFILE refused, as overlayfs did before Linux 6.6),
+// while refuseUnnamed is set: this program's own open() stands before the C library's.
+namespace {
+bool refuseUnnamed = false;
+} // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    if (refuseUnnamed && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static const auto real =
+        reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
+    return real(path, flags, mode);
+}
 
 namespace {
 
@@ -90,6 +117,47 @@ TEST(OutputFile, KeepsTheModeAndTheHardLinksOfAFileItRewrites) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(readText(dir.file("alone")), "new");
     EXPECT_EQ(dir.entries().size(), 3u);
+}
+
+// Rewritten shorter, a file with a second name holds only the new bytes under both: none of the
+// old tail.
+TEST(OutputFile, RewritesAHardLinkedFileShorterWithNothingOfItsOldTail) {
+    TempDir dir;
+    writeText(dir.file("rom.nds"), std::string(70000, 'o'));
+    ASSERT_EQ(link(dir.file("rom.nds").c_str(), dir.file("copy.nds").c_str()), 0);
+    OutputFile out(dir.file("rom.nds"));
+    out.write("short", 5);
+    out.commit();
+    EXPECT_EQ(readText(dir.file("copy.nds")), "short");
+    EXPECT_EQ(readText(dir.file("rom.nds")), "short");
+}
+
+// Where the folder takes no unnamed file, the bytes wait for the commit and a named temporary
+// beside the output takes them: a new file, a file replaced and a file with a second name all
+// hold the new bytes, an output given up before its commit leaves nothing, and no temporary is
+// left behind.
+TEST(OutputFile, WritesWholeWhereTheFileSystemHasNoUnnamedFiles) {
+    TempDir dir;
+    writeText(dir.file("old"), "old bytes, more of them");
+    writeText(dir.file("linked"), "old bytes, more of them");
+    ASSERT_EQ(link(dir.file("linked").c_str(), dir.file("other name").c_str()), 0);
+    refuseUnnamed = true;
+    for (const char* name : {"new", "old", "linked"}) {
+        OutputFile out(dir.file(name));
+        out.write("new ", 4);
+        out.write("bytes", 5);
+        out.commit();
+    }
+    {
+        OutputFile abandoned(dir.file("never"));
+        abandoned.write("lost", 4);
+    }
+    refuseUnnamed = false;
+    for (const char* name : {"new", "old", "linked", "other name"})
+        EXPECT_EQ(readText(dir.file(name)), "new bytes") << name;
+    std::vector<std::string> left = dir.entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"linked", "new", "old", "other name"}));
 }
 
 TEST(OutputFile, TakesTheLongestNameAFolderTakes) {
