@@ -165,6 +165,11 @@ TEST(PackedRom, RefusesProgramsThatCannotLoadTogether) {
          elf(0x037F8000, {{0x037F8000, code}}),
          "ARM9 binary a9.elf: its zeroed memory 0x02000010-0x02500000 runs past the end of main "
          "RAM at 0x02400000"},
+        {"zeroed memory one byte past main RAM",
+         elf(0x02000000, {{0x02000000, code}}, EM_ARM, {MAIN_RAM_SIZE + 1}),
+         elf(0x037F8000, {{0x037F8000, code}}),
+         "ARM9 binary a9.elf: its zeroed memory 0x02000010-0x02400001 runs past the end of main "
+         "RAM at 0x02400000"},
         {"more file data than memory", elf(0x02000000, {{0x02000000, code}}, EM_ARM, {8}),
          elf(0x02380000, {{0x02380000, code}}),
          "ARM9 binary a9.elf: the ELF segment at 0x02000000 holds 16 bytes of the file in 8 bytes "
@@ -184,6 +189,29 @@ TEST(PackedRom, RefusesProgramsThatCannotLoadTogether) {
         }
     }
     EXPECT_NO_THROW(rom::build(arm9, arm7, "X")) << "side by side, they load";
+    const ProgramImage toTheEnd = parseProgram(
+        elf(0x02000000, {{0x02000000, code}}, EM_ARM, {MAIN_RAM_SIZE}), "ARM9 binary", 0);
+    const ProgramImage inWram = parseProgram(elf(0x037F8000, {{0x037F8000, code}}), "ARM7", 0);
+    EXPECT_NO_THROW(rom::build(toTheEnd, inWram, "X"))
+        << "zeroed memory up to main RAM's last byte";
+}
+
+// A segment whose bytes run past the end of the file, by one byte or by many: refused, never read.
+TEST(ProgramImages, RefuseASegmentPastTheEndOfTheFile) {
+    const std::vector<uint8_t> whole = elf(0x02000000, {{0x02000000, std::vector<uint8_t>(16, 1)}});
+    for (size_t cut : {size_t(1), size_t(16)}) {
+        const std::vector<uint8_t> cutShort(whole.begin(), whole.end() - std::ptrdiff_t(cut));
+        try {
+            parseProgram(cutShort, "ARM9 binary a.elf", 0);
+            ADD_FAILURE() << "a segment " << cut << " bytes past the file's end accepted";
+        } catch (const PackError& e) {
+            EXPECT_NE(std::string(e.what()).find("ARM9 binary a.elf: an ELF segment lies outside "
+                                                 "the file"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_NO_THROW(parseProgram(whole, "ARM9 binary a.elf", 0));
 }
 
 TEST(PackedRom, CapacityCoversTheFile) {

@@ -133,10 +133,29 @@ class Serving(unittest.TestCase):
         self.assertNotEqual(r.getheader("ETag"), tag)
 
     def test_content_hashed_names_are_cached_for_good(self):
+        # With gzip too, as every browser asks: the rule is the name's, not its .gz's.
         for path in [self.wasm, self.script, self.style]:
-            r, _ = self.request(path)
-            self.assertIn("immutable", r.getheader("Cache-Control"), path)
-            self.assertIn("max-age=31536000", r.getheader("Cache-Control"), path)
+            for accept in [None, "gzip"]:
+                r, _ = self.request(path, {"Accept-Encoding": accept} if accept else {})
+                self.assertEqual(r.getheader("Content-Encoding"), accept, path)
+                self.assertIn("immutable", r.getheader("Cache-Control"), (path, accept))
+                self.assertIn("max-age=31536000", r.getheader("Cache-Control"), (path, accept))
+        r, _ = self.request("/index.html", {"Accept-Encoding": "gzip"})
+        self.assertEqual(r.getheader("Cache-Control"), "no-cache")
+
+    def test_a_gz_older_than_its_file_is_never_sent(self):
+        path = os.path.join(self.site, "stale.txt")
+        with open(path, "w") as f:
+            f.write("new text")
+        with open(path + ".gz", "wb") as f:
+            f.write(gzip.compress(b"old text"))
+        stamp = os.stat(path).st_mtime_ns
+        os.utime(path + ".gz", ns=(stamp - 1000, stamp - 1000))
+        r, body = self.request("/stale.txt", {"Accept-Encoding": "gzip"})
+        self.assertEqual((r.getheader("Content-Encoding"), body), (None, b"new text"))
+        os.utime(path + ".gz", ns=(stamp, stamp))
+        r, body = self.request("/stale.txt", {"Accept-Encoding": "gzip"})
+        self.assertEqual((r.getheader("Content-Encoding"), gzip.decompress(body)), ("gzip", b"old text"))
 
     def test_nothing_outside_the_folder_is_served(self):
         for path in ["/etc/passwd", "/passwd.txt", "/etc/", "/%2e%2e/%2e%2e/etc/passwd",
