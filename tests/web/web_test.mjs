@@ -317,6 +317,48 @@ async function pressTwelve(page, what) {
   return shown;
 }
 
+// A key held when the window loses the focus is released with it: its keyup goes to the other
+// window, and the next press of the same key must still switch. Synthetic events, so that the
+// browser's own idea of the key stays out of it.
+async function pressAcrossABlur(page, shown, what) {
+  await page.evaluate(() => document.dispatchEvent(new KeyboardEvent('keydown', { key: 'r' })));
+  shown = other[shown];
+  await expectPicture(page, shown, SHOWN, `${what}, R held`);
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  if (await page.$eval('#button-r', (b) => b.classList.contains('down')))
+    fail(`${what}: the R button still shows down after the window lost the focus`);
+  await page.evaluate(() => document.dispatchEvent(new KeyboardEvent('keydown', { key: 'r' })));
+  shown = other[shown];
+  await expectPicture(page, shown, SHOWN, `${what}, R pressed again after the window lost the focus`);
+  await page.evaluate(() => document.dispatchEvent(new KeyboardEvent('keyup', { key: 'r' })));
+  return shown;
+}
+
+// A hidden page emulates nothing: its frame count (window.vexlo.frames, from the worker) stands
+// still, which is waited for (no change over 1.5 s, within 30 s); shown again, it runs on.
+async function hideAndShow(page, what) {
+  const setVisibility = (state) => page.evaluate((s) => {
+    Object.defineProperty(document, 'visibilityState', { value: s, configurable: true });
+    Object.defineProperty(document, 'hidden', { value: s === 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  const frames = () => page.evaluate(() => window.vexlo.frames);
+  await setVisibility('hidden');
+  let still = false;
+  for (let last = await frames(), since = Date.now(), start = since; Date.now() - start < 30000;) {
+    await sleep(100);
+    const now = await frames();
+    if (now !== last) [last, since] = [now, Date.now()];
+    else if (Date.now() - since >= 1500) { still = true; break; }
+  }
+  if (!still) fail(`${what}: hidden, the page still emulates frames`);
+  const before = await frames();
+  await setVisibility('visible');
+  const ran = await page.waitForFunction((f) => window.vexlo.frames > f, { timeout: SHOWN }, before)
+    .then(() => true).catch(() => false);
+  if (!ran) fail(`${what}: shown again, the page emulates no frame`);
+}
+
 // A skip only where the browser is missing or where this system gives it no sandbox (a chroot or
 // a container, for an ordinary user), said before anything else is started; a browser that
 // fails to start for any other reason, or at a later start, is a failure.
@@ -370,7 +412,7 @@ try {
                               { steps: 3 });
       await page.mouse.click(box.left + box.width / 2, box.top + box.height / 2);
       await expectPicture(page, 'aliased', SHOWN, `${what}, after mouse moves and a click on the screens`);
-      const last = await pressTwelve(page, what);
+      let last = await pressTwelve(page, what);
       // Reported, never failed on: the machine is shared and noisy (make bench has the figures).
       const times = await pressTimes(page);
       if (times.length)
@@ -382,6 +424,9 @@ try {
                     `${pace.cpuPerFrame.toFixed(2)} ms of the browser's CPU per frame over 10 s`);
       }
       if (view === views[0]) {
+        last = await pressAcrossABlur(page, last, what);
+        await hideAndShow(page, what);
+        await expectPicture(page, last, SHOWN, `${what}, hidden and shown again`);
         // The page follows a change of the window's size.
         await chosen.emulate(page, { width: 600, height: 1000, deviceScaleFactor: 2 });
         await expectPicture(page, last, SHOWN, `${what}, resized to 600x1000 at ratio 2`);
