@@ -2,7 +2,8 @@
 # The kit as a new user meets it (docs/kit.md): examples/fill copied out of the tree, built there
 # with CMake and again by hand (with the page's own commands, and as C++), packed with its icon,
 # titles and game code, then booted in both emulators with a key script: blue at first, red after
-# A. Nothing of the demo may be built.
+# A. Nothing of the demo may be built. The packer is found in the checkout's build when the
+# project names none, a new icon rebuilds the ROM, and a project without C is told to enable it.
 #   kit_test.sh VEXLO_DIR PACKER VIEWER KIT_DIR DEMO_ROM
 set -eu
 top=$1 pack=$2 view=$3 kit=$4 demo=$5
@@ -21,6 +22,46 @@ roms=$(cd "$work/build" && find . -name '*.nds' | sort | tr '\n' ' ')
 [ "$roms" = "./fill.nds " ] || fail "the example's build made other ROMs than fill.nds: $roms"
 ! ninja -C "$work/build" -t targets all | grep -E '^(vexlo|vexlo-main|rom|demo-programs)[.:]' ||
     fail "the example's build has targets of the demo"
+
+# The packer found where the docs say, in the checkout's build, when the project names none.
+if [ -x "$top/build/host/vexlo-pack" ]; then
+    cmake -S "$work/fill" -B "$work/build-found" -G Ninja -DVEXLO_DIR="$top" \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 ||
+        fail "configuring the example without VEXLO_PACK: $(tail -n 20 "$work/log")"
+    found=$(sed -n 's/^VEXLO_PACK:[A-Z]*=//p' "$work/build-found/CMakeCache.txt")
+    [ "$found" = "$top/build/host/vexlo-pack" ] ||
+        fail "without VEXLO_PACK the kit found the packer at '$found', not in $top/build/host"
+fi
+
+# A new icon makes a new ROM: the icon is one of what the ROM is built from.
+python3 - "$work/fill/icon.png" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+rows = b"".join(b"\0" + bytes([0, 200, 0]) * 32 for _ in range(32))
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 32, 32, 8, 2, 0, 0, 0))
+                              + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PY
+cp "$work/build/fill.nds" "$work/before-icon.nds"
+cmake --build "$work/build" >"$work/log" 2>&1 || fail "building after a new icon: $(tail -n 20 "$work/log")"
+! cmp -s "$work/build/fill.nds" "$work/before-icon.nds" || fail "a new icon did not rebuild the ROM"
+"$pack" --info "$work/build/fill.nds" --icon-png "$work/new-icon.png" >/dev/null
+"$pack" --info "$work/before-icon.nds" --icon-png "$work/old-icon.png" >/dev/null
+! cmp -s "$work/new-icon.png" "$work/old-icon.png" || fail "the rebuilt ROM carries the old icon"
+cp "$top/examples/fill/icon.png" "$work/fill/icon.png"
+cmake --build "$work/build" >"$work/log" 2>&1 || fail "building after the icon came back: $(tail -n 20 "$work/log")"
+
+# A project that enables only C++ is told to enable C, which the programs link through.
+cp -r "$work/fill" "$work/fill-no-c"
+mv "$work/fill-no-c/main.c" "$work/fill-no-c/main.cpp"
+sed -i -e 's/LANGUAGES C)/LANGUAGES CXX)/' -e 's/(fill main.c)/(fill main.cpp)/' \
+    "$work/fill-no-c/CMakeLists.txt"
+if cmake -S "$work/fill-no-c" -B "$work/build-no-c" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1; then
+    fail "a project without C configured"
+fi
+grep -q "console programs link through the C compiler driver: enable" "$work/log" ||
+    fail "a project without C was told: $(tail -n 20 "$work/log")"
 
 # The same project in C++, as a C++ user writes it.
 cp -r "$work/fill" "$work/fill-cxx"
