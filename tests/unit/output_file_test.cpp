@@ -42,6 +42,14 @@ extern "C" int open(const char* path, int flags, ...) {
 
 namespace {
 
+// While one lives, the folder takes no unnamed file.
+struct NoUnnamedFiles {
+    explicit NoUnnamedFiles(bool on = true) { refuseUnnamed = on; }
+    ~NoUnnamedFiles() { refuseUnnamed = false; }
+    NoUnnamedFiles(const NoUnnamedFiles&) = delete;
+    NoUnnamedFiles& operator=(const NoUnnamedFiles&) = delete;
+};
+
 void writeText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -141,18 +149,17 @@ TEST(OutputFile, WritesWholeWhereTheFileSystemHasNoUnnamedFiles) {
     writeText(dir.file("old"), "old bytes, more of them");
     writeText(dir.file("linked"), "old bytes, more of them");
     ASSERT_EQ(link(dir.file("linked").c_str(), dir.file("other name").c_str()), 0);
-    refuseUnnamed = true;
-    for (const char* name : {"new", "old", "linked"}) {
-        OutputFile out(dir.file(name));
-        out.write("new ", 4);
-        out.write("bytes", 5);
-        out.commit();
-    }
     {
+        const NoUnnamedFiles named;
+        for (const char* name : {"new", "old", "linked"}) {
+            OutputFile out(dir.file(name));
+            out.write("new ", 4);
+            out.write("bytes", 5);
+            out.commit();
+        }
         OutputFile abandoned(dir.file("never"));
         abandoned.write("lost", 4);
     }
-    refuseUnnamed = false;
     for (const char* name : {"new", "old", "linked", "other name"})
         EXPECT_EQ(readText(dir.file(name)), "new bytes") << name;
     std::vector<std::string> left = dir.entries();
@@ -160,15 +167,23 @@ TEST(OutputFile, WritesWholeWhereTheFileSystemHasNoUnnamedFiles) {
     EXPECT_EQ(left, (std::vector<std::string>{"linked", "new", "old", "other name"}));
 }
 
+// New, replaced (through a temporary name beside it), and where the file system has no unnamed
+// files (through a named temporary): the temporaries' names must fit the folder too.
 TEST(OutputFile, TakesTheLongestNameAFolderTakes) {
     TempDir dir;
-    for (size_t length : {size_t(NAME_MAX - 8), size_t(NAME_MAX)}) {
-        const std::string path = dir.file(std::string(length, 'n'));
-        OutputFile out(path);
-        out.write("ok", 2);
-        out.commit();
-        EXPECT_EQ(readText(path), "ok") << length;
+    for (const bool unnamed : {true, false}) {
+        const NoUnnamedFiles named(!unnamed);
+        for (size_t length : {size_t(NAME_MAX - 8), size_t(NAME_MAX - 7), size_t(NAME_MAX)}) {
+            const std::string path = dir.file(std::string(length, unnamed ? 'n' : 'm'));
+            for (const std::string text : {"new", "replaced"}) {
+                OutputFile out(path);
+                out.write(text.data(), text.size());
+                out.commit();
+                EXPECT_EQ(readText(path), text) << length << (unnamed ? "" : ", named temporary");
+            }
+        }
     }
+    EXPECT_EQ(dir.entries().size(), 6u) << "no temporary left behind";
 }
 
 TEST(OutputFile, IsNeverTheSameFileAsAnInputOrAnotherOutput) {

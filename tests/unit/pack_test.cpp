@@ -214,6 +214,19 @@ TEST(ProgramImages, RefuseASegmentPastTheEndOfTheFile) {
     EXPECT_NO_THROW(parseProgram(whole, "ARM9 binary a.elf", 0));
 }
 
+// The header's title at its longest, 12 characters, is taken whole (as capitals).
+TEST(PackedRom, TakesATitleOfTwelveCharacters) {
+    TempDir dir;
+    writeFile(dir.file("arm9.bin"), std::vector<uint8_t>(16, 0x99));
+    writeFile(dir.file("arm7.bin"), std::vector<uint8_t>(8, 0x77));
+    const ProcessResult r =
+        runProcess({kPack, "--arm9", dir.file("arm9.bin"), "--arm7", dir.file("arm7.bin"), "-o",
+                    dir.file("out.nds"), "--title", "Twelve chars"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<uint8_t> rom = readRegularFile(dir.file("out.nds"), "ROM");
+    EXPECT_EQ(std::string(rom.begin(), rom.begin() + 12), "TWELVE CHARS");
+}
+
 TEST(PackedRom, CapacityCoversTheFile) {
     ProgramImage arm9{std::vector<uint8_t>(200 * 1024, 1), 0x02000000, 0x02000000};
     ProgramImage arm7{{1, 2, 3, 4}, 0x037F8000, 0x037F8000};

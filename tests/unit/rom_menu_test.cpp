@@ -159,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadBannerTitles,
     ::testing::Values(
         BadTitle{"FourLines", "a;b;c;d", "more than three lines"},
+        BadTitle{"OneLineOf128", std::string(128, 'x'), "line 1 does not fit"},
         BadTitle{"TooLongInTheSecondLine", "short;" + std::string(130, 'x'), "line 2 does not fit"},
         BadTitle{"TooLongInTheThirdLine",
                  std::string(60, 'x') + ";" + std::string(60, 'y') + ";" + std::string(10, 'z'),

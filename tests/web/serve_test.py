@@ -132,6 +132,22 @@ class Serving(unittest.TestCase):
         self.assertEqual(body, first.upper())
         self.assertNotEqual(r.getheader("ETag"), tag)
 
+    def test_tags_match_whole_and_differ_for_the_gzip(self):
+        r, _ = self.request(self.script)
+        plain = r.getheader("ETag")
+        r, _ = self.request(self.script, {"Accept-Encoding": "gzip"})
+        packed = r.getheader("ETag")
+        self.assertNotEqual(plain, packed, "a cache must not take the one for the other")
+        for match, status in [(plain, 304), (f'"x", {plain}', 304), (plain[:-2] + '"', 200),
+                              (plain[:-1] + 'f"', 200), (f'"a{plain[1:]}', 200), (packed, 200)]:
+            r, _ = self.request(self.script, {"If-None-Match": match})
+            self.assertEqual(r.status, status, match)
+
+    def test_a_folder_without_its_slash_is_sent_there_with_its_query(self):
+        for path, where in [("/licences", "/licences/"), ("/licences?a=1&b", "/licences/?a=1&b")]:
+            r, _ = self.request(path)
+            self.assertEqual((r.status, r.getheader("Location")), (301, where), path)
+
     def test_content_hashed_names_are_cached_for_good(self):
         # With gzip too, as every browser asks: the rule is the name's, not its .gz's.
         for path in [self.wasm, self.script, self.style]:
