@@ -147,6 +147,10 @@ TEST(PackedRom, RefusesProgramsThatCannotLoadTogether) {
          elf(0x02000000, {{0x02000000, code}}),
          "ARM9 binary a9.elf (0x02000000-0x02000010) and ARM7 binary a7.elf "
          "(0x02000000-0x02000010) overlap"},
+        {"the ARM7 one byte into the ARM9", elf(0x02000000, {{0x02000000, code}}),
+         elf(0x0200000F, {{0x0200000F, code}}),
+         "ARM9 binary a9.elf (0x02000000-0x02000010) and ARM7 binary a7.elf "
+         "(0x0200000F-0x0200001F) overlap"},
         {"the ARM9's zeroed memory over the ARM7",
          elf(0x02000000, {{0x02000000, code}}, EM_ARM, {0x00390000}),
          elf(0x02380000, {{0x02380000, code}}),
@@ -194,6 +198,14 @@ TEST(PackedRom, RefusesProgramsThatCannotLoadTogether) {
     const ProgramImage inWram = parseProgram(elf(0x037F8000, {{0x037F8000, code}}), "ARM7", 0);
     EXPECT_NO_THROW(rom::build(toTheEnd, inWram, "X"))
         << "zeroed memory up to main RAM's last byte";
+    const ProgramImage right =
+        parseProgram(elf(0x02000010, {{0x02000010, code}}), "ARM7 binary", 0);
+    EXPECT_NO_THROW(rom::build(arm9, right, "X")) << "the ARM7 from the ARM9's last byte on";
+    const ProgramImage after =
+        parseProgram(elf(0x02000010, {{0x02000010, code}}), "ARM9 binary", 0);
+    const ProgramImage before =
+        parseProgram(elf(0x02000000, {{0x02000000, code}}), "ARM7 binary", 0);
+    EXPECT_NO_THROW(rom::build(after, before, "X")) << "the ARM9 from the ARM7's last byte on";
 }
 
 // A segment whose bytes run past the end of the file, by one byte or by many: refused, never read.

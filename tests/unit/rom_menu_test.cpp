@@ -408,6 +408,23 @@ TEST(PackIcon, KeepsTheStoredColoursWhateverTheDepthAndColourChunks) {
     }
 }
 
+// 16-bit samples are scaled to 8 bits, not cut to their high byte: 1,185 is nearest 5 (1185 / 257
+// is 4.6), which rounds to the console's 1 where the high byte, 4, would round to 0.
+TEST(PackIcon, ScalesSixteenBitSamplesToTheNearestEightBitValue) {
+    TempDir dir;
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    writeFile(dir.file("a7"), Bytes(64, 0xE1));
+    writeFile(dir.file("in.png"),
+              handMadePng(16, [](int, int, int) { return uint16_t(1185); }, {}));
+    ProcessResult r = runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                                  dir.file("out.nds"), "--icon", dir.file("in.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = runProcess({kPack, "--info", dir.file("out.nds"), "--icon-png", dir.file("back.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const RgbaImage back = readPng(dir.file("back.png"), "icon");
+    EXPECT_EQ(int(back.pixels[0]), int(widenChannel(1)));
+}
+
 TEST(PackIcon, RefusesADecompressionBombBeforeInflatingIt) {
     TempDir dir;
     writeFile(dir.file("a9"), Bytes(64, 0xE1));
