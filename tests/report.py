@@ -20,7 +20,12 @@ def what_it_said(output):
     lines = [line.strip() for line in output.splitlines()]
     for i, line in enumerate(lines):
         if FOLLOWED.match(line):
-            rest = [l for l in lines[i + 1:i + 4] if l]
+            # GoogleTest's reason runs up to its next "[ ... ]" line.
+            rest = []
+            for l in lines[i + 1:i + 6]:
+                if not l or l.startswith("["):
+                    break
+                rest.append(l)
             return " ".join(rest)[:300] or line
     for pattern in SAID:
         for line in lines:

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -355,16 +356,29 @@ TEST_P(Interrupts, LeaveNothingBehind) {
                               pointers(env).data()),
                   0);
         posix_spawn_file_actions_destroy(&actions);
-        // Long enough for every machine to be running its frames.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        // Signalled once it is running its frames, which it says every 5 s (a bound of two
+        // minutes, for a loaded machine, and for a viewer that never says it).
+        constexpr const char* kProgress = " frames after ";
+        const auto said = [&] {
+            const std::vector<uint8_t> err = readRegularFile(dir.file("err"), "stderr");
+            return std::string(err.begin(), err.end());
+        };
+        for (int tenths = 0; tenths < 1200 && said().find(kProgress) == std::string::npos; ++tenths)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(pid, signal);
         int status = 0;
         waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal)
             << kind.name << ": status " << status;
-        const std::vector<uint8_t> err = readRegularFile(dir.file("err"), "stderr");
-        EXPECT_EQ(std::string(err.begin(), err.end()),
-                  std::string("vexlo-view: interrupted by SIG") + sigabbrev_np(signal) + "\n");
+        const std::string err = said();
+        ASSERT_NE(err.find(kProgress), std::string::npos) << kind.name << ": no progress: " << err;
+        const std::string last =
+            std::string("vexlo-view: interrupted by SIG") + sigabbrev_np(signal) + "\n";
+        ASSERT_GE(err.size(), last.size());
+        EXPECT_EQ(err.substr(err.size() - last.size()), last) << err;
+        std::istringstream lines(err.substr(0, err.size() - last.size()));
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_NE(line.find(kProgress), std::string::npos) << "said besides: " << line;
         std::vector<std::string> left = dir.entries();
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, (std::vector<std::string>{"err", "tmp"})) << kind.name;

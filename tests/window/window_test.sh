@@ -21,7 +21,9 @@ work=$(mktemp -d)
 xvfb=""
 view=""
 wm_pid=""
+watch=""
 cleanup() {
+    [ -n "$watch" ] && kill "$watch" 2>/dev/null || true
     [ -n "$view" ] && kill "$view" 2>/dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
@@ -41,7 +43,7 @@ start_wm() {
         XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
             "$wm" --startup "touch '$work/wm-ready'" >"$work/wm.log" 2>&1 &
         wm_pid=$!
-        for _ in $(seq 100); do
+        for _ in $(seq 300); do
             [ -e "$work/wm-ready" ] && break 2
             kill -0 "$wm_pid" 2>/dev/null || break
             sleep 0.1
@@ -64,7 +66,7 @@ view=$!
 # and replaced at start lives only a moment.
 ( for _ in $(seq 150); do xdotool search --name '^vexlo' 2>/dev/null || true; sleep 0.02; done ) >"$work/seen" &
 watch=$!
-window=$(timeout 20 xdotool search --sync --name '^vexlo' | head -n 1)
+window=$(timeout 60 xdotool search --sync --name '^vexlo' | head -n 1)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
 [ -n "$late" ] && sleep 0.5 && start_wm
 # A window manager maps the window once it has framed it: on a loaded new system that has taken
@@ -91,6 +93,7 @@ fi
 
 # One window, from its first map to its close: the one found first is the only one there is.
 wait "$watch"
+watch=""
 windows=$(sort -u "$work/seen" | tr '\n' ' ')
 if [ "$windows" != "$window " ]; then
     echo "the viewer made more than one window: $windows (the first found: $window)"
@@ -100,7 +103,7 @@ fi
 # The window's size: both screens at the scale, once the viewer has fitted it to its frame, which
 # a loaded machine may take seconds over (the ROM's machine boots before the first frame).
 want_width=$((SCREEN_WIDTH * scale)) want_height=$((2 * SCREEN_HEIGHT * scale))
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     eval "$(timeout 10 xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH" -eq "$want_width" ] && [ "$HEIGHT" -eq "$want_height" ] && break
     sleep 0.1
@@ -124,12 +127,13 @@ if [ $((x - left)) -lt 0 ] || [ $((y - top)) -lt 0 ] ||
     exit 1
 fi
 
-# Captures the window until it shows the picture, for up to about ten seconds: on a loaded
-# machine the first frames come late, and while a window manager is still framing the window a
-# capture can fail ("Resource temporarily unavailable"), which is tried again.
+# Captures the window until it shows the picture, for up to a minute: on a loaded machine the
+# first frames come late, and while a window manager is still framing the window a capture can
+# fail ("Resource temporarily unavailable"), which is tried again.
 expect_picture() {
     rm -f "$work/$1.png"
-    for _ in $(seq 40); do
+    until=$(($(date +%s) + 60))
+    while [ "$(date +%s)" -lt "$until" ]; do
         # A capture of a window that is gone or being re-framed has hung: bounded, as every wait.
         if timeout 10 import -window "$window" "$work/$1.png" 2>"$work/import.log" &&
             python3 "$here/check_picture.py" "$work/$1.png" "$scale" "$1" "$pictures" >/dev/null 2>&1; then
@@ -146,7 +150,7 @@ expect_picture() {
 }
 
 expect_picture aliased
-timeout 10 xdotool windowfocus --sync "$window" || { echo "the window never took the focus"; xwininfo -stats -id "$window" | grep -E "Map State|geometry"; exit 1; }
+timeout 60 xdotool windowfocus --sync "$window" || { echo "the window never took the focus"; xwininfo -stats -id "$window" | grep -E "Map State|geometry"; exit 1; }
 
 # Taps of 5 ms, well inside one frame of 16.7 ms.
 for key in r l q w; do
@@ -160,7 +164,7 @@ xdotool keyup r
 expect_picture antialiased
 
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$view" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$view" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$view" 2>/dev/null; then echo "Escape did not close the viewer"; exit 1; fi
 wait "$view" || { echo "the viewer exited with status $?"; cat "$work/view.log"; exit 1; }
 view=""
