@@ -1,6 +1,6 @@
 # The two doors: `make run` and `make test`. Both install what is missing (as root) and build
 # through the CMake presets; everything else here is a thin wrapper too.
-.PHONY: all deps deps-run build build-run run test web web-serve facts docs bench fuzz soak clean
+.PHONY: all deps deps-run build build-run run test stress web web-serve facts docs bench fuzz soak clean
 
 JOBS ?= $(shell nproc)
 
@@ -27,6 +27,17 @@ test: build
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS); s=$$?; python3 tests/report.py build/sanitize/tests.xml; exit $$s
+
+# The suite as users' machines run it: idle, beside a busy loop on every CPU, on two CPUs and on
+# one, five runs each (STRESS=--short: loaded once and on two CPUs once), then which test failed
+# how often and how.
+# STRESS reaches the script through the environment, split into words but never run by a shell.
+STRESS ?=
+export STRESS
+stress: build
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	python3 tests/stress.py $$STRESS
 
 run: build-run
 	tools/view/run.sh
