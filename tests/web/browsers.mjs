@@ -14,7 +14,7 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 ' +
                            '(KHTML, like Gecko) Chrome/131.0.0.0 Mobile Safari/537.36';
 
-function freePort() {
+export function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
     server.listen(0, '127.0.0.1', () => {
@@ -25,8 +25,9 @@ function freePort() {
   });
 }
 
-async function waitForServer(url) {
-  for (let i = 0; i < 100; i++) {
+// Until it answers, for up to a minute (a Python start on a loaded machine takes seconds).
+export async function waitForServer(url) {
+  for (let i = 0; i < 600; i++) {
     try {
       if ((await fetch(url)).ok) return;
     } catch {}

@@ -18,6 +18,7 @@ import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 import { LINKS, browserKind, browserNames, firstPicture, firstPictureOverLink, measurePace, median,
          pressTimes, serveSite, sleep } from './browsers.mjs';
+import { serveStock, stockHosts } from './stock_hosts.mjs';
 // The screen's size, as the page has it too.
 import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console.mjs';
 
@@ -327,6 +328,11 @@ async function pressAcrossABlur(page, shown, what) {
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
   if (await page.$eval('#button-r', (b) => b.classList.contains('down')))
     fail(`${what}: the R button still shows down after the window lost the focus`);
+  // Frames with R up between the two presses, as there are when a person comes back: a release
+  // and a press within one frame are no new press to the console.
+  const frames = await page.evaluate(() => window.vexlo.frames);
+  await page.waitForFunction((f) => window.vexlo.frames >= f + 2, { timeout: SHOWN }, frames)
+    .catch(() => fail(`${what}: no frame ran after the window lost the focus`));
   await page.evaluate(() => document.dispatchEvent(new KeyboardEvent('keydown', { key: 'r' })));
   shown = other[shown];
   await expectPicture(page, shown, SHOWN, `${what}, R pressed again after the window lost the focus`);
@@ -434,6 +440,53 @@ try {
       }
     }
     await finish();
+  }
+
+  // Stock static hosts, each with its own settings, at the root and under a sub-path: the page
+  // runs and switches. A host whose site lacks the page's script says why in the first view.
+  {
+    const hosts = stockHosts(path.join(modules, '..', 'nginx', 'root'));
+    if (!hosts["Debian's nginx"]) fail("Debian's nginx is not unpacked in the build (tools/setup/debian-fetch.sh)");
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlo-hosts-'));
+    try {
+      for (const name of Object.keys(hosts)) {
+        const host = await serveStock(hosts, name, site, work);
+        try {
+          for (const sub of [false, true]) {
+            const what = `${name}${sub ? ', the site under /demo/' : ''}`;
+            const { page, finish } = await openPage(browser, host.url(sub), views[0]);
+            if ((await expectPicture(page, 'aliased', 60000, `${what}, after loading`)) !== null) {
+              await page.keyboard.press('r');
+              await expectPicture(page, 'antialiased', SHOWN, `${what}, R pressed`);
+              console.log(`${what}: the page runs`);
+            }
+            await finish();
+          }
+        } finally {
+          await host.stop();
+        }
+      }
+      const broken = path.join(work, 'broken');
+      fs.cpSync(site, broken, { recursive: true });
+      for (const f of fs.readdirSync(broken)) if (/^page\.[0-9a-f]{16}\.js/.test(f)) fs.rmSync(path.join(broken, f));
+      const host = await serveStock(hosts, 'python3 -m http.server', broken, work);
+      try {
+        const page = await plainPage(browser);
+        await page.goto(host.url(false), { waitUntil: 'load' });
+        await page.waitForFunction(() => !document.getElementById('static-note').hidden,
+                                   { timeout: SHOWN }).catch(() => {});
+        const said = await staticPage(page);
+        if (!/did not give the browser the page's scripts/.test(said.note ?? ''))
+          fail(`a site without page.js says ${JSON.stringify(said.note)}`);
+        for (const p of said.problems) fail(`a site without page.js: ${p}`);
+        if (said.problems.length === 0) console.log(`a site without page.js: "${said.note}"`);
+        await page.close();
+      } finally {
+        await host.stop();
+      }
+    } finally {
+      fs.rmSync(work, { recursive: true, force: true });
+    }
   }
 
   // Views too small for the screens: the heading begins the first view, and every control is

@@ -30,7 +30,11 @@ renames="$work/renames.sed"
 put() {
     src=$1 dir=${2:-} base=$(basename "$1")
     if [ "${3:-}" = binary ]; then cp "$src" "$work/$base"; else sed -f "$renames" "$src" >"$work/$base"; fi
-    name="${base%.*}.$(sha256sum "$work/$base" | cut -c1-16).${base##*.}"
+    # Modules are .js in the site: stock hosts' type tables (nginx's, busybox's) know .js as
+    # JavaScript but not .mjs, and a browser runs no module sent with another type.
+    ext=${base##*.}
+    [ "$ext" = mjs ] && ext=js
+    name="${base%.*}.$(sha256sum "$work/$base" | cut -c1-16).$ext"
     mv "$work/$base" "$dest.new/$dir$name"
     old=$(printf '%s' "$dir$base" | sed 's/[.]/[.]/g')
     printf '%s\n' "s#\\([\"']\\)\\(\\./\\|\\.\\./[a-z]*/\\)\\{0,1\\}$old\\([\"']\\)#\\1./$dir$name\\3#g" >>"$renames"
