@@ -442,6 +442,46 @@ try {
     await finish();
   }
 
+  // Phones and a tablet turned from landscape to portrait: once the view has settled, the page
+  // has the scale and the places of a fresh load at the new size, and a tap on L lands on L.
+  for (const [from, to] of [[{ width: 640, height: 360, deviceScaleFactor: 3, phone: true },
+                             { width: 360, height: 640, deviceScaleFactor: 3, phone: true }],
+                            [{ width: 844, height: 390, deviceScaleFactor: 3, phone: true },
+                             { width: 390, height: 844, deviceScaleFactor: 3, phone: true }],
+                            [{ width: 1024, height: 768, deviceScaleFactor: 2, phone: true },
+                             { width: 768, height: 1024, deviceScaleFactor: 2, phone: true }]]) {
+    const what = `turned from ${from.width}x${from.height} to ${to.width}x${to.height} at ratio ${to.deviceScaleFactor}`;
+    const fresh = await openPage(browser, url, { ...to, name: what });
+    await firstPicture(fresh.page).catch(() => fail(`${what}: no picture on a fresh load`));
+    const place = (page) => page.evaluate(() => {
+      const box = (id) => { const r = document.getElementById(id).getBoundingClientRect();
+                            return [r.left, r.top, r.width, r.height].map((v) => Math.round(v)).join(); };
+      const c = document.getElementById('screens');
+      return `scale ${c.dataset.scale}, ${c.dataset.arrangement}, screens ${box('screens')}, ` +
+             `L ${box('button-l')}, R ${box('button-r')}`;
+    });
+    const want = await place(fresh.page);
+    await fresh.finish();
+    const turned = await openPage(browser, url, { ...from, name: what });
+    await firstPicture(turned.page).catch(() => fail(`${what}: no picture before the turn`));
+    await chosen.emulate(turned.page, to);
+    let got = null;
+    for (const until = Date.now() + SHOWN; Date.now() < until && got !== want;) {
+      await sleep(100);
+      got = await place(turned.page);
+    }
+    if (got !== want) fail(`${what}: ${got}, where a fresh load has ${want}`);
+    else {
+      const onL = await turned.page.$eval('#button-l', (b) => {
+        const r = b.getBoundingClientRect();
+        return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === b;
+      });
+      if (!onL) fail(`${what}: a tap on L's middle lands elsewhere`);
+      else console.log(`${what}: as a fresh load (${want})`);
+    }
+    await turned.finish();
+  }
+
   // Stock static hosts, each with its own settings, at the root and under a sub-path: the page
   // runs and switches. A host whose site lacks the page's script says why in the first view.
   {

@@ -60,6 +60,8 @@ const arrangements = ['above', 'left'].flatMap((text) => [
   { columns: 1, rows: 2, buttons: 'beside' }, { columns: 2, rows: 1, buttons: 'beside' },
 ].map((a) => ({ ...a, text })));
 let layout = null;
+// The view (viewKey, below) the layout was made for.
+let laidOutFor = '';
 
 // The text's height at a width, in CSS pixels.
 function textHeight(width) {
@@ -90,6 +92,7 @@ function arrange(ratio) {
 }
 
 function layOut() {
+  laidOutFor = viewKey();
   const ratio = window.devicePixelRatio || 1;
   // The page's scroll bar is hidden while everything fits (see page.css), so that it takes no
   // width from the screens; a view too small for them scrolls, with its scroll bars.
@@ -249,7 +252,26 @@ function listen() {
     });
     element.addEventListener('blur', () => release(`activate:${name}`));
   }
-  window.addEventListener('resize', layOut);
+  window.addEventListener('resize', followView);
+  window.visualViewport?.addEventListener('resize', followView);
+}
+
+// The view as the layout sees it. After a turn of a phone the browser first reports a view still
+// zoomed out to the old layout's width (a resize event with innerWidth 632 on a 360-pixel-wide
+// phone, visualViewport.scale 0.57), and settles only later, with no event of its own: the page
+// lays out again whenever this changes, on every display frame for a second after a resize.
+const viewKey = () => [root.clientWidth, innerWidth, innerHeight, devicePixelRatio,
+                       visualViewport?.scale, visualViewport?.width, visualViewport?.height].join();
+let followUntil = 0;
+function followView() {
+  const watching = followUntil > performance.now();
+  followUntil = performance.now() + 1000;
+  const check = () => {
+    if (viewKey() !== laidOutFor) layOut();
+    if (performance.now() < followUntil) requestAnimationFrame(check);
+  };
+  if (!watching) check();
+  else if (viewKey() !== laidOutFor) layOut();
 }
 
 // A controller's shoulder buttons, in the standard mapping.
