@@ -11,7 +11,7 @@ import xml.etree.ElementTree as ElementTree
 # What a test prints to say why it skipped or what failed: a script's own "SKIPPED: ..." or
 # "FAIL: ...", GoogleTest's "FILE:LINE: Skipped" or "FILE:LINE: Failure" with the reason on the
 # lines after it, a Python unittest's "AssertionError: ...", or a sanitizer's "ERROR: ...".
-SAID = [re.compile(r"^(?:SKIPPED|FAIL|ERROR): *(.+)$"), re.compile(r"^\S+Error: (.+)$"),
+SAID = [re.compile(r"^(?:SKIPPED|SKIP|FAIL|ERROR): *(.+)$"), re.compile(r"^\S+Error: (.+)$"),
         re.compile(r"^==\d+==ERROR: (.+)$"), re.compile(r"^.*FAIL(?:ED)?:? (.+)$")]
 FOLLOWED = re.compile(r"^\S+:\d+: (?:Skipped|Failure)$")
 

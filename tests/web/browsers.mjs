@@ -27,13 +27,16 @@ export function freePort() {
 
 // Until it answers, for up to a minute (a Python start on a loaded machine takes seconds).
 export async function waitForServer(url) {
+  let last = 'no connection';
   for (let i = 0; i < 600; i++) {
     try {
-      if ((await fetch(url)).ok) return;
+      const r = await fetch(url);
+      if (r.ok) return;
+      last = `HTTP ${r.status}`;
     } catch {}
     await sleep(100);
   }
-  throw new Error(`nothing answers at ${url}`);
+  throw new Error(`nothing answers at ${url} within a minute (${last})`);
 }
 
 // The site served until stop(); log() is the last of what the server said.

@@ -18,9 +18,12 @@ function nginxConfig(root, work, site, port) {
   const server = `\tserver {\n\t\tlisten 127.0.0.1:${port};\n\t\troot ${site};\n` +
     '\t\tindex index.html;\n\t\tlocation / { try_files $uri $uri/ =404; }\n' +
     `\t\tlocation /demo/ { alias ${site}/; }\n\t}`;
+  // As root, nginx's workers would become www-data (or nobody), who may not read a site under
+  // root's home: they stay the user that runs the test.
+  const user = process.getuid?.() === 0 ? 'user root root;' : '';
   const config = shipped
     .replace(/^\s*#.*$/gm, '')
-    .replace(/^user .*$/m, '')
+    .replace(/^user .*$/m, user)
     .replace(/^pid .*$/m, `pid ${work}/nginx.pid;`)
     .replace(/^error_log .*$/m, `error_log ${work}/error.log;`)
     .replace(/^include \/etc\/nginx\/modules-enabled\/.*$/m, '')
@@ -73,7 +76,11 @@ export async function serveStock(hosts, name, site, work) {
     await waitForServer(base);
   } catch (e) {
     end();
-    throw new Error(`${name} does not answer: ${log || e.message}`);
+    let errors = '';
+    try {
+      errors = fs.readFileSync(path.join(own, 'error.log'), 'utf8').slice(-2000);
+    } catch {}
+    throw new Error(`${name} does not answer: ${log || e.message}${errors ? `\n${errors}` : ''}`);
   }
   return {
     url: (sub) => base + (sub ? 'demo/' : ''),

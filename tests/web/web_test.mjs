@@ -490,7 +490,13 @@ try {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlo-hosts-'));
     try {
       for (const name of Object.keys(hosts)) {
-        const host = await serveStock(hosts, name, site, work);
+        let host;
+        try {
+          host = await serveStock(hosts, name, site, work);
+        } catch (e) {
+          fail(e.message);
+          continue;
+        }
         try {
           for (const sub of [false, true]) {
             const what = `${name}${sub ? ', the site under /demo/' : ''}`;
