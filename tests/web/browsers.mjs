@@ -208,7 +208,8 @@ export const LINKS = [
 
 // Milliseconds from navigation to the page's first picture over a link, in Chromium (the only
 // browser that emulates one): cold, in a new browser with an empty cache, then warm, a second
-// visit in the same browser; and what the loading state said midway.
+// visit in the same browser; what the loading state said midway; and what a screen reader heard
+// over the cold visit.
 export async function firstPictureOverLink(kind, url, view, link) {
   const browser = await kind.launch();
   try {
@@ -217,6 +218,18 @@ export async function firstPictureOverLink(kind, url, view, link) {
     const client = await page.createCDPSession();
     await client.send('Network.enable');
     await client.send('Network.emulateNetworkConditions', { offline: false, ...link });
+    // What a screen reader would hear: each change of a live region's text, in order.
+    await page.evaluateOnNewDocument(() => {
+      window.vexloHeard = [];
+      new MutationObserver((records) => {
+        for (const r of records) {
+          const node = r.target.nodeType === 1 ? r.target : r.target.parentElement;
+          const live = node?.closest('[aria-live], [role=status], [role=alert]');
+          const text = live?.textContent;
+          if (text && !live.hidden && window.vexloHeard.at(-1) !== text) window.vexloHeard.push(text);
+        }
+      }).observe(document, { subtree: true, childList: true, characterData: true });
+    });
     const visit = async () => {
       await page.goto(url, { waitUntil: 'domcontentloaded' });
       return firstPicture(page, 120000);
@@ -229,8 +242,9 @@ export async function firstPictureOverLink(kind, url, view, link) {
     })();
     const cold = await visit();
     await watching;
+    const heard = await page.evaluate(() => window.vexloHeard);
     const warm = await visit();
-    return { cold, warm, midway };
+    return { cold, warm, midway, heard };
   } finally {
     await browser.close();
   }

@@ -659,6 +659,13 @@ try {
                   `(target 1000); a third of the way the page said "${r.midway}"`);
       if (link === LINKS[1] && !/^Loading the emulator: \d+\.\d of \d+\.\d MB$/.test(r.midway ?? ''))
         fail(`over ${link.name}, the page shows no progress while loading: "${r.midway}"`);
+      // At a person's pace: the tenths of the download and a few words more, not every chunk.
+      const progress = r.heard.filter((t) => /Loading the emulator/.test(t));
+      console.log(`over ${link.name}, a screen reader heard ${r.heard.length} announcements: ` +
+                  `${r.heard.slice(0, 3).join(' / ')} ...`);
+      if (progress.length > 12 || r.heard.length > 20)
+        fail(`over ${link.name}, a screen reader hears ${r.heard.length} announcements ` +
+             `(${progress.length} of progress): ${r.heard.slice(0, 6).join(' / ')} ...`);
     }
 
     // A download that stalls is said to, and one that fails says so in place of the screens.
@@ -677,10 +684,35 @@ try {
     else console.log(`a stalled download: "${stalled}"`);
     for (const requestId of held)
       await client.send('Fetch.failRequest', { requestId, errorReason: 'ConnectionReset' }).catch(() => {});
-    const failed = await text('message', 'could not be downloaded', 10000);
-    if (!failed) fail('a download that fails is not said to have failed');
-    else console.log(`a failed download: "${failed}"`);
+    const failed = await text('message', 'broke off at .* check the connection', SHOWN);
+    if (!failed) fail('a download that breaks off is not said to have, as the connection\'s fault');
+    else console.log(`a download broken off: "${failed}"`);
     await page.close();
+
+    // The server's faults, said as its own: a core it does not have, and one that is damaged.
+    for (const [how, answer, said] of [
+      ['a core the server does not have', { responseCode: 404 }, 'does not have .*HTTP 404.*site is incomplete'],
+      ['a damaged core', { responseCode: 200, body: Buffer.from('not a module').toString('base64') },
+       'arrived damaged.*broken copy'],
+    ]) {
+      const p = await plainPage(browser);
+      const c = await p.createCDPSession();
+      c.on('Fetch.requestPaused', (e) => {
+        c.send('Fetch.fulfillRequest', { requestId: e.requestId, responseHeaders: [], ...answer }).catch(() => {});
+      });
+      await c.send('Fetch.enable', { patterns: [{ urlPattern: '*.wasm' }] });
+      await p.goto(url, { waitUntil: 'load' });
+      const told = await p.waitForFunction((pattern) => {
+        const e = document.getElementById('message');
+        return !e.hidden && new RegExp(pattern).test(e.textContent) && e.textContent;
+      }, { timeout: SHOWN, polling: 200 }, said).then((h) => h.jsonValue()).catch(() => null);
+      if (!told) {
+        const shown = await p.evaluate(() => document.getElementById('message').textContent);
+        fail(`${how}: the page says "${shown}"`);
+      } else if (/\.\s*\./.test(told)) fail(`${how}: "${told}" doubles its full stop`);
+      else console.log(`${how}: "${told}"`);
+      await p.close();
+    }
   }
 
   // Where the emulator cannot run, the page says why in plain words beside the two pictures, in

@@ -21,6 +21,7 @@ const message = document.getElementById('message');
 const loading = document.getElementById('loading');
 const loadingText = document.getElementById('loading-text');
 const loadingBar = document.getElementById('loading-bar');
+const loadingSaid = document.getElementById('loading-said');
 const intro = document.getElementById('intro');
 const renderingName = document.getElementById('rendering');
 const buttons = { L: document.getElementById('button-l'), R: document.getElementById('button-r') };
@@ -293,11 +294,28 @@ function pollControllers() {
 const stats = { frames: 0, framesAt: performance.now(), presses: [], slow: null, firstPicture: null };
 window.vexlo = stats;
 
-// How far the download is, in place of the screens.
+// How far the download is, in place of the screens: the figures change as the bytes come, and a
+// screen reader hears only `said` (#loading-said), at a person's pace: every tenth, or the stall
+// once.
 const MB = (bytes) => (bytes / 1e6).toFixed(1);
-function showLoading(text, fraction) {
+function showLoading(text, fraction, said) {
   loadingText.textContent = text;
   if (fraction !== undefined) loadingBar.value = fraction;
+  if (said !== undefined && loadingSaid.textContent !== said) loadingSaid.textContent = said;
+}
+
+// Why a download failed, in words that say whose fault it is and what to do: a status other than
+// 200 or a file that is not what it should be is the server's, anything else the connection's.
+// A Said's message is ready to show.
+class Said extends Error {}
+function downloadProblem(what, e, received, total) {
+  if (e instanceof Said) return e;
+  if (e instanceof WebAssembly.CompileError)
+    return new Said(
+      `The emulator's file ${what} arrived damaged: it is not the WebAssembly it should be. ` +
+      'The server holds a broken copy: whoever runs the site must copy it again.');
+  return new Said(`The download of the emulator broke off at ${MB(received)} of ${MB(total)} MB: ` +
+                  'check the connection, then reload the page.');
 }
 
 // The core, compiled while it arrives, its bytes counted for the progress shown; and the ROM.
@@ -305,22 +323,34 @@ async function downloadCore() {
   const link = document.getElementById('core');
   const total = Number(link.dataset.bytes);
   let received = 0, lastByte = performance.now(), done = false;
-  const progress = () => showLoading(`Loading the emulator: ${MB(received)} of ${MB(total)} MB`,
-                                     Math.min(1, received / total));
+  const progress = () => {
+    const fraction = Math.min(1, received / total);
+    showLoading(`Loading the emulator: ${MB(received)} of ${MB(total)} MB`, fraction,
+                `Loading the emulator: ${10 * Math.floor(10 * fraction)} %`);
+  };
   const watch = setInterval(() => {
     if (done || stopped) return clearInterval(watch);
     const still = performance.now() - lastByte;
     if (still >= STALL_MS)
       showLoading(`The download has stalled at ${MB(received)} of ${MB(total)} MB, no data for ` +
-                  `${Math.round(still / 1000)} s. Check the connection, or reload the page.`);
+                  `${Math.round(still / 1000)} s. Check the connection, or reload the page.`,
+                  undefined, 'The download has stalled. Check the connection, or reload the page.');
   }, 1000);
+  const name = (url) => new URL(url, location.href).pathname.split('/').pop();
   try {
     const fetched = (url) => fetch(url).then((r) => {
-      if (!r.ok) throw new Error(`${url} answered HTTP ${r.status}`);
-      return r;
+      if (r.ok) return r;
+      throw new Said(r.status === 404 || r.status === 410
+        ? `The server does not have the emulator's file ${name(url)} (HTTP ${r.status}): the ` +
+          'site is incomplete. Whoever runs it must copy the whole site again.'
+        : `The server failed to send the emulator's file ${name(url)} (HTTP ${r.status}): try ` +
+          'again later, or tell whoever runs the site.');
     });
     const romBytes = fetched(document.getElementById('rom').href).then((r) => r.arrayBuffer());
-    const response = await fetched(link.href);
+    // Awaited only once the core has come; a failure of its own is never left unheard meanwhile.
+    romBytes.catch(() => {});
+    const said = (url) => (e) => { throw downloadProblem(name(url), e, received, total); };
+    const response = await fetched(link.href).catch(said(link.href));
     progress();
     const counted = response.body.pipeThrough(new TransformStream({
       transform(chunk, controller) {
@@ -331,8 +361,9 @@ async function downloadCore() {
       },
     }));
     const module = await WebAssembly.compileStreaming(
-      new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }));
-    const rom = await romBytes;
+      new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }))
+      .catch(said(link.href));
+    const rom = await romBytes.catch(said(document.getElementById('rom').href));
     showLoading('Starting the emulator…', 1);
     return { module, rom };
   } finally {
@@ -350,10 +381,7 @@ function start() {
   emulator.postMessage({ glue: document.getElementById('core').dataset.glue });
   core.then(({ module, rom }) => {
     if (!stopped) emulator.postMessage({ module, rom }, [rom]);
-  }, (e) => {
-    showProblem(`The emulator could not be downloaded: ${e.message}. Check the connection, ` +
-                'then reload the page.');
-  });
+  }, (e) => showProblem(e.message));
   emulator.onmessage = ({ data }) => {
     if (stopped) return;
     if (data.type === 'frame') {
