@@ -689,19 +689,38 @@ try {
     else console.log(`a download broken off: "${failed}"`);
     await page.close();
 
-    // The server's faults, said as its own: a core it does not have, and one that is damaged.
-    for (const [how, answer, said] of [
-      ['a core the server does not have', { responseCode: 404 }, 'does not have .*HTTP 404.*site is incomplete'],
-      ['a damaged core', { responseCode: 200, body: Buffer.from('not a module').toString('base64') },
-       'arrived damaged.*broken copy'],
+    // The server's faults, said as its own, with a way to try again: a core it does not have,
+    // one that is no module, one with its last byte flipped (still a valid module) and a ROM
+    // with one; a core damaged only once (as in a cache, then mended on the server) boots.
+    const file = (dir, pattern) =>
+      fs.readFileSync(path.join(dir, fs.readdirSync(dir).find((f) => pattern.test(f))));
+    const flipped = (bytes) => { const b = Buffer.from(bytes); b[b.length - 1] ^= 0x01; return b; };
+    const body = (bytes) => ({ responseCode: 200, body: Buffer.from(bytes).toString('base64') });
+    const core = file(path.join(site, 'core'), /^melonds_libretro\.[0-9a-f]{16}\.wasm$/);
+    const rom = file(site, /^vexlo\.[0-9a-f]{16}\.nds$/);
+    for (const [how, pattern, answers, said] of [
+      ['a core the server does not have', '*.wasm', [{ responseCode: 404 }], 'does not have .*HTTP 404.*site is incomplete'],
+      ['a core that is no module', '*.wasm', [body('not a module')], 'arrived damaged.*broken copy'],
+      ['a core with a byte flipped', '*.wasm', [body(flipped(core))], 'arrived damaged.*broken copy'],
+      ['a ROM with a byte flipped', '*.nds', [body(flipped(rom))], 'vexlo\\.[0-9a-f]+\\.nds arrived damaged'],
+      ['a core damaged once, then whole', '*.wasm', [body(flipped(core)), null], null],
     ]) {
       const p = await plainPage(browser);
       const c = await p.createCDPSession();
+      let asked = 0;
       c.on('Fetch.requestPaused', (e) => {
-        c.send('Fetch.fulfillRequest', { requestId: e.requestId, responseHeaders: [], ...answer }).catch(() => {});
+        const answer = answers[Math.min(asked++, answers.length - 1)];
+        (answer ? c.send('Fetch.fulfillRequest', { requestId: e.requestId, responseHeaders: [], ...answer })
+                : c.send('Fetch.continueRequest', { requestId: e.requestId })).catch(() => {});
       });
-      await c.send('Fetch.enable', { patterns: [{ urlPattern: '*.wasm' }] });
+      await c.send('Fetch.enable', { patterns: [{ urlPattern: pattern }] });
       await p.goto(url, { waitUntil: 'load' });
+      if (!said) {
+        await firstPicture(p).then(() => console.log(`${how}: boots`))
+          .catch(() => fail(`${how}: no picture (it was asked for ${asked} times)`));
+        await p.close();
+        continue;
+      }
       const told = await p.waitForFunction((pattern) => {
         const e = document.getElementById('message');
         return !e.hidden && new RegExp(pattern).test(e.textContent) && e.textContent;
@@ -710,6 +729,7 @@ try {
         const shown = await p.evaluate(() => document.getElementById('message').textContent);
         fail(`${how}: the page says "${shown}"`);
       } else if (/\.\s*\./.test(told)) fail(`${how}: "${told}" doubles its full stop`);
+      else if (!(await p.$('#message #retry'))) fail(`${how}: no way to try again`);
       else console.log(`${how}: "${told}"`);
       await p.close();
     }

@@ -48,7 +48,10 @@ for f in "$top/tools/facts/console.mjs" "$top/tools/machine/browser-standins.mjs
     put "$f"
 done
 style=$name
+digest() { sha256sum "$1" | cut -d' ' -f1; }
 sed -f "$renames" -e "s/@CORE_WASM_BYTES@/$(stat -c %s "$melonds/core/melonds_libretro.wasm")/g" \
+    -e "s/@CORE_WASM_SHA256@/$(digest "$melonds/core/melonds_libretro.wasm")/g" \
+    -e "s/@ROM_SHA256@/$(digest "$rom")/g" \
     -e "s/@SCREEN_WIDTH@/$SCREEN_WIDTH/g" -e "s/@FRAME_HEIGHT@/$((2 * SCREEN_HEIGHT))/g" \
     "$here/index.html" >"$dest.new/index.html"
 # Every name the page uses must be one put here: a reference left plain would be a 404.

@@ -35,6 +35,13 @@ function showProblem(text) {
   stopped = true;
   emulator?.terminate();
   message.textContent = text;
+  // Every problem may have passed by the next try: the connection back, the host mended.
+  const retry = document.createElement('button');
+  retry.type = 'button';
+  retry.id = 'retry';
+  retry.textContent = 'Try again';
+  retry.addEventListener('click', () => location.reload());
+  message.append(' ', retry);
   message.hidden = false;
   canvas.hidden = true;
   loading.hidden = true;
@@ -310,17 +317,43 @@ function showLoading(text, fraction, said) {
 class Said extends Error {}
 function downloadProblem(what, e, received, total) {
   if (e instanceof Said) return e;
-  if (e instanceof WebAssembly.CompileError)
-    return new Said(
-      `The emulator's file ${what} arrived damaged: it is not the WebAssembly it should be. ` +
-      'The server holds a broken copy: whoever runs the site must copy it again.');
+  if (e instanceof WebAssembly.CompileError) return damaged(what);
   return new Said(`The download of the emulator broke off at ${MB(received)} of ${MB(total)} MB: ` +
-                  'check the connection, then reload the page.');
+                  'check the connection, then try again.');
+}
+// A file whose bytes are not the ones the site was built with (a flipped byte may still make a
+// valid module), or a core that does not compile: from the cache, it is fetched once more from
+// the server itself, which also mends the cache, before the page says so.
+class Damaged extends Said {}
+const damaged = (what) => new Damaged(
+  `The emulator's file ${what} arrived damaged: it is not the one this site was built with. The ` +
+  'server holds a broken copy: whoever runs the site must copy it again.');
+
+// The SHA-256 of bytes in hex, where the browser offers it (a page of a secure origin: https or
+// this machine); elsewhere null, and the bytes go unchecked.
+async function sha256(bytes) {
+  if (!globalThis.crypto?.subtle) return null;
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  return [...digest].map((b) => b.toString(16).padStart(2, '0')).join('');
+}
+async function check(bytes, element, what) {
+  const digest = await sha256(bytes);
+  if (digest !== null && digest !== element.dataset.sha256) throw damaged(what);
 }
 
-// The core, compiled while it arrives, its bytes counted for the progress shown; and the ROM.
-async function downloadCore() {
-  const link = document.getElementById('core');
+// The core, compiled while it arrives, its bytes counted for the progress shown, and the ROM,
+// each checked against the digest the site was built with. cache is fetch()'s: 'reload' asks the
+// server itself and puts what it sends in the cache.
+async function downloadCore(cache = 'default') {
+  try {
+    return await downloadOnce(cache);
+  } catch (e) {
+    if (e instanceof Damaged && cache !== 'reload' && !stopped) return downloadCore('reload');
+    throw e;
+  }
+}
+async function downloadOnce(cache) {
+  const link = document.getElementById('core'), romLink = document.getElementById('rom');
   const total = Number(link.dataset.bytes);
   let received = 0, lastByte = performance.now(), done = false;
   const progress = () => {
@@ -338,7 +371,7 @@ async function downloadCore() {
   }, 1000);
   const name = (url) => new URL(url, location.href).pathname.split('/').pop();
   try {
-    const fetched = (url) => fetch(url).then((r) => {
+    const fetched = (url) => fetch(url, { cache }).then((r) => {
       if (r.ok) return r;
       throw new Said(r.status === 404 || r.status === 410
         ? `The server does not have the emulator's file ${name(url)} (HTTP ${r.status}): the ` +
@@ -346,16 +379,18 @@ async function downloadCore() {
         : `The server failed to send the emulator's file ${name(url)} (HTTP ${r.status}): try ` +
           'again later, or tell whoever runs the site.');
     });
-    const romBytes = fetched(document.getElementById('rom').href).then((r) => r.arrayBuffer());
+    const romBytes = fetched(romLink.href).then((r) => r.arrayBuffer());
     // Awaited only once the core has come; a failure of its own is never left unheard meanwhile.
     romBytes.catch(() => {});
     const said = (url) => (e) => { throw downloadProblem(name(url), e, received, total); };
     const response = await fetched(link.href).catch(said(link.href));
     progress();
+    const chunks = [];
     const counted = response.body.pipeThrough(new TransformStream({
       transform(chunk, controller) {
         received += chunk.byteLength;
         lastByte = performance.now();
+        chunks.push(chunk);
         progress();
         controller.enqueue(chunk);
       },
@@ -363,7 +398,9 @@ async function downloadCore() {
     const module = await WebAssembly.compileStreaming(
       new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }))
       .catch(said(link.href));
-    const rom = await romBytes.catch(said(document.getElementById('rom').href));
+    await check(await new Blob(chunks).arrayBuffer(), link, name(link.href));
+    const rom = await romBytes.catch(said(romLink.href));
+    await check(rom, romLink, name(romLink.href));
     showLoading('Starting the emulator…', 1);
     return { module, rom };
   } finally {
