@@ -22,7 +22,9 @@ import { serveStock, stockHosts } from './stock_hosts.mjs';
 // The screen's size, as the page has it too.
 import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console.mjs';
 
-const [browserName, site, modules, picturesDir, serveScript] = process.argv.slice(2);
+// Absolute: the stock hosts' links and nginx's paths are made from them.
+const [browserName, site, modules, picturesDir, serveScript] =
+  process.argv.slice(2).map((a, i) => (i === 0 || a === undefined ? a : path.resolve(a)));
 const { PNG } = createRequire(path.resolve(modules, 'x.js'))('pngjs');
 
 const SKIP = 77;
@@ -71,6 +73,7 @@ if (!chosen) {
 async function screensBox(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById('screens');
+    if (!canvas) return { problem: `this is not the page: "${document.title || document.body?.textContent.slice(0, 80)}"` };
     if (canvas.hidden) return { problem: document.getElementById('message').textContent };
     const r = canvas.getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height,
@@ -191,6 +194,13 @@ async function checkLayout(page, what) {
         found.push(`the text overlaps #${id}`);
     }
     if (!/L.*R/s.test(document.getElementById('intro').textContent)) found.push('the text does not say what to press');
+    // The text is the page's own, clickable and selectable: nothing lies over its heading, its
+    // lines or its link.
+    for (const e of document.querySelectorAll('#intro h1, #intro p, #intro a')) {
+      const r = e.getBoundingClientRect();
+      const top = document.elementFromPoint(r.left + Math.min(8, r.width / 2), r.top + r.height / 2);
+      if (!e.contains(top)) found.push(`${top?.id ? `#${top.id}` : top?.tagName} lies over the text "${e.textContent.trim().slice(0, 20)}"`);
+    }
     // A scroll bar in the first view would take a scale step from the screens.
     if (document.documentElement.clientWidth !== window.innerWidth) found.push('the first view has a scroll bar');
     if (window.scrollY !== 0 || window.scrollX !== 0) found.push('the page is scrolled');
