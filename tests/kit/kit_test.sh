@@ -33,15 +33,9 @@ if [ -x "$top/build/host/vexlo-pack" ]; then
         fail "without VEXLO_PACK the kit found the packer at '$found', not in $top/build/host"
 fi
 
-# A new icon makes a new ROM: the icon is one of what the ROM is built from.
-python3 - "$work/fill/icon.png" <<'PY'
-import struct, sys, zlib
-def chunk(kind, data):
-    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-rows = b"".join(b"\0" + bytes([0, 200, 0]) * 32 for _ in range(32))
-open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 32, 32, 8, 2, 0, 0, 0))
-                              + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-PY
+# A new icon makes a new ROM: the icon is one of what the ROM is built from. The demo's own icon,
+# as --info writes it, is the new one.
+"$pack" --info "$demo" --icon-png "$work/fill/icon.png" >/dev/null
 cp "$work/build/fill.nds" "$work/before-icon.nds"
 cmake --build "$work/build" >"$work/log" 2>&1 || fail "building after a new icon: $(tail -n 20 "$work/log")"
 ! cmp -s "$work/build/fill.nds" "$work/before-icon.nds" || fail "a new icon did not rebuild the ROM"

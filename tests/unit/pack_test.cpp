@@ -60,6 +60,18 @@ std::vector<uint8_t> elf(uint32_t entry,
     return out;
 }
 
+// The packer run on two small raw binaries in dir (written there), into dir/out.nds, with more
+// arguments after them.
+ProcessResult packSmall(const TempDir& dir, const std::vector<std::string>& more) {
+    writeFile(dir.file("arm9.bin"), std::vector<uint8_t>(16, 0x99));
+    writeFile(dir.file("arm7.bin"), std::vector<uint8_t>(8, 0x77));
+    std::vector<std::string> args = {
+        kPack, "--arm9",           dir.file("arm9.bin"), "--arm7", dir.file("arm7.bin"),
+        "-o",  dir.file("out.nds")};
+    args.insert(args.end(), more.begin(), more.end());
+    return runProcess(args);
+}
+
 TEST(Crc16, HasTheModbusCheckValue) {
     const std::string check = "123456789";
     EXPECT_EQ(crc16Modbus(reinterpret_cast<const uint8_t*>(check.data()), check.size()), 0x4B37);
@@ -67,11 +79,7 @@ TEST(Crc16, HasTheModbusCheckValue) {
 
 TEST(PackedRom, HasTheHeaderOfItsInputs) {
     TempDir dir;
-    writeFile(dir.file("arm9.bin"), std::vector<uint8_t>(16, 0x99));
-    writeFile(dir.file("arm7.bin"), std::vector<uint8_t>(8, 0x77));
-    const ProcessResult r =
-        runProcess({kPack, "--arm9", dir.file("arm9.bin"), "--arm7", dir.file("arm7.bin"), "-o",
-                    dir.file("out.nds"), "--title", "Vexlo demo"});
+    const ProcessResult r = packSmall(dir, {"--title", "Vexlo demo"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<uint8_t> rom = readRegularFile(dir.file("out.nds"), "ROM");
     ASSERT_EQ(rom.size(), 0x9C00u) << "the icon/title block at 0x9200, padded to 0xA00 bytes";
@@ -229,11 +237,7 @@ TEST(ProgramImages, RefuseASegmentPastTheEndOfTheFile) {
 // The header's title at its longest, 12 characters, is taken whole (as capitals).
 TEST(PackedRom, TakesATitleOfTwelveCharacters) {
     TempDir dir;
-    writeFile(dir.file("arm9.bin"), std::vector<uint8_t>(16, 0x99));
-    writeFile(dir.file("arm7.bin"), std::vector<uint8_t>(8, 0x77));
-    const ProcessResult r =
-        runProcess({kPack, "--arm9", dir.file("arm9.bin"), "--arm7", dir.file("arm7.bin"), "-o",
-                    dir.file("out.nds"), "--title", "Twelve chars"});
+    const ProcessResult r = packSmall(dir, {"--title", "Twelve chars"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<uint8_t> rom = readRegularFile(dir.file("out.nds"), "ROM");
     EXPECT_EQ(std::string(rom.begin(), rom.begin() + 12), "TWELVE CHARS");
@@ -249,12 +253,7 @@ TEST(PackedRom, CapacityCoversTheFile) {
 
 TEST(PackedRom, CarriesTheGameCodeGivenAndRefusesOneAMenuCannotShow) {
     TempDir dir;
-    writeFile(dir.file("arm9.bin"), std::vector<uint8_t>(16, 0x99));
-    writeFile(dir.file("arm7.bin"), std::vector<uint8_t>(8, 0x77));
-    auto pack = [&](const std::string& code) {
-        return runProcess({kPack, "--arm9", dir.file("arm9.bin"), "--arm7", dir.file("arm7.bin"),
-                           "-o", dir.file("out.nds"), "--game-code", code});
-    };
+    auto pack = [&](const std::string& code) { return packSmall(dir, {"--game-code", code}); };
     const ProcessResult r = pack("HF1A");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<uint8_t> rom = readRegularFile(dir.file("out.nds"), "ROM");

@@ -39,21 +39,38 @@ export async function waitForServer(url) {
   throw new Error(`nothing answers at ${url} within a minute (${last})`);
 }
 
-// The site served until stop(); log() is the last of what the server said.
-export async function serveSite(serveScript, site) {
-  const port = await freePort();
-  const server = spawn('python3', [serveScript, site], { env: { ...process.env, PORT: String(port) },
-                                                    stdio: ['ignore', 'ignore', 'pipe'] });
+// A server started as `command args` (env added to ours) in a process group of its own, so that
+// its own children (nginx's workers) end with it, once it answers at url; stop() ends it all and
+// resolves once it has, log() is the last of what it said.
+export async function startServer(command, args, url, { env = {}, name = command } = {}) {
+  const child = spawn(command, args, { env: { ...process.env, ...env },
+                                       stdio: ['ignore', 'pipe', 'pipe'], detached: true });
   let log = '';
-  server.stderr.on('data', (d) => { log = (log + d).slice(-20000); });
-  const url = `http://127.0.0.1:${port}/`;
+  for (const stream of [child.stdout, child.stderr])
+    stream.on('data', (d) => { log = (log + d).slice(-20000); });
+  const closed = new Promise((resolve) => child.on('close', resolve));
+  const stop = () => {
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch {}
+    return closed;
+  };
   try {
     await waitForServer(url);
   } catch (e) {
-    server.kill();
-    throw e;
+    await stop();
+    throw new Error(`${name} does not answer: ${log.slice(-2000) || e.message}`);
   }
-  return { url, stop: () => server.kill(), log: () => log };
+  return { stop, log: () => log };
+}
+
+// The site served by tools/web/serve.py until stop().
+export async function serveSite(serveScript, site) {
+  const port = await freePort();
+  const url = `http://127.0.0.1:${port}/`;
+  const server = await startServer('python3', [serveScript, site], url,
+                                   { env: { PORT: String(port) }, name: 'serve.py' });
+  return { url, ...server };
 }
 
 function findOnPath(names) {

@@ -3,10 +3,9 @@
 // the package, unpacked into the build by tools/setup/debian-fetch.sh, never installed as a
 // service). Each serves the site at its root and under /demo/, on a free port of 127.0.0.1, as a
 // child of the test, until stop().
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { freePort, waitForServer } from './browsers.mjs';
+import { freePort, startServer } from './browsers.mjs';
 
 // Debian's nginx.conf as the package ships it, with only what a user's own process must change:
 // no user to switch to, its pid, logs and temporary files in the test's folder, no modules, and
@@ -64,30 +63,16 @@ export async function serveStock(hosts, name, site, work) {
   const own = fs.mkdtempSync(path.join(work, 'host-'));
   const port = await freePort();
   const [command, args] = hosts[name](tree, port, site, own);
-  let log = '';
-  // A process group of its own: nginx's workers end with it.
-  const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], detached: true });
-  const end = () => { try { process.kill(-child.pid, 'SIGKILL'); } catch {} };
-  const closed = new Promise((resolve) => child.on('close', resolve));
-  for (const stream of [child.stdout, child.stderr])
-    stream.on('data', (d) => { log = (log + d).slice(-4000); });
   const base = `http://127.0.0.1:${port}/`;
+  let server;
   try {
-    await waitForServer(base);
+    server = await startServer(command, args, base, { name });
   } catch (e) {
-    end();
     let errors = '';
     try {
       errors = fs.readFileSync(path.join(own, 'error.log'), 'utf8').slice(-2000);
     } catch {}
-    throw new Error(`${name} does not answer: ${log || e.message}${errors ? `\n${errors}` : ''}`);
+    throw new Error(`${e.message}${errors ? `\n${errors}` : ''}`);
   }
-  return {
-    url: (sub) => base + (sub ? 'demo/' : ''),
-    log: () => log,
-    stop: () => {
-      end();
-      return closed;
-    },
-  };
+  return { url: (sub) => base + (sub ? 'demo/' : ''), ...server };
 }

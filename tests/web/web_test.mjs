@@ -138,6 +138,14 @@ async function mismatch(page, picture) {
   return { bad, first, scale: k, arrangement: box.arrangement };
 }
 
+// The text of the element id once it is shown and matches pattern, within timeout ms, or null.
+function shownText(page, id, pattern, timeout) {
+  return page.waitForFunction((i, p) => {
+    const e = document.getElementById(i);
+    return !e.hidden && new RegExp(p).test(e.textContent) && e.textContent;
+  }, { timeout, polling: 200 }, id, pattern).then((h) => h.jsonValue()).catch(() => null);
+}
+
 // How long a picture or a name that follows a press, a resize or a click may take to show: a few
 // frames on any machine, and the bound only there so that one never shown fails (a loaded
 // machine has taken seconds).
@@ -685,16 +693,12 @@ try {
     client.on('Fetch.requestPaused', (e) => held.push(e.requestId));
     await client.send('Fetch.enable', { patterns: [{ urlPattern: '*.wasm' }] });
     await page.goto(url, { waitUntil: 'load' });
-    const text = (id, pattern, timeout) => page.waitForFunction((i, p) => {
-      const e = document.getElementById(i);
-      return !e.hidden && new RegExp(p).test(e.textContent) && e.textContent;
-    }, { timeout, polling: 200 }, id, pattern).then((h) => h.jsonValue()).catch(() => null);
-    const stalled = await text('loading-text', 'stalled', 20000);
+    const stalled = await shownText(page, 'loading-text', 'stalled', 20000);
     if (!stalled) fail('a download that brings nothing is never said to have stalled');
     else console.log(`a stalled download: "${stalled}"`);
     for (const requestId of held)
       await client.send('Fetch.failRequest', { requestId, errorReason: 'ConnectionReset' }).catch(() => {});
-    const failed = await text('message', 'broke off at .* check the connection', SHOWN);
+    const failed = await shownText(page, 'message', 'broke off at .* check the connection', SHOWN);
     if (!failed) fail('a download that breaks off is not said to have, as the connection\'s fault');
     else console.log(`a download broken off: "${failed}"`);
     await page.close();
@@ -731,10 +735,7 @@ try {
         await p.close();
         continue;
       }
-      const told = await p.waitForFunction((pattern) => {
-        const e = document.getElementById('message');
-        return !e.hidden && new RegExp(pattern).test(e.textContent) && e.textContent;
-      }, { timeout: SHOWN, polling: 200 }, said).then((h) => h.jsonValue()).catch(() => null);
+      const told = await shownText(p, 'message', said, SHOWN);
       if (!told) {
         const shown = await p.evaluate(() => document.getElementById('message').textContent);
         fail(`${how}: the page says "${shown}"`);
