@@ -22,7 +22,7 @@ fail() { echo "FAIL: $*"; sed 's/^/  viewer: /' "$work/err" 2>/dev/null; exit 1;
 start_xvfb 1024x1280 "$work" || fail "no display"
 "$viewer" --sim 2>"$work/err" >/dev/null &
 pid=$!
-timeout 60 xdotool search --sync --name '^vexlo' >/dev/null || fail "no window appeared within 60 s"
+find_window >/dev/null || fail "no window appeared within 60 s"
 for _ in $(seq 100); do
     grep -q "slower than the console" "$work/err" && break
     kill -0 "$pid" 2>/dev/null || fail "the viewer exited before it said it runs slow"

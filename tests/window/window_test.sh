@@ -66,7 +66,7 @@ view=$!
 # and replaced at start lives only a moment.
 ( for _ in $(seq 150); do xdotool search --name '^vexlo' 2>/dev/null || true; sleep 0.02; done ) >"$work/seen" &
 watch=$!
-window=$(timeout 60 xdotool search --sync --name '^vexlo' | head -n 1)
+window=$(find_window || true)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
 [ -n "$late" ] && sleep 0.5 && start_wm
 # A window manager maps the window once it has framed it: on a loaded new system that has taken

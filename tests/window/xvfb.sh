@@ -18,3 +18,15 @@ start_xvfb() {
     cat "$2/xvfb.log"
     return 1
 }
+
+# find_window: the first window whose name starts with vexlo, once there is one, within a minute.
+# A search dies of an X error (BadWindow in X_QueryTree) when a window goes away while it walks
+# the tree, as one does when a window manager frames it: that search is simply made again.
+find_window() {
+    for _ in $(seq 600); do
+        found=$(xdotool search --name '^vexlo' 2>/dev/null | head -n 1)
+        [ -n "$found" ] && echo "$found" && return 0
+        sleep 0.1
+    done
+    return 1
+}
