@@ -62,9 +62,10 @@ start_wm() {
 
 "$viewer" "$@" >"$work/view.log" 2>&1 &
 view=$!
-# Every window of the viewer's seen in its first seconds, looked for every 20 ms: a window made
-# and replaced at start lives only a moment.
-( for _ in $(seq 150); do xdotool search --name '^vexlo' 2>/dev/null || true; sleep 0.02; done ) >"$work/seen" &
+# Every window of the viewer's shown in its first seconds, looked for every 20 ms: a window shown
+# and replaced at start lives only a moment. The hidden one SDL replaces before showing it is
+# no window a user meets.
+( for _ in $(seq 150); do xdotool search --onlyvisible --name '^vexlo' 2>/dev/null || true; sleep 0.02; done ) >"$work/seen" &
 watch=$!
 window=$(find_window || true)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }

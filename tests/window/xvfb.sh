@@ -19,12 +19,14 @@ start_xvfb() {
     return 1
 }
 
-# find_window: the first window whose name starts with vexlo, once there is one, within a minute.
-# A search dies of an X error (BadWindow in X_QueryTree) when a window goes away while it walks
+# find_window: the first shown window whose name starts with vexlo, once there is one, within a
+# minute. The viewer's first window is made hidden and, on a display whose renderer wants OpenGL,
+# replaced by SDL before it is shown: a loaded machine has let a search find that one, gone a
+# moment later. Under a window manager a window is shown once framed. A search dies of an X error (BadWindow in X_QueryTree) when a window goes away while it walks
 # the tree, as one does when a window manager frames it: that search is simply made again.
 find_window() {
     for _ in $(seq 600); do
-        found=$(xdotool search --name '^vexlo' 2>/dev/null | head -n 1)
+        found=$(xdotool search --onlyvisible --name '^vexlo' 2>/dev/null | head -n 1)
         [ -n "$found" ] && echo "$found" && return 0
         sleep 0.1
     done
