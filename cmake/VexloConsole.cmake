@@ -14,7 +14,7 @@
 # what the packer takes: TITLE (the header's, at most 12 ASCII characters), BANNER_TITLE (the
 # menu's title, subtitle and maker, split by ';'), ICON (a 32x32 PNG), GAME_CODE (4 capitals or
 # digits) and LOGO (the console maker's 156 bytes, which only you can supply). The ROM is built
-# with ALL.
+# with ALL. vexlo_web (cmake/VexloWeb.cmake) makes a web page for such a ROM.
 # Every path from this file's checkout, so that another project can add it (add_subdirectory);
 # what the functions read is in the cache, for they run in the calling project's folders.
 get_filename_component(dir ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -143,4 +143,7 @@ function(vexlo_rom name)
         COMMENT "Packing ${output}"
         VERBATIM)
     add_custom_target(${name} ALL DEPENDS ${output})
+    set_target_properties(${name} PROPERTIES VEXLO_ROM_FILE ${output})
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/VexloWeb.cmake)

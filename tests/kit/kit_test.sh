@@ -4,28 +4,30 @@
 # titles and game code, then booted in both emulators with a key script: blue at first, red after
 # A. Nothing of the demo may be built. The packer is found in the checkout's build when the
 # project names none, a new icon rebuilds the ROM, and a project without C is told to enable it.
-#   kit_test.sh VEXLO_DIR PACKER VIEWER KIT_DIR DEMO_ROM
+# The example's web page (vexlo_web) is built with it and checked in Chromium (kit_page.mjs), and
+# vexlo_web refuses what it cannot make a page of.
+#   kit_test.sh VEXLO_DIR PACKER VIEWER KIT_DIR DEMO_ROM MELONDS_DIR WEB_NODE_MODULES
 set -eu
-top=$1 pack=$2 view=$3 kit=$4 demo=$5
+top=$1 pack=$2 view=$3 kit=$4 demo=$5 melonds=$6 modules=$7
 . "$top/tools/facts/console_facts.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 cp -r "$top/examples/fill" "$work/fill"
-cmake -S "$work/fill" -B "$work/build" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+cmake -S "$work/fill" -B "$work/build" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" -DVEXLO_MELONDS_DIR="$melonds" \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 ||
     fail "configuring the example: $(tail -n 20 "$work/log")"
 cmake --build "$work/build" >"$work/log" 2>&1 || fail "building the example: $(tail -n 20 "$work/log")"
 ! grep -i "warning" "$work/log" || fail "the example builds with warnings"
-roms=$(cd "$work/build" && find . -name '*.nds' | sort | tr '\n' ' ')
+roms=$(cd "$work/build" && find . -path ./web -prune -o -name '*.nds' -print | sort | tr '\n' ' ')
 [ "$roms" = "./fill.nds " ] || fail "the example's build made other ROMs than fill.nds: $roms"
 ! ninja -C "$work/build" -t targets all | grep -E '^(vexlo|vexlo-main|rom|demo-programs)[.:]' ||
     fail "the example's build has targets of the demo"
 
 # The packer found where the docs say, in the checkout's build, when the project names none.
 if [ -x "$top/build/host/vexlo-pack" ]; then
-    cmake -S "$work/fill" -B "$work/build-found" -G Ninja -DVEXLO_DIR="$top" \
+    cmake -S "$work/fill" -B "$work/build-found" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_MELONDS_DIR="$melonds" \
         -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 ||
         fail "configuring the example without VEXLO_PACK: $(tail -n 20 "$work/log")"
     found=$(sed -n 's/^VEXLO_PACK:[A-Z]*=//p' "$work/build-found/CMakeCache.txt")
@@ -50,7 +52,7 @@ cp -r "$work/fill" "$work/fill-no-c"
 mv "$work/fill-no-c/main.c" "$work/fill-no-c/main.cpp"
 sed -i -e 's/LANGUAGES C)/LANGUAGES CXX)/' -e 's/(fill main.c)/(fill main.cpp)/' \
     "$work/fill-no-c/CMakeLists.txt"
-if cmake -S "$work/fill-no-c" -B "$work/build-no-c" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+if cmake -S "$work/fill-no-c" -B "$work/build-no-c" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" -DVEXLO_MELONDS_DIR="$melonds" \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1; then
     fail "a project without C configured"
 fi
@@ -62,7 +64,7 @@ cp -r "$work/fill" "$work/fill-cxx"
 mv "$work/fill-cxx/main.c" "$work/fill-cxx/main.cpp"
 sed -i -e 's/LANGUAGES C)/LANGUAGES C CXX)/' -e 's/(fill main.c)/(fill main.cpp)/' \
     "$work/fill-cxx/CMakeLists.txt"
-cmake -S "$work/fill-cxx" -B "$work/build-cxx" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+cmake -S "$work/fill-cxx" -B "$work/build-cxx" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" -DVEXLO_MELONDS_DIR="$melonds" \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
     cmake --build "$work/build-cxx" >"$work/log" 2>&1 ||
     fail "building the example as C++: $(tail -n 20 "$work/log")"
@@ -119,4 +121,32 @@ for rom in build/fill.nds build-cxx/fill.nds hand.nds cxx.nds; do
         lower_is "$out-a.raw" $red || fail "$rom on $machine is not red after A"
     done
 done
-echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME"
+# The example's web page, built with it: the program's own words and keys, run in a browser.
+[ -f "$work/build/web/index.html" ] || fail "the example's build made no web page in build/web"
+grep -q 'rom\.[0-9a-f]*\.nds' "$work/build/web/index.html" || fail "the example's page has no ROM"
+cmp -s "$work/build/fill.nds" "$(ls "$work"/build/web/rom.*.nds)" || fail "the page's ROM is not fill.nds"
+if [ -d "$modules" ]; then
+    node "$top/tests/web/kit_page.mjs" "$work/build/web" "$modules" "$top/tools/web/serve.py" \
+        "fill: one colour on a Nintendo DS" >"$work/page.log" 2>&1 ||
+        [ $? -eq 77 ] || fail "the example's page: $(grep -v '" [0-9]* -$' "$work/page.log" | tail -n 20)"
+    grep -v '" [0-9]* -$' "$work/page.log"
+fi
+
+# What vexlo_web cannot make a page of is refused at configure time, saying why.
+cp -r "$top/examples/fill" "$work/fill-web"
+for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named twice" \
+    "ROM fill-rom|ROM fill|is not made by vexlo_rom" "ROM fill-rom|ROM nothing|is no target" \
+    "KEYS A)|)|ROM, TITLE and KEYS are required"; do
+    from=${case%%|*} rest=${case#*|}
+    to=${rest%%|*} said=${rest#*|}
+    sed "/^vexlo_web/,\$ s/$from/$to/" "$top/examples/fill/CMakeLists.txt" >"$work/fill-web/CMakeLists.txt"
+    rm -rf "$work/build-web"
+    if cmake -S "$work/fill-web" -B "$work/build-web" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+        -DVEXLO_MELONDS_DIR="$melonds" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" \
+        >"$work/log" 2>&1; then
+        fail "vexlo_web with '$to' for '$from' configured"
+    fi
+    grep -q -F "$said" "$work/log" || fail "vexlo_web with '$to' said: $(tail -n 20 "$work/log")"
+done
+
+echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser"

@@ -52,7 +52,11 @@ const views = [
   { name: 'laptop at ratio 3', width: 1280, height: 720, deviceScaleFactor: 3, scale: 7 },
   { name: 'small window', width: 1030, height: 700, deviceScaleFactor: 1, scale: 2 },
   { name: 'phone upright', width: 390, height: 844, deviceScaleFactor: 3, phone: true, scale: 4 },
-  { name: 'phone sideways', width: 844, height: 390, deviceScaleFactor: 3, phone: true, scale: 3 },
+  // The text folded behind its toggle: whole, it would keep the screens at scale 2.
+  { name: 'small phone upright', width: 360, height: 640, deviceScaleFactor: 3, phone: true, scale: 4,
+    folded: true },
+  { name: 'phone sideways', width: 844, height: 390, deviceScaleFactor: 3, phone: true, scale: 4,
+    folded: true },
 ];
 // Views too small for the screens at scale 1: the page scrolls to every control.
 const tinyViews = [
@@ -180,7 +184,9 @@ async function checkLayout(page, what) {
     const canvas = document.getElementById('screens');
     const c = canvas.getBoundingClientRect();
     if (!inView(c)) found.push(`the screens (${c.left},${c.top})-(${c.right},${c.bottom}) are not all in view`);
-    for (const id of ['button-l', 'button-r']) {
+    const keys = [...document.querySelectorAll('#stage button[data-key]')].map((b) => b.id);
+    if (keys.length === 0) found.push('the page has no key buttons');
+    for (const id of keys) {
       const b = document.getElementById(id).getBoundingClientRect();
       if (!inView(b)) found.push(`${id} is not in view`);
       if (b.width < 44 || b.height < 44) found.push(`${id} is ${b.width}x${b.height}, too small to tap`);
@@ -196,15 +202,16 @@ async function checkLayout(page, what) {
     // The text above the fold, over neither the screens nor the buttons.
     const t = document.getElementById('intro').getBoundingClientRect();
     if (!inView(t)) found.push(`the text (${t.left},${t.top})-(${t.right},${t.bottom}) is not all in view`);
-    for (const id of ['screens', 'button-l', 'button-r']) {
+    for (const id of ['screens', ...keys]) {
       const b = document.getElementById(id).getBoundingClientRect();
       if (b.right > t.left && b.left < t.right && b.bottom > t.top && b.top < t.bottom)
         found.push(`the text overlaps #${id}`);
     }
     if (!/L.*R/s.test(document.getElementById('intro').textContent)) found.push('the text does not say what to press');
     // The text is the page's own, clickable and selectable: nothing lies over its heading, its
-    // lines or its link.
-    for (const e of document.querySelectorAll('#intro h1, #intro p, #intro a')) {
+    // lines, its links or its controls, where they are shown (not folded away).
+    for (const e of document.querySelectorAll('#intro h1, #intro p, #intro a, #intro button')) {
+      if (!e.getClientRects().length || getComputedStyle(e).clipPath !== 'none') continue;
       const r = e.getBoundingClientRect();
       const top = document.elementFromPoint(r.left + Math.min(8, r.width / 2), r.top + r.height / 2);
       if (!e.contains(top)) found.push(`${top?.id ? `#${top.id}` : top?.tagName} lies over the text "${e.textContent.trim().slice(0, 20)}"`);
@@ -428,6 +435,8 @@ try {
       const shown = await mismatch(page, 'aliased');
       console.log(`${what}: exact, ${shown.arrangement} at scale ${shown.scale}`);
       if (shown.scale !== view.scale) fail(`${what}: scale ${shown.scale}, where ${view.scale} fits`);
+      const folded = await page.evaluate(() => document.documentElement.classList.contains('folded'));
+      if (folded !== Boolean(view.folded)) fail(`${what}: the text is ${folded ? '' : 'not '}folded`);
       await checkLayout(page, what);
       // Mouse moves over both screens, as a user reaching for a button would.
       const box = await screensBox(page);
@@ -458,6 +467,76 @@ try {
       }
     }
     await finish();
+  }
+
+  // A small phone: the text folded behind its toggle gives the screens scale 4; unfolded, it is
+  // all there above them at scale 2, and folded again scale 4 comes back. A desktop has the text
+  // and no toggle. Full screen where the browser offers it; the ROM downloads whole, by its name.
+  {
+    const view = views.find((v) => v.folded);
+    const what = `${view.name}, the text's toggle`;
+    const { page, finish } = await openPage(browser, url, view);
+    await firstPicture(page).catch(() => fail(`${what}: no picture`));
+    const state = () => page.evaluate(() => ({
+      scale: Number(document.getElementById('screens').dataset.scale),
+      textShown: document.getElementById('intro-text').getClientRects().length > 0,
+      toggle: document.getElementById('fold').hidden ? null
+        : document.getElementById('fold').getAttribute('aria-expanded'),
+    }));
+    const expect = async (want, step) => {
+      let got = null;
+      for (const until = Date.now() + SHOWN; Date.now() < until;) {
+        got = await state();
+        if (JSON.stringify(got) === JSON.stringify(want)) break;
+        await sleep(100);
+      }
+      if (JSON.stringify(got) !== JSON.stringify(want))
+        fail(`${what}, ${step}: ${JSON.stringify(got)}, want ${JSON.stringify(want)}`);
+      else await checkLayout(page, `${what}, ${step}`);
+    };
+    await expect({ scale: 4, textShown: false, toggle: 'false' }, 'at first');
+    await page.click('#fold');
+    await expect({ scale: 2, textShown: true, toggle: 'true' }, 'unfolded');
+    await expectPicture(page, 'aliased', SHOWN, `${what}, unfolded`);
+    await page.click('#fold');
+    await expect({ scale: 4, textShown: false, toggle: 'false' }, 'folded again');
+    await page.keyboard.press('r');
+    if ((await expectPicture(page, 'antialiased', SHOWN, `${what}, R pressed once folded again`)) !== null)
+      console.log(`${what}: folded at scale 4, unfolded at 2, folded again at 4`);
+    await finish();
+
+    const desk = await openPage(browser, url, views[0]);
+    await firstPicture(desk.page).catch(() => fail(`${views[0].name}: no picture`));
+    const seen = await desk.page.evaluate(async () => {
+      const link = document.getElementById('rom-link');
+      const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+      const digest = [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
+        .map((b) => b.toString(16).padStart(2, '0')).join('');
+      return { fold: document.getElementById('fold').hidden,
+               textShown: document.getElementById('intro-text').getClientRects().length > 0,
+               download: link.getAttribute('download'),
+               sameRom: digest === document.getElementById('rom').dataset.sha256,
+               fullscreen: document.fullscreenEnabled,
+               fullscreenButton: !document.getElementById('fullscreen').hidden };
+    });
+    if (!seen.fold || !seen.textShown) fail(`${views[0].name}: the text is folded or has a toggle (${JSON.stringify(seen)})`);
+    if (seen.download !== 'vexlo.nds' || !seen.sameRom) fail(`the ROM link: ${JSON.stringify(seen)}`);
+    if (seen.fullscreen !== seen.fullscreenButton)
+      fail(`full screen is ${seen.fullscreen ? '' : 'not '}offered, and the button ${seen.fullscreenButton ? 'shown' : 'hidden'}`);
+    if (seen.fullscreen) {
+      await desk.page.click('#fullscreen');
+      const full = await desk.page.waitForFunction(() => document.fullscreenElement === document.documentElement &&
+        document.getElementById('fullscreen').textContent === 'Leave full screen', { timeout: SHOWN })
+        .then(() => true).catch(() => false);
+      if (!full) fail('a click on "Full screen" did not make the page full screen');
+      await expectPicture(desk.page, 'aliased', SHOWN, 'full screen');
+      await desk.page.click('#fullscreen');
+      const left = await desk.page.waitForFunction(() => !document.fullscreenElement, { timeout: SHOWN })
+        .then(() => true).catch(() => false);
+      if (!left) fail('a click on "Leave full screen" left the page full screen');
+      else console.log('full screen entered and left by the button');
+    }
+    await desk.finish();
   }
 
   // Phones and a tablet turned from landscape to portrait: once the view has settled, the page
@@ -711,12 +790,12 @@ try {
     const flipped = (bytes) => { const b = Buffer.from(bytes); b[b.length - 1] ^= 0x01; return b; };
     const body = (bytes) => ({ responseCode: 200, body: Buffer.from(bytes).toString('base64') });
     const core = file(path.join(site, 'core'), /^melonds_libretro\.[0-9a-f]{16}\.wasm$/);
-    const rom = file(site, /^vexlo\.[0-9a-f]{16}\.nds$/);
+    const rom = file(site, /^rom\.[0-9a-f]{16}\.nds$/);
     for (const [how, pattern, answers, said] of [
       ['a core the server does not have', '*.wasm', [{ responseCode: 404 }], 'does not have .*HTTP 404.*site is incomplete'],
       ['a core that is no module', '*.wasm', [body('not a module')], 'arrived damaged.*broken copy'],
       ['a core with a byte flipped', '*.wasm', [body(flipped(core))], 'arrived damaged.*broken copy'],
-      ['a ROM with a byte flipped', '*.nds', [body(flipped(rom))], 'vexlo\\.[0-9a-f]+\\.nds arrived damaged'],
+      ['a ROM with a byte flipped', '*.nds', [body(flipped(rom))], 'rom\\.[0-9a-f]+\\.nds arrived damaged'],
       ['a core damaged once, then whole', '*.wasm', [body(flipped(core)), null], null],
     ]) {
       const p = await plainPage(browser);

@@ -17,19 +17,23 @@ const problem = (text) => postMessage({ type: 'problem', text });
 
 // The page downloads the core and the ROM (it can start them before this worker exists, and it
 // shows their progress) and hands over the compiled module; the worker meanwhile loads the glue
-// and the frontend. Messages in, besides keys: { glue: URL } first, then { module, rom }.
+// and the frontend. Messages in, besides keys: { glue: URL, names } first (names: the page says
+// which of the demo's renderings is shown), then { module, rom }.
 let gotGlue = null, gotCore = null;
 const glue = new Promise((resolve) => { gotGlue = resolve; });
 const core = new Promise((resolve) => { gotCore = resolve; });
 
-let held = 0, tapped = 0, visible = true;
+let held = 0, tapped = 0, visible = true, names = false;
 onmessage = ({ data }) => {
   if ('keys' in data) {
     held = data.keys;
     tapped |= data.tapped;
   }
   if ('visible' in data) visible = data.visible;
-  if ('glue' in data) gotGlue(loadGlue(data.glue));
+  if ('glue' in data) {
+    names = Boolean(data.names);
+    gotGlue(loadGlue(data.glue));
+  }
   if ('module' in data) gotCore(data);
 };
 
@@ -91,7 +95,8 @@ function post(pixels, white) {
     rgba[4 * i + 2] = widen((p >> 10) & 31);
     rgba[4 * i + 3] = 255;
   }
-  postMessage({ type: 'frame', rgba, rendering: renderingOf(pixels, white) }, [rgba.buffer]);
+  postMessage({ type: 'frame', rgba, rendering: names ? renderingOf(pixels, white) : null },
+              [rgba.buffer]);
 }
 
 // The console's pace (framesPerSecond) on the worker's own clock; white is the console's.
@@ -147,5 +152,5 @@ function run(core, startupPasses, framesPerSecond, white) {
   step();
 }
 
-start().catch((e) => problem(`The demo cannot run in this browser: ${e.message}.`));
+start().catch((e) => problem(`The emulator cannot run in this browser: ${e.message}.`));
 self.addEventListener('error', (e) => problem(`The emulator stopped: ${e.message}.`));

@@ -1,8 +1,9 @@
 // The page's own frontend for the ROM: the emulator runs in a worker (emulator-worker.js) at the
 // console's pace, and the page only draws the frames it posts, each with every console pixel a
-// square of whole device pixels at the largest scale that fits, and hands it L and R from the
-// keyboard, a controller and the buttons beside the screens. Nothing is ever drawn over the
-// screens. Until the first picture the page downloads the core, saying how far it is.
+// square of whole device pixels at the largest scale that fits, and hands it the program's keys
+// (the buttons index.html has, from page_words.py: L and R for the demo) from the keyboard, a
+// controller and the buttons beside the screens. Nothing is ever drawn over the screens. Until the
+// first picture the page downloads the core, saying how far it is.
 import { KEY, FRAME_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH } from '../machine/melonds-frontend.mjs';
 
 // Room for the shoulder buttons, in CSS pixels: a row under the screens (56 px buttons and a
@@ -23,8 +24,13 @@ const loadingText = document.getElementById('loading-text');
 const loadingBar = document.getElementById('loading-bar');
 const loadingSaid = document.getElementById('loading-said');
 const intro = document.getElementById('intro');
+// Only the demo's page names the rendering it shows.
 const renderingName = document.getElementById('rendering');
-const buttons = { L: document.getElementById('button-l'), R: document.getElementById('button-r') };
+// The program's keys, each with its button: name to element, in the page's order.
+const buttons = Object.fromEntries([...document.querySelectorAll('#stage button[data-key]')]
+  .map((b) => [b.dataset.key, b]));
+const foldButton = document.getElementById('fold');
+const fullscreenButton = document.getElementById('fullscreen');
 const stage = document.getElementById('stage');
 const paceNote = document.getElementById('pace');
 
@@ -45,7 +51,7 @@ function showProblem(text) {
   message.hidden = false;
   canvas.hidden = true;
   loading.hidden = true;
-  renderingName.textContent = 'nothing';
+  if (renderingName) renderingName.textContent = 'nothing';
   layOut();
 }
 
@@ -56,47 +62,73 @@ function showWithoutEmulator(text) {
   root.className = 'static';
   intro.removeAttribute('style');
   const note = document.getElementById('static-note');
-  note.textContent = text;
+  note.textContent = text + (note.dataset.more ? ` ${note.dataset.more}` : '');
   note.hidden = false;
 }
 
 // The arrangements the screens and buttons can take, each with the text above or in a column to
-// the left; the one with the largest whole scale wins, the first listed on a tie (the console's
-// own: the screens stacked, the buttons below, the text above).
-const arrangements = ['above', 'left'].flatMap((text) => [
+// the left, or folded to its one line of controls above; the one with the largest whole scale
+// wins, the first listed on a tie (the console's own: the screens stacked, the buttons below, the
+// text above). The text is folded only where it would cost a scale step, and only until the
+// visitor unfolds it.
+const arrangements = ['above', 'left', 'folded'].flatMap((text) => [
   { columns: 1, rows: 2, buttons: 'below' }, { columns: 2, rows: 1, buttons: 'below' },
   { columns: 1, rows: 2, buttons: 'beside' }, { columns: 2, rows: 1, buttons: 'beside' },
 ].map((a) => ({ ...a, text })));
 let layout = null;
 // The view (viewKey, below) the layout was made for.
 let laidOutFor = '';
+// The visitor unfolded the text: it stays so.
+let unfolded = false;
 
-// The text's height at a width, in CSS pixels.
-function textHeight(width) {
+// The keys' buttons beside the screens: the first half in a column on the left, the rest on the
+// right (the demo's L left of the screens, R right of them).
+const keyNames = Object.keys(buttons);
+const leftKeys = keyNames.slice(0, Math.floor(keyNames.length / 2)), rightKeys = keyNames.slice(leftKeys.length);
+const besideColumns = (leftKeys.length ? 1 : 0) + (rightKeys.length ? 1 : 0);
+const columnHeight = Math.max(leftKeys.length, rightKeys.length) * BUTTON_ROW;
+
+// The text's height at a width, in CSS pixels, folded or whole.
+function textHeight(width, folded) {
   intro.style.width = `${width}px`;
-  return intro.getBoundingClientRect().height;
+  const was = root.classList.contains('folded');
+  root.classList.toggle('folded', folded);
+  const height = intro.getBoundingClientRect().height;
+  root.classList.toggle('folded', was);
+  return height;
 }
 
-// The best arrangement for the view; `fits` says whether it fits at all (a tiny view scrolls).
+// The best arrangement for the view; `fits` says whether it fits at all (a tiny view scrolls),
+// `foldable` whether folding the text gains a scale step.
 function arrange(ratio) {
   // clientWidth leaves out a scroll bar, if the page shows one.
   const width = root.clientWidth, height = window.innerHeight - (paceNote.hidden ? 0 : NOTE_ROW);
   const aboveWidth = Math.min(TEXT_WIDTH, width - 2 * GAP);
-  const text = { above: { width: aboveWidth, height: textHeight(aboveWidth) + GAP },
-                 left: { width: TEXT_COLUMN, height: textHeight(TEXT_COLUMN) } };
-  let best = null;
+  const text = { above: { width: aboveWidth, height: textHeight(aboveWidth, false) + GAP },
+                 left: { width: TEXT_COLUMN, height: textHeight(TEXT_COLUMN, false) },
+                 folded: { width: aboveWidth, height: textHeight(aboveWidth, true) + GAP } };
+  let best = null, bestFolded = null;
   for (const a of arrangements) {
     const t = text[a.text];
     if (a.text === 'left' && t.height > height) continue;
-    const besideX = (a.buttons === 'beside' ? 2 * BUTTON_COLUMN : 0) + (a.text === 'left' ? t.width + 2 * GAP : 0);
-    const belowY = (a.buttons === 'below' ? BUTTON_ROW : 0) + (a.text === 'above' ? t.height : 0);
+    const left = a.text === 'left', above = !left;
+    if (a.buttons === 'beside' && columnHeight > height - (above ? t.height : 0)) continue;
+    const besideX = (a.buttons === 'beside' ? besideColumns * BUTTON_COLUMN : 0) + (left ? t.width + 2 * GAP : 0);
+    const belowY = (a.buttons === 'below' ? BUTTON_ROW : 0) + (above ? t.height : 0);
     const scale = Math.floor(Math.min((width - besideX) * ratio / (a.columns * SCREEN_WIDTH),
                                       (height - belowY) * ratio / (a.rows * SCREEN_HEIGHT)));
-    if (!best || scale > best.scale) best = { ...a, scale, besideX, belowY, textBox: t };
+    const candidate = { ...a, scale, besideX, belowY, textBox: t };
+    if (a.text === 'folded') {
+      if (!bestFolded || scale > bestFolded.scale) bestFolded = candidate;
+    } else if (!best || scale > best.scale) {
+      best = candidate;
+    }
   }
+  const foldable = Boolean(bestFolded) && bestFolded.scale > Math.max(best?.scale ?? 0, 0);
+  if (!best || (foldable && !unfolded)) best = bestFolded;
   const fits = best.scale >= 1;
   if (!fits) best = { ...best, scale: 1 };
-  return { ...best, fits, width, height };
+  return { ...best, fits, foldable, width, height };
 }
 
 function layOut() {
@@ -111,6 +143,9 @@ function layOut() {
     best = arrange(ratio);
   }
   layout = best;
+  root.classList.toggle('folded', best.text === 'folded');
+  foldButton.hidden = !best.foldable;
+  foldButton.setAttribute('aria-expanded', String(best.text !== 'folded'));
   const k = best.scale, noteRow = paceNote.hidden ? 0 : NOTE_ROW;
   // Sizes and places in device pixels, so that the canvas covers whole device pixels one to one.
   const w = best.columns * SCREEN_WIDTH * k, h = best.rows * SCREEN_HEIGHT * k;
@@ -118,14 +153,15 @@ function layOut() {
   const groupLeft = Math.max(0, (best.width - groupW) / 2);
   const groupTop = noteRow + Math.max(0, (best.height - groupH) / 2);
   const textLeft = best.text === 'left' ? best.textBox.width + 2 * GAP : 0;
-  const textTop = best.text === 'above' ? best.textBox.height : 0;
-  const left = Math.round((groupLeft + textLeft + (best.buttons === 'beside' ? BUTTON_COLUMN : 0)) * ratio);
+  const textTop = best.text !== 'left' ? best.textBox.height : 0;
+  const leftColumn = best.buttons === 'beside' && leftKeys.length ? BUTTON_COLUMN : 0;
+  const left = Math.round((groupLeft + textLeft + leftColumn) * ratio);
   const top = Math.round((groupTop + textTop) * ratio);
   // The stage is the first view, or more where the view is too small: then it scrolls.
   stage.style.height = `${Math.max(window.innerHeight, Math.ceil(groupTop + groupH + GAP))}px`;
   stage.style.width = best.fits ? '' : `${Math.ceil(Math.max(best.width, groupW))}px`;
   intro.style.width = `${best.textBox.width}px`;
-  if (best.text === 'above') {
+  if (best.text !== 'left') {
     place(intro, Math.max(GAP, (best.width - best.textBox.width) / 2), groupTop);
   } else {
     place(intro, groupLeft + GAP, groupTop + Math.max(0, (groupH - best.textBox.height) / 2));
@@ -146,18 +182,27 @@ function layOut() {
   }
   canvas.dataset.scale = String(k);
   canvas.dataset.arrangement = best.columns === 1 ? 'stacked' : 'side-by-side';
-  const buttonBox = buttons.L.getBoundingClientRect();
-  const [cssLeft, cssTop, cssW, cssH] = [left / ratio, top / ratio, w / ratio, h / ratio];
-  if (best.buttons === 'below') {
-    const y = cssTop + cssH + (BUTTON_ROW - buttonBox.height) / 2;
-    place(buttons.L, cssLeft + cssW / 4 - buttonBox.width / 2, y);
-    place(buttons.R, cssLeft + (3 * cssW) / 4 - buttonBox.width / 2, y);
-  } else {
-    const y = cssTop + cssH / 2 - buttonBox.height / 2;
-    place(buttons.L, cssLeft - (BUTTON_COLUMN + buttonBox.width) / 2, y);
-    place(buttons.R, cssLeft + cssW + (BUTTON_COLUMN - buttonBox.width) / 2, y);
-  }
+  placeButtons(best, left / ratio, top / ratio, w / ratio, h / ratio);
   draw();
+}
+// The keys' buttons round the screens at (x, y), w by h CSS pixels: in a row below them, evenly
+// spaced (narrower where a row of many would not fit), or in the columns beside them.
+function placeButtons(best, x, y, w, h) {
+  const all = Object.values(buttons);
+  for (const b of all) b.style.width = '';
+  const box = all[0].getBoundingClientRect();
+  if (best.buttons === 'below') {
+    const width = Math.min(box.width, w / all.length - 4);
+    all.forEach((b, i) => {
+      if (width < box.width) b.style.width = `${width}px`;
+      place(b, x + ((i + 0.5) * w) / all.length - width / 2, y + h + (BUTTON_ROW - box.height) / 2);
+    });
+    return;
+  }
+  const column = (keys, cx) => keys.forEach((key, i) => place(buttons[key], cx - box.width / 2,
+    y + h / 2 + (i - (keys.length - 1) / 2) * BUTTON_ROW - box.height / 2));
+  column(leftKeys, x - BUTTON_COLUMN / 2);
+  column(rightKeys, x + w + BUTTON_COLUMN / 2);
 }
 function place(element, x, y) {
   element.style.left = `${x}px`;
@@ -192,7 +237,7 @@ function showFrame(rgba, rendering) {
     loading.hidden = true;
     stats.firstPicture = performance.now();
   }
-  if (rendering && renderingName.textContent !== rendering) renderingName.textContent = rendering;
+  if (rendering && renderingName && renderingName.textContent !== rendering) renderingName.textContent = rendering;
   draw();
 }
 
@@ -227,9 +272,30 @@ function showDown() {
   for (const [name, element] of Object.entries(buttons)) element.classList.toggle('down', down.has(KEY[name]));
 }
 
+// The keyboard's keys for the console's, as the viewer has them (tools/view/window.cpp).
+const KEYBOARD = { L: ['L', 'Q'], R: ['R', 'W'], A: ['X'], B: ['Z'], X: ['S'], Y: ['A'],
+                   START: ['Enter'], SELECT: ['Backspace'], RIGHT: ['ArrowRight'],
+                   LEFT: ['ArrowLeft'], UP: ['ArrowUp'], DOWN: ['ArrowDown'] };
+// Each key's button in a controller's standard mapping, by where it sits: the console's A is the
+// right face button, B the bottom one.
+const PAD = { B: 0, A: 1, Y: 2, X: 3, L: 4, R: 5, SELECT: 8, START: 9, UP: 12, DOWN: 13,
+              LEFT: 14, RIGHT: 15 };
+
+// A page of a program's own says which keyboard keys press its keys.
+function sayKeys() {
+  const help = document.getElementById('key-help');
+  if (!help) return;
+  const said = (key) => key.replace(/^Arrow(.*)/, 'the $1 arrow');
+  const names = keyNames.map((k) => `${k}: ${KEYBOARD[k].map(said).join(' or ')}`);
+  help.textContent = `The keys, on a keyboard: ${names.join('; ')}. Or the buttons by the ` +
+                     'screens, or a controller.';
+}
+
 function listen() {
-  const keyboard = { l: KEY.L, q: KEY.L, r: KEY.R, w: KEY.R };
+  const keyboard = Object.fromEntries(keyNames.flatMap((k) => KEYBOARD[k].map((c) => [c.toLowerCase(), KEY[k]])));
   document.addEventListener('keydown', (e) => {
+    // Enter and Space on a focused button or link are its own (a key's button presses its key).
+    if ((e.key === 'Enter' || e.key === ' ') && e.target.closest?.('button, a')) return;
     const bit = keyboard[e.key.toLowerCase()];
     if (bit === undefined || e.ctrlKey || e.metaKey || e.altKey) return;
     e.preventDefault();
@@ -260,6 +326,22 @@ function listen() {
     });
     element.addEventListener('blur', () => release(`activate:${name}`));
   }
+  foldButton.addEventListener('click', () => {
+    unfolded = !unfolded;
+    layOut();
+  });
+  // Full screen where the browser offers it (not, for one, a phone's Safari).
+  if (document.fullscreenEnabled && root.requestFullscreen) {
+    fullscreenButton.hidden = false;
+    fullscreenButton.addEventListener('click', () => {
+      const change = document.fullscreenElement ? document.exitFullscreen() : root.requestFullscreen();
+      change.catch((e) => console.warn(`full screen: ${e.message}`));
+    });
+    document.addEventListener('fullscreenchange', () => {
+      fullscreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+      followView();
+    });
+  }
   window.addEventListener('resize', followView);
   window.visualViewport?.addEventListener('resize', followView);
 }
@@ -282,8 +364,8 @@ function followView() {
   else if (viewKey() !== laidOutFor) layOut();
 }
 
-// A controller's shoulder buttons, in the standard mapping.
-const padButtons = [[4, KEY.L], [5, KEY.R]];
+// The program's keys on a controller, in the standard mapping.
+const padButtons = keyNames.map((k) => [PAD[k], KEY[k]]);
 function pollControllers() {
   for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
     if (!pad) continue;
@@ -415,7 +497,8 @@ function start() {
     throw new Error('it cannot run WebAssembly in a worker, which the emulator needs');
   const core = downloadCore();
   emulator = new Worker('emulator-worker.js');
-  emulator.postMessage({ glue: document.getElementById('core').dataset.glue });
+  emulator.postMessage({ glue: document.getElementById('core').dataset.glue,
+                         names: Boolean(renderingName) });
   core.then(({ module, rom }) => {
     if (!stopped) emulator.postMessage({ module, rom }, [rom]);
   }, (e) => showProblem(e.message));
@@ -473,11 +556,11 @@ function showPace(rate) {
 if (root.classList.contains('live')) {
   try {
     start();
+    sayKeys();
     listen();
     layOut();
   } catch (e) {
-    showWithoutEmulator(`The demo cannot run in this browser: ${e.message}. The pictures below ` +
-                        'show what it draws.');
+    showWithoutEmulator(`The emulator cannot run in this browser: ${e.message}.`);
   }
   window.addEventListener('error', (e) => showProblem(`The page stopped: ${e.message}.`));
 }

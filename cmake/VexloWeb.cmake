@@ -1,0 +1,75 @@
+# A ROM's web page: the site tools/web/build.sh writes, the ROM run in the melonDS core in the
+# visitor's browser. The demo's page (tools/web) and a kit program's (vexlo_web) are built alike.
+#
+#   vexlo_web(NAME ROM target TITLE text TEXT text KEYS key... [OUTPUT dir])
+#
+# ROM is a vexlo_rom target; TITLE the page's title and heading; TEXT what the page says of the
+# program (a blank line starts a paragraph); KEYS the console keys it takes, each given a button
+# by the screens and keyboard keys (A B SELECT START RIGHT LEFT UP DOWN R L X Y). The site is
+# written to OUTPUT (default NAME, in the build folder), built with ALL; any static file server
+# can serve it (docs/kit.md).
+set(VEXLO_WEB_DIR ${CMAKE_CURRENT_LIST_DIR}/../tools/web CACHE INTERNAL "")
+
+# vexlo_web_site(OUTPUT_DIR ROM WORDS MELONDS_DIR PACKER [DEPENDS...]): the command that writes
+# the site, with every file it is made of.
+function(vexlo_web_site site rom words melonds pack)
+    get_filename_component(top ${VEXLO_WEB_DIR}/../.. ABSOLUTE)
+    add_custom_command(OUTPUT ${site}/index.html
+        COMMAND sh ${top}/tools/web/build.sh ${site} ${rom} ${pack} ${melonds} ${words}
+        DEPENDS ${ARGN} ${rom} ${words}
+                ${top}/tools/web/build.sh ${top}/tools/web/page_words.py
+                ${top}/tools/web/index.html ${top}/tools/web/page.css ${top}/tools/web/page.js
+                ${top}/tools/web/emulator-worker.js ${top}/tools/web/licences.html
+                ${top}/tools/machine/melonds-frontend.mjs ${top}/tools/machine/browser-standins.mjs
+                ${top}/tools/machine/fetch.sh ${top}/tools/facts/console.mjs
+                ${top}/tools/facts/console_facts.sh
+        COMMENT "Building the web page in ${site}"
+        VERBATIM)
+endfunction()
+
+function(vexlo_web name)
+    cmake_parse_arguments(PARSE_ARGV 1 WEB "" "ROM;TITLE;TEXT;OUTPUT" "KEYS")
+    if(WEB_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "vexlo_web(${name}): unknown arguments: ${WEB_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT DEFINED WEB_ROM OR NOT DEFINED WEB_TITLE OR NOT DEFINED WEB_KEYS)
+        message(FATAL_ERROR "vexlo_web(${name}): ROM, TITLE and KEYS are required")
+    endif()
+    if(NOT TARGET ${WEB_ROM})
+        message(FATAL_ERROR "vexlo_web(${name}): ROM ${WEB_ROM} is no target (a vexlo_rom's NAME)")
+    endif()
+    get_target_property(rom ${WEB_ROM} VEXLO_ROM_FILE)
+    if(NOT rom)
+        message(FATAL_ERROR "vexlo_web(${name}): ${WEB_ROM} is not made by vexlo_rom")
+    endif()
+    if(WEB_TITLE STREQUAL "" OR WEB_TITLE MATCHES "[\r\n]")
+        message(FATAL_ERROR "vexlo_web(${name}): TITLE must be one line, not empty")
+    endif()
+    if(NOT WEB_OUTPUT)
+        set(WEB_OUTPUT ${name})
+    endif()
+    get_filename_component(site ${WEB_OUTPUT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
+    # The words as page_words.py reads them, rewritten only when they change, so that the site is
+    # built again only then. The keys are checked there, with the console's names.
+    list(JOIN WEB_KEYS " " keys)
+    set(words ${CMAKE_CURRENT_BINARY_DIR}/${name}.words)
+    file(WRITE ${words}.new "title: ${WEB_TITLE}\nkeys: ${keys}\n\n${WEB_TEXT}\n")
+    file(COPY_FILE ${words}.new ${words} ONLY_IF_DIFFERENT)
+    file(REMOVE ${words}.new)
+    execute_process(COMMAND python3 ${VEXLO_WEB_DIR}/page_words.py --files ${words}
+                    RESULT_VARIABLE bad ERROR_VARIABLE said OUTPUT_QUIET)
+    if(bad)
+        message(FATAL_ERROR "vexlo_web(${name}): ${said}")
+    endif()
+    # The core where VEXLO_MELONDS_DIR says, else as the checkout's own build installed it, else
+    # fetched into this build.
+    if(VEXLO_MELONDS_DIR)
+        set(melonds ${VEXLO_MELONDS_DIR})
+    elseif(EXISTS ${VEXLO_KIT_DIR}/build/host/melonds/ready)
+        set(melonds ${VEXLO_KIT_DIR}/build/host/melonds)
+    else()
+        set(melonds ${CMAKE_BINARY_DIR}/vexlo-melonds)
+    endif()
+    vexlo_web_site(${site} ${rom} ${words} ${melonds} ${VEXLO_PACK} ${WEB_ROM})
+    add_custom_target(${name} ALL DEPENDS ${site}/index.html)
+endfunction()
