@@ -135,7 +135,8 @@ fi
 # What vexlo_web cannot make a page of is refused at configure time, saying why.
 cp -r "$top/examples/fill" "$work/fill-web"
 for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named twice" \
-    "ROM fill-rom|ROM fill|is not made by vexlo_rom" "ROM fill-rom|ROM nothing|is no target" \
+    "KEYS A|KEYS A X|X and Y reach no ARM9 program" "ROM fill-rom|ROM fill|is not made by vexlo_rom" \
+    "ROM fill-rom|ROM nothing|is no target" \
     "KEYS A)|)|ROM, TITLE and KEYS are required"; do
     from=${case%%|*} rest=${case#*|}
     to=${rest%%|*} said=${rest#*|}
@@ -146,7 +147,9 @@ for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named tw
         >"$work/log" 2>&1; then
         fail "vexlo_web with '$to' for '$from' configured"
     fi
-    grep -q -F "$said" "$work/log" || fail "vexlo_web with '$to' said: $(tail -n 20 "$work/log")"
+    # CMake wraps its messages: the lines joined.
+    tr -s '\n ' '  ' <"$work/log" | grep -q -F "$said" ||
+        fail "vexlo_web with '$to' said: $(tail -n 20 "$work/log")"
 done
 
 echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser"

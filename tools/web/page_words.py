@@ -25,7 +25,8 @@ import os
 import sys
 
 # The console's keys, by the names the page knows them (tools/facts/console.mjs's KEYS).
-KEYS = ("A", "B", "SELECT", "START", "RIGHT", "LEFT", "UP", "DOWN", "R", "L", "X", "Y")
+# X and Y are the ARM7's to read, and the companion does not pass them on.
+KEYS = ("A", "B", "SELECT", "START", "RIGHT", "LEFT", "UP", "DOWN", "R", "L")
 FIELDS = ("title", "heading", "keys", "names-rendering", "keys-do", "screens", "serve", "without",
           "files", "html")
 SERVE = ("Serve its folder with a web server (python3 -m http.server in it, say), then open "
@@ -55,6 +56,9 @@ def read_words(path):
     if not keys:
         raise WordsError(f"{path}: no keys: name at least one of {' '.join(KEYS)}")
     for key in keys:
+        if key in ("X", "Y"):
+            raise WordsError(f"{path}: key {key}: X and Y reach no ARM9 program (the companion "
+                             "does not pass them on)")
         if key not in KEYS:
             raise WordsError(f"{path}: no console key {key!r}: the keys are {' '.join(KEYS)}")
     if len(set(keys)) != len(keys):
