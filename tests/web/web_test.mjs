@@ -436,7 +436,10 @@ try {
       console.log(`${what}: exact, ${shown.arrangement} at scale ${shown.scale}`);
       if (shown.scale !== view.scale) fail(`${what}: scale ${shown.scale}, where ${view.scale} fits`);
       const folded = await page.evaluate(() => document.documentElement.classList.contains('folded'));
-      if (folded !== Boolean(view.folded)) fail(`${what}: the text is ${folded ? '' : 'not '}folded`);
+      // A phone's text folds where it would cost a scale step, which one browser's fonts may
+      // make it cost where another's do not; a desktop's never does.
+      if ((view.folded && !folded) || (!view.phone && folded))
+        fail(`${what}: the text is ${folded ? '' : 'not '}folded`);
       await checkLayout(page, what);
       // Mouse moves over both screens, as a user reaching for a button would.
       const box = await screensBox(page);

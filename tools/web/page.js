@@ -88,13 +88,17 @@ const leftKeys = keyNames.slice(0, Math.floor(keyNames.length / 2)), rightKeys =
 const besideColumns = (leftKeys.length ? 1 : 0) + (rightKeys.length ? 1 : 0);
 const columnHeight = Math.max(leftKeys.length, rightKeys.length) * BUTTON_ROW;
 
-// The text's height at a width, in CSS pixels, folded or whole.
+// The text's height at a width, in CSS pixels, folded or whole. Measured with the fold's toggle
+// shown, as it is wherever folding matters: a measure that changed with the toggle, which the
+// measures decide, could go back and forth.
 function textHeight(width, folded) {
   intro.style.width = `${width}px`;
-  const was = root.classList.contains('folded');
+  const was = root.classList.contains('folded'), toggleHidden = foldButton.hidden;
   root.classList.toggle('folded', folded);
+  foldButton.hidden = false;
   const height = intro.getBoundingClientRect().height;
   root.classList.toggle('folded', was);
+  foldButton.hidden = toggleHidden;
   return height;
 }
 
@@ -343,6 +347,16 @@ function listen() {
     });
   }
   window.addEventListener('resize', followView);
+  // The text's height changes with no resize of the view: the rendering's name or a control's
+  // label grows and a line wraps, the fold's toggle comes or goes, a font arrives. The layout
+  // follows it, once the text is laid out at its new height.
+  let introHeight = 0;
+  new ResizeObserver(() => {
+    const height = intro.getBoundingClientRect().height;
+    if (Math.abs(height - introHeight) < 0.5) return;
+    introHeight = height;
+    if (layout) layOut();
+  }).observe(intro);
   window.visualViewport?.addEventListener('resize', followView);
 }
 
