@@ -2,8 +2,7 @@
 # VRAM ignores 8-bit stores from the ARM9, so the demo's own code must hold no strb at all: every
 # function of its object file (main and whatever the compiler made of the rasterisers), whatever
 # their names. main must clear through memset, not with stores of the compiler's own; memset
-# (platform/console/memset.s) stores bytes only to reach a word boundary and for a tail, neither
-# of which a word-aligned clear of 98,304 bytes reaches.
+# (platform/console/memory.s) stores no byte into VRAM (console_vram_routines boots it).
 #   check_no_byte_stores.sh MAIN_OBJECT
 set -eu
 object=$1
