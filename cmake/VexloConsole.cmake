@@ -23,8 +23,10 @@ set(VEXLO_CONSOLE_DIR ${VEXLO_KIT_DIR}/platform/console CACHE INTERNAL "")
 # The console code is freestanding C++: no header and no library of the C++ standard library
 # (Debian's libstdc++-arm-none-eabi-newlib is 313 MB to download), only newlib's C headers and
 # memset; -nostdinc++ keeps it so, and the programs link through the C driver. C programs take
-# the same flags but those that only C++ knows.
-set(VEXLO_CONSOLE_FLAGS -marm -ffunction-sections -fdata-sections -fno-exceptions
+# the same flags but those that only C++ knows. A project that names no build type gets -O2 for
+# its programs, the layer and the companion, as the build by hand does: unoptimised, a full
+# redraw takes more than a frame.
+set(VEXLO_CONSOLE_FLAGS -marm -ffunction-sections -fdata-sections -fno-exceptions $<$<CONFIG:>:-O2>
     -fno-unwind-tables -fno-asynchronous-unwind-tables
     $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti -fno-threadsafe-statics -nostdinc++>
     CACHE INTERNAL "")
@@ -50,6 +52,11 @@ add_custom_target(linker-scripts DEPENDS ${scripts})
 
 function(vexlo_console_program name cpu script)
     add_dependencies(${name} linker-scripts)
+    # The kit's headers are C++20, as the build by hand says; a project's own standard holds.
+    if(NOT DEFINED CMAKE_CXX_STANDARD)
+        set_target_properties(${name} PROPERTIES CXX_STANDARD 20 CXX_STANDARD_REQUIRED ON
+                                                 CXX_EXTENSIONS OFF)
+    endif()
     set_target_properties(${name} PROPERTIES SUFFIX ".elf" LINK_DEPENDS ${script}
                                              LINKER_LANGUAGE C)
     target_compile_options(${name} PRIVATE ${cpu} ${VEXLO_CONSOLE_FLAGS})

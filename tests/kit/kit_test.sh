@@ -20,6 +20,11 @@ cmake -S "$work/fill" -B "$work/build" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK=
     fail "configuring the example: $(tail -n 20 "$work/log")"
 cmake --build "$work/build" >"$work/log" 2>&1 || fail "building the example: $(tail -n 20 "$work/log")"
 ! grep -i "warning" "$work/log" || fail "the example builds with warnings"
+# Without a build type, optimised as by hand: the program, the layer and the companion at -O2.
+for object in main.c.obj bios.cpp.obj companion.cpp.obj; do
+    ninja -C "$work/build" -t commands fill-rom | grep -F "$object" | grep -q -e ' -O2 ' ||
+        fail "without a build type, $object is not built at -O2"
+done
 roms=$(cd "$work/build" && find . -path ./web -prune -o -name '*.nds' -print | sort | tr '\n' ' ')
 [ "$roms" = "./fill.nds " ] || fail "the example's build made other ROMs than fill.nds: $roms"
 ! ninja -C "$work/build" -t targets all | grep -E '^(vexlo|vexlo-main|rom|demo-programs)[.:]' ||
@@ -64,6 +69,8 @@ cp -r "$work/fill" "$work/fill-cxx"
 mv "$work/fill-cxx/main.c" "$work/fill-cxx/main.cpp"
 sed -i -e 's/LANGUAGES C)/LANGUAGES C CXX)/' -e 's/(fill main.c)/(fill main.cpp)/' \
     "$work/fill-cxx/CMakeLists.txt"
+# C++20, as the build by hand has it.
+printf 'consteval int twice(int x) { return 2 * x; }\nstatic_assert(twice(2) == 4);\n' >>"$work/fill-cxx/main.cpp"
 cmake -S "$work/fill-cxx" -B "$work/build-cxx" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" -DVEXLO_MELONDS_DIR="$melonds" \
     -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
     cmake --build "$work/build-cxx" >"$work/log" 2>&1 ||
