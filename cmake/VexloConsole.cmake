@@ -72,12 +72,24 @@ macro(vexlo_require_c_linker name)
     endif()
 endmacro()
 
+# A C++ source in a project that enabled only C would fail on a variable of CMake's own, which
+# only a project (the calling one, not vexlo's) that enables C++ sets.
+function(vexlo_require_languages name)
+    foreach(source ${ARGN})
+        if(source MATCHES "\\.(cpp|cc|cxx|C|c\\+\\+)$" AND NOT CMAKE_CXX_COMPILE_OBJECT)
+            message(FATAL_ERROR "${name}: ${source} is C++, and the project has not enabled C++: "
+                                "enable it, as project(NAME LANGUAGES C CXX)")
+        endif()
+    endforeach()
+endfunction()
+
 function(vexlo_arm9_program name)
     vexlo_require_c_linker(${name})
     cmake_parse_arguments(PROGRAM "" "LAYER;ENTRY" "" ${ARGN})
     if(NOT PROGRAM_LAYER)
         set(PROGRAM_LAYER vexlo-console)
     endif()
+    vexlo_require_languages(${name} ${PROGRAM_UNPARSED_ARGUMENTS})
     add_executable(${name} ${PROGRAM_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE ${PROGRAM_LAYER})
     vexlo_console_program(${name} "${VEXLO_ARM9_CPU}" ${VEXLO_LINKER_SCRIPTS}/arm9.ld)
@@ -88,6 +100,7 @@ endfunction()
 
 function(vexlo_arm7_program name)
     vexlo_require_c_linker(${name})
+    vexlo_require_languages(${name} ${ARGN})
     add_executable(${name} ${ARGN})
     target_include_directories(${name} PRIVATE ${VEXLO_CONSOLE_DIR}/include
                                                ${VEXLO_CONSOLE_DIR}/arm7/include)
@@ -118,6 +131,23 @@ function(vexlo_rom name)
     endif()
     if(NOT ROM_ARM7)
         set(ROM_ARM7 vexlo-arm7)
+    endif()
+    # What the packer would refuse, said now rather than at the first build.
+    if(DEFINED ROM_GAME_CODE AND NOT ROM_GAME_CODE MATCHES "^([A-Z0-9][A-Z0-9][A-Z0-9][A-Z0-9]|####)$")
+        message(FATAL_ERROR "vexlo_rom(${name}): GAME_CODE '${ROM_GAME_CODE}' is not 4 capitals or "
+                            "digits (as HMGA), or #### for homebrew's")
+    endif()
+    if(DEFINED ROM_TITLE)
+        string(LENGTH "${ROM_TITLE}" length)
+        if(length GREATER 12 OR NOT ROM_TITLE MATCHES "^[ -~]*$")
+            message(FATAL_ERROR "vexlo_rom(${name}): TITLE '${ROM_TITLE}' is not at most 12 "
+                                "printable ASCII characters")
+        endif()
+        string(TOUPPER "${ROM_TITLE}" upper)
+        if(NOT upper STREQUAL ROM_TITLE)
+            message(WARNING "vexlo_rom(${name}): TITLE '${ROM_TITLE}' goes into the header upper "
+                            "case, as '${upper}' (a header's title is): write TITLE ${upper}")
+        endif()
     endif()
     get_filename_component(output ${ROM_OUTPUT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
     set(options "")

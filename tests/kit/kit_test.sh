@@ -139,24 +139,39 @@ if [ -d "$modules" ]; then
     grep -v '" [0-9]* -$' "$work/page.log"
 fi
 
-# What vexlo_web cannot make a page of is refused at configure time, saying why.
+# What the kit's functions cannot build is refused at configure time, saying why, and a title
+# that the header changes is warned of: each case the example with one change (FROM|TO|SAID).
 cp -r "$top/examples/fill" "$work/fill-web"
+configure_changed() {
+    sed "s/$1/$2/" "$top/examples/fill/CMakeLists.txt" >"$work/fill-web/CMakeLists.txt"
+    rm -rf "$work/build-web"
+    cmake -S "$work/fill-web" -B "$work/build-web" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+        -DVEXLO_MELONDS_DIR="$melonds" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" \
+        >"$work/log" 2>&1
+}
+# CMake wraps its messages: the lines joined.
+said() { tr -s '\n ' '  ' <"$work/log" | grep -q -F "$1"; }
 for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named twice" \
     "KEYS A|KEYS A X|X and Y reach no ARM9 program" "ROM fill-rom|ROM fill|is not made by vexlo_rom" \
-    "ROM fill-rom|ROM nothing|is no target" \
-    "KEYS A)|)|ROM, TITLE and KEYS are required"; do
+    "ROM fill-rom|ROM nothing|is no target" "KEYS A)|)|ROM, TITLE and KEYS are required" \
+    "GAME_CODE HFLA|GAME_CODE hfla|GAME_CODE 'hfla' is not 4 capitals or digits" \
+    "TITLE FILL|TITLE FILL-TOO-LONG|TITLE 'FILL-TOO-LONG' is not at most 12" \
+    "(fill main.c)|(fill main.cpp)|main.cpp is C++, and the project has not enabled C++"; do
     from=${case%%|*} rest=${case#*|}
-    to=${rest%%|*} said=${rest#*|}
-    sed "/^vexlo_web/,\$ s/$from/$to/" "$top/examples/fill/CMakeLists.txt" >"$work/fill-web/CMakeLists.txt"
-    rm -rf "$work/build-web"
-    if cmake -S "$work/fill-web" -B "$work/build-web" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
-        -DVEXLO_MELONDS_DIR="$melonds" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" \
-        >"$work/log" 2>&1; then
-        fail "vexlo_web with '$to' for '$from' configured"
-    fi
-    # CMake wraps its messages: the lines joined.
-    tr -s '\n ' '  ' <"$work/log" | grep -q -F "$said" ||
-        fail "vexlo_web with '$to' said: $(tail -n 20 "$work/log")"
+    to=${rest%%|*} message=${rest#*|}
+    ! configure_changed "$from" "$to" || fail "the example with '$to' for '$from' configured"
+    said "$message" || fail "the example with '$to' said: $(tail -n 20 "$work/log")"
 done
+configure_changed "TITLE FILL" "TITLE Fill" || fail "a title in lower case: $(tail -n 20 "$work/log")"
+said "TITLE 'Fill' goes into the header upper case, as 'FILL'" ||
+    fail "a title in lower case said: $(tail -n 20 "$work/log")"
+# A folder first configured without the toolchain file keeps the host's compiler: said so.
+rm -rf "$work/build-later"
+! cmake -S "$work/fill" -B "$work/build-later" -G Ninja -DVEXLO_DIR="$top" >"$work/log" 2>&1 ||
+    fail "the example configured without the toolchain file"
+! cmake -S "$work/fill" -B "$work/build-later" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" \
+    >"$work/log" 2>&1 || fail "a folder first configured without the toolchain file configured"
+said "was first configured without the toolchain file, which CMake then keeps: remove the folder" ||
+    fail "a folder first configured without the toolchain file said: $(tail -n 20 "$work/log")"
 
 echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser"

@@ -39,7 +39,8 @@ void complain(const std::string& message) {
 
 int main(int argc, char** argv) {
     guardStandardStreams();
-    CLI::App app{"vexlo-view: show the vexlo demo, on the simulated console or from its ROM"};
+    CLI::App app{"vexlo-view: boot a DS ROM (the vexlo demo's, or one of your own) in an "
+                 "emulator, or run the demo on the simulated console"};
     ViewOptions options;
     std::string keys;
     bool sim = false;
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     for (const MachineKind& k : machineKinds())
         machines += std::string("\n  ") + k.name + ": " + k.description;
     app.add_option("--machine", options.machine,
-                   std::string("what runs the demo (default ") + kDefaultMachine + "):" + machines)
+                   std::string("what runs the ROM or the demo (default ") + kDefaultMachine + "):" + machines)
         ->type_name("NAME");
     app.add_flag("--sim", sim, "the same as --machine sim");
     app.add_flag("--headless", options.headless, "run without a window");
