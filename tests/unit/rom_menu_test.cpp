@@ -491,6 +491,36 @@ TEST(PackIcon, ReducesMoreThanFifteenColoursAndSaysHowManyThereWere) {
     EXPECT_EQ(used.count(0), 0u) << "no opaque pixel became transparent";
 }
 
+TEST(PackIcon, SaysHowManyPixelsWerePartlyTransparentAndWhereEachWent) {
+    TempDir dir;
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    writeFile(dir.file("a7"), Bytes(64, 0xE1));
+    // Row 0 at alpha 100 (under half: transparent), row 1 at 200 (over: opaque), the rest opaque.
+    writePicture(dir.file("alpha.png"), picture([](int, int y) -> std::array<uint8_t, 4> {
+                     return {255, 0, 0, uint8_t(y == 0 ? 100 : y == 1 ? 200 : 255)};
+                 }));
+    const ProcessResult r =
+        runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                    dir.file("alpha.nds"), "--icon", dir.file("alpha.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("has 64 partly transparent pixels"), std::string::npos) << r.err;
+    const Bytes rom = readRegularFile(dir.file("alpha.nds"), "ROM");
+    const banner::Icon icon = banner::iconOf(rom, rom::read32(rom, rom::kBannerOffset));
+    for (size_t x = 0; x < 32; ++x) {
+        EXPECT_EQ(icon.pixels[x], 0) << "alpha 100 at " << x;
+        EXPECT_NE(icon.pixels[32 + x], 0) << "alpha 200 at " << x;
+    }
+    // A picture that is only opaque and transparent says nothing of it.
+    writePicture(dir.file("plain.png"), picture([](int x, int) -> std::array<uint8_t, 4> {
+                     return {0, 255, 0, uint8_t(x < 4 ? 0 : 255)};
+                 }));
+    const ProcessResult plain =
+        runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                    dir.file("plain.nds"), "--icon", dir.file("plain.png")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("partly transparent"), std::string::npos) << plain.err;
+}
+
 TEST(PackIcon, RefusesWhatIsNotA32By32Png) {
     TempDir dir;
     writeFile(dir.file("a9"), Bytes(64, 0xE1));

@@ -34,8 +34,10 @@ PictureIcon iconFromPng(const std::string& path) {
     constexpr int kTransparent = -1;
     std::vector<int> colours(size_t(banner::kIconSide * banner::kIconSide));
     std::map<uint16_t, int> uses;
+    int partlySeen = 0;
     for (size_t i = 0; i < colours.size(); ++i) {
         const uint8_t* p = &image.pixels[4 * i];
+        partlySeen += p[3] != 0 && p[3] != 255;
         if (p[3] < 128) {
             colours[i] = kTransparent;
             continue;
@@ -48,7 +50,7 @@ PictureIcon iconFromPng(const std::string& path) {
     std::vector<std::pair<uint16_t, int>> byUse(uses.begin(), uses.end());
     std::stable_sort(byUse.begin(), byUse.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
-    PictureIcon out{{}, int(uses.size())};
+    PictureIcon out{{}, int(uses.size()), partlySeen};
     const int kept = std::min(kIconColours, int(byUse.size()));
     for (int n = 0; n < kept; ++n)
         out.icon.palette[size_t(n + 1)] = byUse[size_t(n)].first;

@@ -36,6 +36,12 @@ int pack(const std::string& arm9Path, const std::string& arm7Path, const std::st
             std::fprintf(
                 stderr, "vexlo-pack: note: %s has %d colours; the icon keeps the %d most used\n",
                 escapeForTerminal(iconPath, kMessageLimit).c_str(), picture.colours, kIconColours);
+        // A console's icon pixel is opaque or transparent, nothing between.
+        if (picture.partlySeen > 0)
+            std::fprintf(stderr,
+                         "vexlo-pack: note: %s has %d partly transparent pixels; those at least "
+                         "half transparent become transparent, the others opaque\n",
+                         escapeForTerminal(iconPath, kMessageLimit).c_str(), picture.partlySeen);
         contents.icon = picture.icon;
     }
     if (!logoPath.empty()) {

@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     for (const MachineKind& k : machineKinds())
         machines += std::string("\n  ") + k.name + ": " + k.description;
     app.add_option("--machine", options.machine,
-                   std::string("what runs the ROM or the demo (default ") + kDefaultMachine + "):" + machines)
+                   std::string("what runs the ROM or the demo (default ") + kDefaultMachine +
+                       "):" + machines)
         ->type_name("NAME");
     app.add_flag("--sim", sim, "the same as --machine sim");
     app.add_flag("--headless", options.headless, "run without a window");

@@ -11,7 +11,8 @@ inline constexpr int kIconColours = 15;
 
 struct PictureIcon {
     banner::Icon icon;
-    int colours; // distinct opaque colours in the picture, after bringing them to 15 bits
+    int colours;    // distinct opaque colours in the picture, after bringing them to 15 bits
+    int partlySeen; // pixels neither opaque nor transparent, made one or the other
 };
 
 // Throws PackError in one line: unreadable, not a PNG, damaged, or not 32x32.
