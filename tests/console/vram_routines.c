@@ -9,13 +9,20 @@
 // The region each group of cases has in the lower screen's bytes, all of them in turn; the check
 // has the same.
 enum {
-    SET_SLOT = 64, SET_BASE = 0,
-    COPY_SLOT = 64, COPY_BASE = SET_BASE + 4 * 34 * SET_SLOT,
-    MOVE_SLOT = 128, MOVE_BASE = COPY_BASE + 4 * 4 * 34 * COPY_SLOT,
-    BIG_SET_SLOT = 1024, BIG_SET_BASE = MOVE_BASE + 8 * 4 * 9 * MOVE_SLOT,
-    BIG_COPY_SLOT = 1024, BIG_COPY_BASE = BIG_SET_BASE + 4 * BIG_SET_SLOT,
-    BIG_MOVE_SLOT = 1184, BIG_MOVE_BASE = BIG_COPY_BASE + 6 * BIG_COPY_SLOT,
-    CLEAR_BASE = BIG_MOVE_BASE + 6 * BIG_MOVE_SLOT, CLEAR_PIXELS = 283,
+    SET_SLOT = 64,
+    SET_BASE = 0,
+    COPY_SLOT = 64,
+    COPY_BASE = SET_BASE + 4 * 34 * SET_SLOT,
+    MOVE_SLOT = 128,
+    MOVE_BASE = COPY_BASE + 4 * 4 * 34 * COPY_SLOT,
+    BIG_SET_SLOT = 1024,
+    BIG_SET_BASE = MOVE_BASE + 8 * 4 * 9 * MOVE_SLOT,
+    BIG_COPY_SLOT = 1024,
+    BIG_COPY_BASE = BIG_SET_BASE + 4 * BIG_SET_SLOT,
+    BIG_MOVE_SLOT = 1184,
+    BIG_MOVE_BASE = BIG_COPY_BASE + 6 * BIG_COPY_SLOT,
+    CLEAR_BASE = BIG_MOVE_BASE + 6 * BIG_MOVE_SLOT,
+    CLEAR_PIXELS = 283,
     BIG = 1000,
 };
 static const int kShifts[8] = {1, -1, 2, -2, 3, -3, 36, -36};
