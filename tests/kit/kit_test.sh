@@ -2,10 +2,11 @@
 # The kit as a new user meets it (docs/kit.md): examples/fill copied out of the tree, built there
 # with CMake and again by hand (with the page's own commands, and as C++), packed with its icon,
 # titles and game code, then booted in both emulators with a key script: blue at first, red after
-# A. Nothing of the demo may be built. The packer is found in the checkout's build when the
-# project names none, a new icon rebuilds the ROM, and a project without C is told to enable it.
-# The example's web page (vexlo_web) is built with it and checked in Chromium (kit_page.mjs), and
-# vexlo_web refuses what it cannot make a page of.
+# A; examples/flip (C++, two banks made by DMA) flips between them on A. Nothing of the demo may be
+# built. The packer is found in the checkout's build when the project names none, a new icon
+# rebuilds the ROM, and a project without C is told to enable it. The example's web page
+# (vexlo_web) is built with it and checked in Chromium (kit_page.mjs); what the kit's functions
+# cannot build is refused at configure time, saying why.
 #   kit_test.sh VEXLO_DIR PACKER VIEWER KIT_DIR DEMO_ROM MELONDS_DIR WEB_NODE_MODULES
 set -eu
 top=$1 pack=$2 view=$3 kit=$4 demo=$5 melonds=$6 modules=$7
@@ -128,6 +129,22 @@ for rom in build/fill.nds build-cxx/fill.nds hand.nds cxx.nds; do
         lower_is "$out-a.raw" $red || fail "$rom on $machine is not red after A"
     done
 done
+# examples/flip, in C++: two banks as a double buffer, made by DMA fill and copy; blue, red after
+# A, blue after A again, on both emulators.
+cp -r "$top/examples/flip" "$work/flip"
+cmake -S "$work/flip" -B "$work/build-flip" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
+    cmake --build "$work/build-flip" >"$work/log" 2>&1 || fail "building examples/flip: $(tail -n 20 "$work/log")"
+! grep -i "warning" "$work/log" || fail "examples/flip builds with warnings"
+for machine in melonds desmume; do
+    for keys in "" A@4 A@4,A@10; do
+        "$view" "$work/build-flip/flip.nds" --machine "$machine" --headless --frames 14 \
+            ${keys:+--keys "$keys"} --dump "$work/flip.raw" >/dev/null
+        case $keys in A@4) want=$red ;; *) want=$blue ;; esac
+        lower_is "$work/flip.raw" "$want" || fail "examples/flip on $machine after '$keys'"
+    done
+done
+
 # The example's web page, built with it: the program's own words and keys, run in a browser.
 [ -f "$work/build/web/index.html" ] || fail "the example's build made no web page in build/web"
 grep -q 'rom\.[0-9a-f]*\.nds' "$work/build/web/index.html" || fail "the example's page has no ROM"
@@ -174,4 +191,4 @@ rm -rf "$work/build-later"
 said "was first configured without the toolchain file, which CMake then keeps: remove the folder" ||
     fail "a folder first configured without the toolchain file said: $(tail -n 20 "$work/log")"
 
-echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser"
+echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks"

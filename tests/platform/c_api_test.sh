@@ -26,6 +26,7 @@ done
 cat >"$work/all.c" <<'C'
 #include <nds.h>
 #include <nds/timing.h>
+#include <string.h>
 
 ITCM_CODE static u32 frame(u16* screen, u32 n) {
     scanKeys();
@@ -37,6 +38,14 @@ int main(void) {
     lcdSwap();
     videoSetMode(MODE_FB0);
     vramSetBankA(VRAM_A_LCD);
+    vramSetBankB(VRAM_B_LCD);
+    vramSetBankC(VRAM_C_LCD);
+    vramSetBankD(VRAM_D_LCD);
+    dmaFillHalfWords(kWhite, VRAM_B, SCREEN_PIXELS * 2);
+    dmaCopy(VRAM_B, VRAM_C, SCREEN_PIXELS * 2);
+    memmove(VRAM_D + 1, VRAM_C, 33);
+    memcpy(VRAM_D, VRAM_C + 1, 3);
+    videoSetMode(MODE_FB3);
     REG(MASTER_BRIGHT) = 0;
     startCycleCounter();
     for (u32 n = 0;; ++n) {

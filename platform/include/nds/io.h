@@ -179,6 +179,9 @@
 #define DMA_CONTROL_REPEAT (1 << 25)
 #define DMA_CONTROL_32_BIT (1 << 26)
 #define DMA_CONTROL_START_VBLANK (1 << 27) /* start timing 1: at each vertical blank */
+/* ARM9: a word each channel n can take as its fixed source, for a fill */
+#define DMA_FILL_BASE_ADDR 0x040000E0 /* + 4n */
+#define DMA_FILL_BITS 32
 
 /* Timer n: counter (reload on write) at +0, control at +2 */
 #define TIMER_BASE_ADDR 0x04000100
@@ -197,8 +200,14 @@
 #define BIOS_IRQ_HANDLER_ADDR (DTCM_BASE + DTCM_SIZE - 4)
 #define BIOS_IRQ_HANDLER_BITS 32
 
-/* VRAM bank A in its LCDC mapping */
+/* VRAM banks A-D in their LCDC mapping, 128 KB each */
 #define VRAM_A_ADDR 0x06800000
 #define VRAM_A_SIZE 0x20000
+#define VRAM_B_ADDR 0x06820000
+#define VRAM_B_SIZE 0x20000
+#define VRAM_C_ADDR 0x06840000
+#define VRAM_C_SIZE 0x20000
+#define VRAM_D_ADDR 0x06860000
+#define VRAM_D_SIZE 0x20000
 
 #endif

@@ -87,6 +87,10 @@ inline constexpr Register<RegisterWord<DMA_CONTROL_BITS>::type> dmaControl(int c
     return {DMA_BASE_ADDR + DMA_CONTROL_OFFSET + DMA_STRIDE * static_cast<uint32>(channel)};
 }
 
+inline constexpr Register<RegisterWord<DMA_FILL_BITS>::type> dmaFill(int channel) {
+    return {DMA_FILL_BASE_ADDR + 4 * static_cast<uint32>(channel)};
+}
+
 inline constexpr Register<RegisterWord<TIMER_BITS>::type> timerCounter(int timer) {
     return {TIMER_BASE_ADDR + TIMER_STRIDE * static_cast<uint32>(timer)};
 }

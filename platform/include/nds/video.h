@@ -10,16 +10,26 @@
 
 #define MODE_0_2D (1 << DISPCNT_MODE_SHIFT)
 #define MODE_FB0 (DISPCNT_MODE_FRAMEBUFFER << DISPCNT_MODE_SHIFT) // bank A straight from VRAM
+// Banks B, C and D the same way: two banks are a double buffer, one shown while the other is drawn.
+#define MODE_FB1 (MODE_FB0 | 1 << DISPCNT_VRAM_BANK_SHIFT)
+#define MODE_FB2 (MODE_FB0 | 2 << DISPCNT_VRAM_BANK_SHIFT)
+#define MODE_FB3 (MODE_FB0 | 3 << DISPCNT_VRAM_BANK_SHIFT)
 
 // A 15-bit pixel from its red, green and blue levels, each 0-31.
 #define RGB15(r, g, b) ((u16)((r) | (g) << 5 | (b) << 10))
 
 #ifdef __cplusplus
 #define VRAM_A (memoryAt<u16>(VRAM_A_ADDR))
+#define VRAM_B (memoryAt<u16>(VRAM_B_ADDR))
+#define VRAM_C (memoryAt<u16>(VRAM_C_ADDR))
+#define VRAM_D (memoryAt<u16>(VRAM_D_ADDR))
 // A 15-bit pixel with every channel full: what an engine shows in mode 0, and the demo's colour.
 inline constexpr u16 kWhite = 0x7FFF;
 #else
 #define VRAM_A ((u16*)VRAM_A_ADDR)
+#define VRAM_B ((u16*)VRAM_B_ADDR)
+#define VRAM_C ((u16*)VRAM_C_ADDR)
+#define VRAM_D ((u16*)VRAM_D_ADDR)
 static const u16 kWhite = 0x7FFF;
 #endif
 
@@ -30,8 +40,18 @@ typedef enum {
     VRAM_A_TEXTURE = 3,
 } VRAM_A_TYPE;
 
+// Banks B, C and D in the CPU's own mapping, as bank A's VRAM_A_LCD.
+typedef enum { VRAM_B_LCD = 0 } VRAM_B_TYPE;
+typedef enum { VRAM_C_LCD = 0 } VRAM_C_TYPE;
+typedef enum { VRAM_D_LCD = 0 } VRAM_D_TYPE;
+
 // Maps bank A (VRAMCNT_A): VRAM_A_LCD to write it at VRAM_A and show it in mode MODE_FB0.
 NDS_C_LINKAGE void vramSetBankA(VRAM_A_TYPE a);
+// Maps bank B, C or D: its _LCD to write it at VRAM_B, VRAM_C or VRAM_D and show it in mode
+// MODE_FB1, MODE_FB2 or MODE_FB3.
+NDS_C_LINKAGE void vramSetBankB(VRAM_B_TYPE b);
+NDS_C_LINKAGE void vramSetBankC(VRAM_C_TYPE c);
+NDS_C_LINKAGE void vramSetBankD(VRAM_D_TYPE d);
 
 #ifdef __cplusplus
 // Moves the main engine's picture to the other screen. An inversion, never a fixed value.
