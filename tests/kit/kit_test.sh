@@ -2,11 +2,12 @@
 # The kit as a new user meets it (docs/kit.md): examples/fill copied out of the tree, built there
 # with CMake and again by hand (with the page's own commands, and as C++), packed with its icon,
 # titles and game code, then booted in both emulators with a key script: blue at first, red after
-# A; examples/flip (C++, two banks made by DMA) flips between them on A. Nothing of the demo may be
-# built. The packer is found in the checkout's build when the project names none, a new icon
-# rebuilds the ROM, and a project without C is told to enable it. The example's web page
-# (vexlo_web) is built with it and checked in Chromium (kit_page.mjs); what the kit's functions
-# cannot build is refused at configure time, saying why.
+# A; examples/flip (C++, two banks made by DMA) flips between them on A; examples/box moves a box,
+# erasing it each frame, at -O2 and -O3, in C and C++. Nothing of the demo may be built. The
+# packer is found in the checkout's build when the project names none, a new icon rebuilds the
+# ROM, and a project without C is told to enable it. The example's web page (vexlo_web) is built
+# with it and checked in Chromium (kit_page.mjs); what the kit's functions cannot build is refused
+# at configure time, saying why.
 #   kit_test.sh VEXLO_DIR PACKER VIEWER KIT_DIR DEMO_ROM MELONDS_DIR WEB_NODE_MODULES
 set -eu
 top=$1 pack=$2 view=$3 kit=$4 demo=$5 melonds=$6 modules=$7
@@ -145,6 +146,50 @@ for machine in melonds desmume; do
     done
 done
 
+# examples/box: a box moved a pixel a frame and erased each time, where an optimiser makes the
+# erase a memset from a 2-aligned pixel: built in C with CMake at -O2 (no build type) and -O3
+# (Release), and by hand as C++ at -O2 and -O3; on both emulators, the box exactly where ten moves
+# right, 120 left (wrapping) and 100 up and left (wrapping twice) take it, and nothing else lit.
+# box_at DUMP X Y: the lower screen black but for the 40x24 yellow box at (X, Y), wrapped.
+box_at() {
+    python3 - "$1" "$2" "$3" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" <<'PY'
+import struct, sys
+dump, x0, y0, w, h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+lower = struct.unpack(f"<{w * h}H", open(dump, "rb").read()[2 * w * h:])
+box = {((y0 + r) % h) * w + (x0 + c) % w for r in range(24) for c in range(40)}
+wrong = [i for i, p in enumerate(lower) if p != (0x03FF if i in box else 0)]
+if wrong:
+    i = wrong[0]
+    sys.exit(f"{dump}: {len(wrong)} pixels wrong, the first ({i % w}, {i // w}) is {lower[i]:#06x}; the box belongs at ({x0}, {y0})")
+PY
+}
+cp -r "$top/examples/box" "$work/box"
+for type in "" Release; do
+    cmake -S "$work/box" -B "$work/build-box$type" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+        ${type:+-DCMAKE_BUILD_TYPE=$type} -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" \
+        >"$work/log" 2>&1 && cmake --build "$work/build-box$type" >"$work/log" 2>&1 ||
+        fail "building examples/box ($type): $(tail -n 20 "$work/log")"
+    ! grep -i "warning" "$work/log" || fail "examples/box builds with warnings ($type)"
+done
+for level in 2 3; do
+    arm-none-eabi-g++ -mcpu=arm946e-s -marm -DARM9 -O$level -Wall -Wextra -Werror -ffunction-sections \
+        -fdata-sections -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ \
+        -I"$top/platform/include" -I"$top/platform/console/include" -x c++ -c box/main.c -o box.o &&
+        arm-none-eabi-gcc -mcpu=arm946e-s -marm -nostartfiles -Wl,--gc-sections \
+            -Wl,--no-warn-rwx-segments -T "$kit/arm9.ld" box.o "$kit/vexlo-console.o" -o box.elf &&
+        "$pack" --arm9 box.elf --arm7 "$kit/vexlo-arm7.elf" -o "box-cxx-O$level.nds" ||
+        fail "building examples/box by hand as C++ at -O$level"
+done
+for rom in build-box/box.nds build-boxRelease/box.nds box-cxx-O2.nds box-cxx-O3.nds; do
+    for machine in melonds desmume; do
+        for move in "RIGHT@2-11 118 84" "LEFT@2-121 244 84" "UP+LEFT@2-101 8 176"; do
+            set -- $move
+            "$view" "$rom" --machine "$machine" --headless --frames 130 --keys "$1" --dump box.raw >/dev/null
+            box_at box.raw "$2" "$3" || fail "examples/box ($rom) on $machine after $1"
+        done
+    done
+done
+
 # The example's web page, built with it: the program's own words and keys, run in a browser.
 [ -f "$work/build/web/index.html" ] || fail "the example's build made no web page in build/web"
 grep -q 'rom\.[0-9a-f]*\.nds' "$work/build/web/index.html" || fail "the example's page has no ROM"
@@ -191,4 +236,4 @@ rm -rf "$work/build-later"
 said "was first configured without the toolchain file, which CMake then keeps: remove the folder" ||
     fail "a folder first configured without the toolchain file said: $(tail -n 20 "$work/log")"
 
-echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks"
+echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly"
