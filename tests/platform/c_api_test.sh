@@ -93,6 +93,35 @@ arm-none-eabi-g++ $arm9 -std=c++20 -Wall -Wextra -Werror -I"$platform/include" \
     fail "register widths from C++: $(cat "$work/err")"
 echo "every register of nds/io.h ($(echo $names | wc -w)) is accessed at its own width from C and C++"
 
+# A register of one's own, declared as nds/io.h declares one, from C and C++; a name that is no
+# register is refused with a type named for what is missing.
+cat >"$work/own.c" <<'C'
+#include <nds.h>
+#define BG0CNT_ADDR 0x04000008
+#define BG0CNT_BITS 16
+int main(void) { REG(BG0CNT) = 0; return REG(BG0CNT); }
+C
+cat >"$work/own.cpp" <<'C'
+#include <nds.h>
+inline constexpr Register<u16> BG0CNT{0x04000008};
+int main() { writeReg(BG0CNT, 0); return readReg(BG0CNT); }
+C
+# shellcheck disable=SC2086
+$cc $arm9 -std=c11 -Wall -Wextra -Werror -I"$platform/include" -I"$platform/console/include" \
+    -fsyntax-only "$work/own.c" 2>"$work/err" || fail "a register of one's own from C: $(cat "$work/err")"
+# shellcheck disable=SC2086
+arm-none-eabi-g++ $arm9 -std=c++20 -Wall -Wextra -Werror -I"$platform/include" \
+    -I"$platform/console/include" -fsyntax-only "$work/own.cpp" 2>"$work/err" ||
+    fail "a register of one's own from C++: $(cat "$work/err")"
+printf '#include <nds.h>\nint main(void) { return REG(BG1CNT); }\n' >"$work/none.c"
+# shellcheck disable=SC2086
+if $cc $arm9 -std=c11 -I"$platform/include" -I"$platform/console/include" -fsyntax-only \
+    "$work/none.c" 2>"$work/err"; then
+    fail "REG of a name that is no register compiled"
+fi
+grep -q "no_register_width_BG1CNT_BITS_defined" "$work/err" ||
+    fail "REG of a name that is no register said: $(cat "$work/err")"
+
 printf '#include <nds.h>\nint main(void) { return 0; }\n' >"$work/host.c"
 if "$host_cc" -I"$platform/include" -I"$platform/host/include" -c "$work/host.c" \
     -o "$work/host.o" 2>"$work/err"; then

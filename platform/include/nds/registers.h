@@ -10,8 +10,13 @@
 #error "C programs are built for the console only: the simulated console's back end is C++"
 #endif
 // One volatile access of the register's width at each use: REG(DISPCNT) = MODE_FB0, or
-// u16 keys = REG(KEYINPUT).
-#define NDS_REG_OF_WIDTH(bits, address) (*(volatile u##bits*)(address))
+// u16 keys = REG(KEYINPUT). A name without NAME_BITS and NAME_ADDR (in nds/io.h, or defined by
+// the program before the use) fails on a type named for what is missing:
+// "unknown type name 'no_register_width_BG0CNT_BITS_defined'".
+typedef u8 no_register_width_8_defined;
+typedef u16 no_register_width_16_defined;
+typedef u32 no_register_width_32_defined;
+#define NDS_REG_OF_WIDTH(bits, address) (*(volatile no_register_width_##bits##_defined*)(address))
 #define NDS_REG_AT(bits, address) NDS_REG_OF_WIDTH(bits, address)
 #define REG(name) NDS_REG_AT(name##_BITS, name##_ADDR)
 #else
