@@ -122,6 +122,27 @@ fi
 grep -q "no_register_width_BG1CNT_BITS_defined" "$work/err" ||
     fail "REG of a name that is no register said: $(cat "$work/err")"
 
+# In C, what C++'s types refuse: constants out of range and floating-point divisions, at -O0 and
+# -O2, each with its message; the same calls with good constants and variables compile.
+for case in "RGB15(32, 0, 0)|RGB15: each level is 0 to 31" "RGB15(0, 0, -1)|RGB15: each level" \
+    "(vramSetBankA(5), 0)|not a VRAM_A_TYPE" "(vramSetBankD(2), 0)|maps the bank as _LCD only" \
+    "div32(7.9, 2.5)|div32 takes integers" "div32(7, 2.5f)|div32 takes integers" \
+    "RGB15(31, n, 0) + div32(n, 2) + (vramSetBankA(VRAM_A_LCD), 0)|"; do
+    call=${case%%|*} said=${case#*|}
+    printf '#include <nds.h>\nstatic const u16 c[] = {RGB15(31, 0, 0)};\nint main(void) { int n = 5; return c[0] + %s; }\n' \
+        "$call" >"$work/check.c"
+    for level in -O0 -O2; do
+        # shellcheck disable=SC2086
+        if $cc $arm9 $level -std=c11 -Wall -Wextra -I"$platform/include" -I"$platform/console/include" \
+            -c "$work/check.c" -o "$work/check.o" 2>"$work/err"; then
+            [ -z "$said" ] || fail "C compiled $call at $level"
+        else
+            [ -n "$said" ] || fail "C refused $call at $level: $(cat "$work/err")"
+            grep -q -F "$said" "$work/err" || fail "C's refusal of $call at $level: $(cat "$work/err")"
+        fi
+    done
+done
+
 printf '#include <nds.h>\nint main(void) { return 0; }\n' >"$work/host.c"
 if "$host_cc" -I"$platform/include" -I"$platform/host/include" -c "$work/host.c" \
     -o "$work/host.o" 2>"$work/err"; then

@@ -16,7 +16,11 @@ inline int32 div32(int32 num, int32 den) {
     return static_cast<int32>(readReg(DIV_RESULT_L));
 }
 #else
-static inline int32 div32(int32 num, int32 den) {
+#include "nds/c_checks.h"
+#define div32(num, den)                                                                            \
+    nds_div32(NDS_INTEGER(num, nds_div32_takes_integers),                                          \
+              NDS_INTEGER(den, nds_div32_takes_integers))
+static inline int32 nds_div32(int32 num, int32 den) {
     REG(DIVCNT) = DIVCNT_MODE_32_32;
     while (REG(DIVCNT) & DIVCNT_BUSY) {
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The displays: power, the main engine's mode, bank A, and colours. For C and C++.
+#include "nds/c_checks.h"
 #include "nds/registers.h"
 
 #define POWER_LCD POWCNT1_LCD
@@ -16,7 +17,14 @@
 #define MODE_FB3 (MODE_FB0 | 3 << DISPCNT_VRAM_BANK_SHIFT)
 
 // A 15-bit pixel from its red, green and blue levels, each 0-31.
+#ifdef __cplusplus
 #define RGB15(r, g, b) ((u16)((r) | (g) << 5 | (b) << 10))
+#else
+#define RGB15(r, g, b)                                                                             \
+    ((u16)(NDS_IN_RANGE(r, 0, 31, nds_rgb15_level_out_of_range) |                                  \
+           NDS_IN_RANGE(g, 0, 31, nds_rgb15_level_out_of_range) |                                  \
+           NDS_IN_RANGE(b, 0, 31, nds_rgb15_level_out_of_range) | (r) | (g) << 5 | (b) << 10))
+#endif
 
 #ifdef __cplusplus
 #define VRAM_A (memoryAt<u16>(VRAM_A_ADDR))
@@ -52,6 +60,12 @@ NDS_C_LINKAGE void vramSetBankA(VRAM_A_TYPE a);
 NDS_C_LINKAGE void vramSetBankB(VRAM_B_TYPE b);
 NDS_C_LINKAGE void vramSetBankC(VRAM_C_TYPE c);
 NDS_C_LINKAGE void vramSetBankD(VRAM_D_TYPE d);
+#ifndef __cplusplus
+#define vramSetBankA(a) (NDS_IN_RANGE(a, 0, 3, nds_vram_bank_a_type_unknown), vramSetBankA(a))
+#define vramSetBankB(b) (NDS_IN_RANGE(b, 0, 0, nds_vram_bank_lcd_only), vramSetBankB(b))
+#define vramSetBankC(c) (NDS_IN_RANGE(c, 0, 0, nds_vram_bank_lcd_only), vramSetBankC(c))
+#define vramSetBankD(d) (NDS_IN_RANGE(d, 0, 0, nds_vram_bank_lcd_only), vramSetBankD(d))
+#endif
 
 #ifdef __cplusplus
 // Moves the main engine's picture to the other screen. An inversion, never a fixed value.
