@@ -5,6 +5,7 @@
 #include "nds/divider.h"
 #include "nds/dma.h"
 #include "nds/input.h"
+#include "nds/interrupts.h"
 #include "nds/placement.h"
 #include "nds/registers.h"
 #include "nds/types.h"

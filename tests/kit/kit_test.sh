@@ -3,11 +3,11 @@
 # with CMake and again by hand (with the page's own commands, and as C++), packed with its icon,
 # titles and game code, then booted in both emulators with a key script: blue at first, red after
 # A; examples/flip (C++, two banks made by DMA) flips between them on A; examples/box moves a box,
-# erasing it each frame, at -O2 and -O3, in C and C++. Nothing of the demo may be built. The
-# packer is found in the checkout's build when the project names none, a new icon rebuilds the
-# ROM, and a project without C is told to enable it. The example's web page (vexlo_web) is built
-# with it and checked in Chromium (kit_page.mjs); what the kit's functions cannot build is refused
-# at configure time, saying why.
+# erasing it each frame, at -O2 and -O3, in C and C++; examples/tick counts a timer's interrupts.
+# Nothing of the demo may be built. The packer is found in the checkout's build when the project
+# names none, a new icon rebuilds the ROM, and a project without C is told to enable it. The
+# example's web page (vexlo_web) is built with it and checked in Chromium (kit_page.mjs); what the
+# kit's functions cannot build is refused at configure time, saying why.
 #   kit_test.sh VEXLO_DIR PACKER VIEWER KIT_DIR DEMO_ROM MELONDS_DIR WEB_NODE_MODULES
 set -eu
 top=$1 pack=$2 view=$3 kit=$4 demo=$5 melonds=$6 modules=$7
@@ -190,6 +190,32 @@ for rom in build-box/box.nds build-boxRelease/box.nds box-cxx-O2.nds box-cxx-O3.
     done
 done
 
+# examples/tick: a timer's interrupt, through a handler of the program's own, counts tenths of a
+# second; after N frames the lower screen shows as many white columns as tenths have passed (the
+# last one may not be shown yet), and nothing else, on both emulators.
+cp -r "$top/examples/tick" "$work/tick"
+cmake -S "$work/tick" -B "$work/build-tick" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
+    cmake --build "$work/build-tick" >"$work/log" 2>&1 || fail "building examples/tick: $(tail -n 20 "$work/log")"
+for machine in melonds desmume; do
+    for frames in 120 300; do
+        "$view" "$work/build-tick/tick.nds" --machine "$machine" --headless --frames "$frames" \
+            --dump tick.raw >/dev/null
+        python3 - tick.raw "$frames" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "$WHITE" "$BUS_CLOCK_HZ" \
+            "$BUS_CYCLES_PER_LINE" "$LINES_PER_FRAME" <<'PY' || fail "examples/tick on $machine after $frames frames"
+import struct, sys
+dump, frames, w, h, white, clock, line, lines = sys.argv[1], *map(lambda v: int(v, 0), sys.argv[2:])
+lower = struct.unpack(f"<{w * h}H", open(dump, "rb").read()[2 * w * h:])
+lit = sum(1 for x in range(w) if lower[x])
+if any(lower[y * w + x] != (white if x < lit else 0) for y in range(h) for x in range(w)):
+    sys.exit(f"{dump}: not {lit} whole white columns from the left on black")
+tenths = int(frames * line * lines / clock * clock / 1024 / 3273)
+if not tenths - 1 <= lit <= tenths:
+    sys.exit(f"{dump}: {lit} tenths counted after {frames} frames, where {tenths} have passed")
+PY
+    done
+done
+
 # The example's web page, built with it: the program's own words and keys, run in a browser.
 [ -f "$work/build/web/index.html" ] || fail "the example's build made no web page in build/web"
 grep -q 'rom\.[0-9a-f]*\.nds' "$work/build/web/index.html" || fail "the example's page has no ROM"
@@ -236,4 +262,4 @@ rm -rf "$work/build-later"
 said "was first configured without the toolchain file, which CMake then keeps: remove the folder" ||
     fail "a folder first configured without the toolchain file said: $(tail -n 20 "$work/log")"
 
-echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly"
+echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly; examples/tick counts its timer"

@@ -99,6 +99,9 @@
 #define IF_BITS 32
 #define IRQ_VBLANK (1 << 0)    /* bits of IE and IF */
 #define IRQ_TIMER0 (1 << 3)    /* timer n: bit 3 + n */
+#define IRQ_TIMER1 (1 << 4)
+#define IRQ_TIMER2 (1 << 5)
+#define IRQ_TIMER3 (1 << 6)
 #define IRQ_IPC_SYNC (1 << 16) /* the other processor wrote IPCSYNC with IPCSYNC_SEND_IRQ */
 #define IRQ_LID_OPEN (1 << 22) /* ARM7: the screens unfolded */
 
@@ -188,7 +191,11 @@
 #define TIMER_STRIDE 4
 #define TIMER_CONTROL_OFFSET 2
 #define TIMER_BITS 16
-#define TIMER_PRESCALER_MASK (3 << 0)
+#define TIMER_PRESCALER_MASK (3 << 0) /* counts at the bus clock over 1, 64, 256 or 1024 */
+#define TIMER_DIV_1 0
+#define TIMER_DIV_64 1
+#define TIMER_DIV_256 2
+#define TIMER_DIV_1024 3
 #define TIMER_CASCADE (1 << 2)
 #define TIMER_IRQ (1 << 6)
 #define TIMER_ENABLE (1 << 7)
