@@ -3,7 +3,8 @@
 # with CMake and again by hand (with the page's own commands, and as C++), packed with its icon,
 # titles and game code, then booted in both emulators with a key script: blue at first, red after
 # A; examples/flip (C++, two banks made by DMA) flips between them on A; examples/box moves a box,
-# erasing it each frame, at -O2 and -O3, in C and C++; examples/tick counts a timer's interrupts.
+# erasing it each frame, at -O2 and -O3, in C and C++; examples/tick counts a timer's interrupts;
+# examples/both shows a picture on each screen.
 # Nothing of the demo may be built. The packer is found in the checkout's build when the project
 # names none, a new icon rebuilds the ROM, and a project without C is told to enable it. The
 # example's web page (vexlo_web) is built with it and checked in Chromium (kit_page.mjs); what the
@@ -108,15 +109,16 @@ cmp -s cmake-icon.png hand-icon.png || fail "the two builds carry different icon
 "$pack" --info "$demo" --icon-png demo-icon.png >/dev/null 2>&1 &&
     cmp -s cmake-icon.png demo-icon.png && fail "the example carries the demo's icon, not its own"
 
-# lower_is DUMP COLOUR: the upper screen white (its engine is off), the lower all COLOUR.
+# lower_is DUMP COLOUR [UPPER]: the upper screen all UPPER (white by default: its engine is off),
+# the lower all COLOUR.
 lower_is() {
-    python3 - "$1" "$2" "$SCREEN_PIXELS" "$WHITE" <<'PY'
+    python3 - "$1" "$2" "$SCREEN_PIXELS" "${3:-$WHITE}" <<'PY'
 import struct, sys
-dump, colour, pixels, white = sys.argv[1], int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4], 0)
+dump, colour, pixels, upper_colour = sys.argv[1], int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4], 0)
 d = struct.unpack(f"<{2 * pixels}H", open(dump, "rb").read())
 upper, lower = set(d[:pixels]), set(d[pixels:])
-if upper != {white} or lower != {colour}:
-    sys.exit(f"{dump}: upper {sorted(hex(p) for p in upper)[:4]}, lower {sorted(hex(p) for p in lower)[:4]}; want lower {colour:#06x}")
+if upper != {upper_colour} or lower != {colour}:
+    sys.exit(f"{dump}: upper {sorted(hex(p) for p in upper)[:4]}, lower {sorted(hex(p) for p in lower)[:4]}; want upper {upper_colour:#06x}, lower {colour:#06x}")
 PY
 }
 blue=0x7C00 red=0x001F
@@ -188,6 +190,20 @@ for rom in build-box/box.nds build-boxRelease/box.nds box-cxx-O2.nds box-cxx-O3.
             box_at box.raw "$2" "$3" || fail "examples/box ($rom) on $machine after $1"
         done
     done
+done
+
+# examples/both, in C++: a picture on each screen (bank A and the sub engine's bitmap), swapped
+# by A, on both emulators.
+cp -r "$top/examples/both" "$work/both"
+cmake -S "$work/both" -B "$work/build-both" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
+    cmake --build "$work/build-both" >"$work/log" 2>&1 || fail "building examples/both: $(tail -n 20 "$work/log")"
+for machine in melonds desmume; do
+    "$view" "$work/build-both/both.nds" --machine "$machine" --headless --frames 10 --dump both.raw >/dev/null
+    lower_is both.raw $blue $red || fail "examples/both on $machine: not red above and blue below"
+    "$view" "$work/build-both/both.nds" --machine "$machine" --headless --frames 10 --keys A@4 \
+        --dump both.raw >/dev/null
+    lower_is both.raw $red $blue || fail "examples/both on $machine: not swapped after A"
 done
 
 # examples/tick: a timer's interrupt, through a handler of the program's own, counts tenths of a
@@ -262,4 +278,4 @@ rm -rf "$work/build-later"
 said "was first configured without the toolchain file, which CMake then keeps: remove the folder" ||
     fail "a folder first configured without the toolchain file said: $(tail -n 20 "$work/log")"
 
-echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly; examples/tick counts its timer"
+echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly; examples/tick counts its timer; examples/both fills both screens"

@@ -40,6 +40,31 @@
 
 #define DISPCNT_SUB_ADDR 0x04001000 /* sub engine; zero shows white */
 #define DISPCNT_SUB_BITS 32
+#define DISPCNT_BG_MODE_MASK (7 << 0) /* mode 5: backgrounds 2 and 3 may be bitmaps */
+#define DISPCNT_BG_MODE_5 5
+#define DISPCNT_BG3 (1 << 11) /* background 3 shown */
+
+/* The sub engine's background 3 as a rotatable bitmap: its control, then its transform (a 1.0
+   of 256 on the diagonal shows the bitmap pixel for pixel) and its origin */
+#define BG3CNT_SUB_ADDR 0x0400100E
+#define BG3CNT_SUB_BITS 16
+#define BGCNT_DIRECT_COLOUR (1 << 2) /* with BGCNT_BITMAP: 16-bit pixels, bit 15 opaque */
+#define BGCNT_BITMAP (1 << 7)
+#define BGCNT_BASE_SHIFT 8 /* the bitmap's start in its engine's VRAM, in 16 KB */
+#define BGCNT_SIZE_SHIFT 14
+#define BGCNT_SIZE_256X256 1
+#define BG3PA_SUB_ADDR 0x04001030
+#define BG3PA_SUB_BITS 16
+#define BG3PB_SUB_ADDR 0x04001032
+#define BG3PB_SUB_BITS 16
+#define BG3PC_SUB_ADDR 0x04001034
+#define BG3PC_SUB_BITS 16
+#define BG3PD_SUB_ADDR 0x04001036
+#define BG3PD_SUB_BITS 16
+#define BG3X_SUB_ADDR 0x04001038
+#define BG3X_SUB_BITS 32
+#define BG3Y_SUB_ADDR 0x0400103C
+#define BG3Y_SUB_BITS 32
 
 /* Master brightness of each engine; applies to the framebuffer mode too */
 #define MASTER_BRIGHT_ADDR 0x0400006C
@@ -216,5 +241,8 @@
 #define VRAM_C_SIZE 0x20000
 #define VRAM_D_ADDR 0x06860000
 #define VRAM_D_SIZE 0x20000
+/* The sub engine's background VRAM, where bank C is in its mapping 4 */
+#define VRAM_SUB_BG_ADDR 0x06200000
+#define VRAMCNT_C_SUB_BG 4
 
 #endif

@@ -31,6 +31,7 @@
 #define VRAM_B (memoryAt<u16>(VRAM_B_ADDR))
 #define VRAM_C (memoryAt<u16>(VRAM_C_ADDR))
 #define VRAM_D (memoryAt<u16>(VRAM_D_ADDR))
+#define VRAM_SUB (memoryAt<u16>(VRAM_SUB_BG_ADDR))
 // A 15-bit pixel with every channel full: what an engine shows in mode 0, and the demo's colour.
 inline constexpr u16 kWhite = 0x7FFF;
 #else
@@ -38,6 +39,7 @@ inline constexpr u16 kWhite = 0x7FFF;
 #define VRAM_B ((u16*)VRAM_B_ADDR)
 #define VRAM_C ((u16*)VRAM_C_ADDR)
 #define VRAM_D ((u16*)VRAM_D_ADDR)
+#define VRAM_SUB ((u16*)VRAM_SUB_BG_ADDR)
 static const u16 kWhite = 0x7FFF;
 #endif
 
@@ -47,6 +49,12 @@ typedef enum {
     VRAM_A_MAIN_SPRITE = 2,
     VRAM_A_TEXTURE = 3,
 } VRAM_A_TYPE;
+
+// The other screen's picture: the sub engine showing bank C as a bitmap of SCREEN_WIDTH by
+// SCREEN_HEIGHT pixels at VRAM_SUB, row by row. Unlike bank A's, its pixels show only with bit 15
+// set (SUB_OPAQUE | RGB15(...)); one without shows black. Bank C is the sub engine's from then on.
+NDS_C_LINKAGE void videoSetSubBitmap(void);
+#define SUB_OPAQUE 0x8000
 
 // Banks B, C and D in the CPU's own mapping, as bank A's VRAM_A_LCD.
 typedef enum { VRAM_B_LCD = 0 } VRAM_B_TYPE;
