@@ -122,8 +122,8 @@
 #define IE_BITS 32
 #define IF_ADDR 0x04000214 /* write 1 to acknowledge */
 #define IF_BITS 32
-#define IRQ_VBLANK (1 << 0)    /* bits of IE and IF */
-#define IRQ_TIMER0 (1 << 3)    /* timer n: bit 3 + n */
+#define IRQ_VBLANK (1 << 0) /* bits of IE and IF */
+#define IRQ_TIMER0 (1 << 3) /* timer n: bit 3 + n */
 #define IRQ_TIMER1 (1 << 4)
 #define IRQ_TIMER2 (1 << 5)
 #define IRQ_TIMER3 (1 << 6)
