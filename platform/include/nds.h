@@ -8,6 +8,7 @@
 #include "nds/interrupts.h"
 #include "nds/placement.h"
 #include "nds/registers.h"
+#include "nds/text.h"
 #include "nds/types.h"
 #include "nds/video.h"
 

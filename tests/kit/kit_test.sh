@@ -4,7 +4,7 @@
 # titles and game code, then booted in both emulators with a key script: blue at first, red after
 # A; examples/flip (C++, two banks made by DMA) flips between them on A; examples/box moves a box,
 # erasing it each frame, at -O2 and -O3, in C and C++; examples/tick counts a timer's interrupts;
-# examples/both shows a picture on each screen.
+# examples/both shows a picture on each screen; examples/text draws text and numbers.
 # Nothing of the demo may be built. The packer is found in the checkout's build when the project
 # names none, a new icon rebuilds the ROM, and a project without C is told to enable it. The
 # example's web page (vexlo_web) is built with it and checked in Chromium (kit_page.mjs); what the
@@ -132,13 +132,20 @@ for rom in build/fill.nds build-cxx/fill.nds hand.nds cxx.nds; do
         lower_is "$out-a.raw" $red || fail "$rom on $machine is not red after A"
     done
 done
+# build_example NAME [BUILD_TYPE]: examples/NAME copied out of the tree and built there with CMake
+# (no build type by default), with no warning, in $work/build-NAME[BUILD_TYPE].
+build_example() {
+    [ -d "$work/$1" ] || cp -r "$top/examples/$1" "$work/$1"
+    cmake -S "$work/$1" -B "$work/build-$1${2:-}" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+        ${2:+-DCMAKE_BUILD_TYPE=$2} -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" \
+        >"$work/log" 2>&1 && cmake --build "$work/build-$1${2:-}" >"$work/log" 2>&1 ||
+        fail "building examples/$1 ${2:-}: $(tail -n 20 "$work/log")"
+    ! grep -i "warning" "$work/log" || fail "examples/$1 builds with warnings ${2:-}"
+}
+
 # examples/flip, in C++: two banks as a double buffer, made by DMA fill and copy; blue, red after
 # A, blue after A again, on both emulators.
-cp -r "$top/examples/flip" "$work/flip"
-cmake -S "$work/flip" -B "$work/build-flip" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
-    cmake --build "$work/build-flip" >"$work/log" 2>&1 || fail "building examples/flip: $(tail -n 20 "$work/log")"
-! grep -i "warning" "$work/log" || fail "examples/flip builds with warnings"
+build_example flip
 for machine in melonds desmume; do
     for keys in "" A@4 A@4,A@10; do
         "$view" "$work/build-flip/flip.nds" --machine "$machine" --headless --frames 14 \
@@ -165,14 +172,8 @@ if wrong:
     sys.exit(f"{dump}: {len(wrong)} pixels wrong, the first ({i % w}, {i // w}) is {lower[i]:#06x}; the box belongs at ({x0}, {y0})")
 PY
 }
-cp -r "$top/examples/box" "$work/box"
-for type in "" Release; do
-    cmake -S "$work/box" -B "$work/build-box$type" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
-        ${type:+-DCMAKE_BUILD_TYPE=$type} -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" \
-        >"$work/log" 2>&1 && cmake --build "$work/build-box$type" >"$work/log" 2>&1 ||
-        fail "building examples/box ($type): $(tail -n 20 "$work/log")"
-    ! grep -i "warning" "$work/log" || fail "examples/box builds with warnings ($type)"
-done
+build_example box
+build_example box Release
 for level in 2 3; do
     arm-none-eabi-g++ -mcpu=arm946e-s -marm -DARM9 -O$level -Wall -Wextra -Werror -ffunction-sections \
         -fdata-sections -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ \
@@ -194,10 +195,7 @@ done
 
 # examples/both, in C++: a picture on each screen (bank A and the sub engine's bitmap), swapped
 # by A, on both emulators.
-cp -r "$top/examples/both" "$work/both"
-cmake -S "$work/both" -B "$work/build-both" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
-    cmake --build "$work/build-both" >"$work/log" 2>&1 || fail "building examples/both: $(tail -n 20 "$work/log")"
+build_example both
 for machine in melonds desmume; do
     "$view" "$work/build-both/both.nds" --machine "$machine" --headless --frames 10 --dump both.raw >/dev/null
     lower_is both.raw $blue $red || fail "examples/both on $machine: not red above and blue below"
@@ -206,13 +204,16 @@ for machine in melonds desmume; do
     lower_is both.raw $red $blue || fail "examples/both on $machine: not swapped after A"
 done
 
+# examples/text: text and numbers drawn in the kit's font as printf formats them, on both
+# emulators (text_check.py).
+build_example text
+python3 "$top/tests/console/text_check.py" "$view" "$work/build-text/text.nds" \
+    "$top/platform/common/font.h" || fail "examples/text"
+
 # examples/tick: a timer's interrupt, through a handler of the program's own, counts tenths of a
 # second; after N frames the lower screen shows as many white columns as tenths have passed (the
 # last one may not be shown yet), and nothing else, on both emulators.
-cp -r "$top/examples/tick" "$work/tick"
-cmake -S "$work/tick" -B "$work/build-tick" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
-    cmake --build "$work/build-tick" >"$work/log" 2>&1 || fail "building examples/tick: $(tail -n 20 "$work/log")"
+build_example tick
 for machine in melonds desmume; do
     for frames in 120 300; do
         "$view" "$work/build-tick/tick.nds" --machine "$machine" --headless --frames "$frames" \
@@ -278,4 +279,4 @@ rm -rf "$work/build-later"
 said "was first configured without the toolchain file, which CMake then keeps: remove the folder" ||
     fail "a folder first configured without the toolchain file said: $(tail -n 20 "$work/log")"
 
-echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly; examples/tick counts its timer; examples/both fills both screens"
+echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly; examples/tick counts its timer; examples/both fills both screens; examples/text writes what printf would"
