@@ -22,11 +22,35 @@ struct Register {
     uint32 address;
 };
 
-// Keeps a value argument from taking part in deducing T, so that writeReg(POWCNT1, 0x8203) stores
-// 16 bits whatever the literal's type (std::type_identity, before C++20).
-template <typename T>
+// The value writeReg stores, of exactly the register's width; it takes no part in deducing T, so
+// that writeReg(POWCNT1, 0x8203) stores 16 bits whatever the literal's type. Into an 8- or 16-bit
+// register go constants that fit it (0x8203; -1 for all ones) and values of a type no wider; a
+// wider value (a u32 or an int variable into POWCNT1), a floating-point one, or a constant that
+// does not fit fails to compile, where it would be cut off unseen: cast it to the register's
+// width if that is what is meant.
+void registerValueDoesNotFitTheRegister();
+template <typename T, bool narrow = (sizeof(T) < sizeof(int))>
 struct RegisterValue {
     typedef T type;
+};
+template <typename T>
+struct RegisterValue<T, true> {
+    struct type {
+        T value;
+        consteval type(int constant) : value(static_cast<T>(constant)) {
+            constexpr int bits = 8 * sizeof(T);
+            if (constant >= (1 << bits) || constant < -(1 << (bits - 1)))
+                registerValueDoesNotFitTheRegister();
+        }
+        template <typename V>
+        constexpr type(V v) : value(static_cast<T>(v)) {
+            static_assert(V(3) / V(2) == V(1), "a register takes integers, not floating point");
+            static_assert(sizeof(V) <= sizeof(T),
+                          "a value wider than the register would be cut off: cast it to the "
+                          "register's width (static_cast<u16>(...)) where that is meant");
+        }
+        constexpr operator T() const { return value; }
+    };
 };
 
 // Register access: exactly the register's width, once.
