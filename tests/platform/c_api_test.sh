@@ -122,6 +122,21 @@ fi
 grep -q "no_register_width_BG1CNT_BITS_defined" "$work/err" ||
     fail "REG of a name that is no register said: $(cat "$work/err")"
 
+# The C library's printf and snprintf, which need a console and a heap the kit lacks, fail to link
+# on one name that says where to turn.
+printf '#include <nds.h>\n#include <stdio.h>\nint main(void) { char b[8]; snprintf(b, 8, "%%d", 5); printf("%%s", b); }\n' \
+    >"$work/printf.c"
+# shellcheck disable=SC2086
+$cc $arm9 -O2 -c "$work/printf.c" -I"$platform/include" -I"$platform/console/include" -o "$work/printf.o"
+# shellcheck disable=SC2086
+if $cc $arm9 -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments -T "$kit/arm9.ld" \
+    "$work/printf.o" "$kit/vexlo-console.o" -o "$work/printf.elf" 2>"$work/err"; then
+    fail "a program calling printf linked"
+fi
+undefined=$(grep -o "undefined reference to [^ ]*" "$work/err" | sort -u)
+[ "$undefined" = "undefined reference to \`the_kit_has_no_C_library_printf_heap_or_exit__use_textPrintf_or_textFormat_of_nds_text_h'" ] ||
+    fail "a program calling printf: $(cat "$work/err")"
+
 # In C, what C++'s types refuse: constants out of range and floating-point divisions, at -O0 and
 # -O2, each with its message; the same calls with good constants and variables compile.
 for case in "RGB15(32, 0, 0)|RGB15: each level is 0 to 31" "RGB15(0, 0, -1)|RGB15: each level" \
