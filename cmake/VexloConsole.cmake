@@ -60,8 +60,17 @@ function(vexlo_console_program name cpu script)
     set_target_properties(${name} PROPERTIES SUFFIX ".elf" LINK_DEPENDS ${script}
                                              LINKER_LANGUAGE C)
     target_compile_options(${name} PRIVATE ${cpu} ${VEXLO_CONSOLE_FLAGS})
-    target_link_options(${name} PRIVATE ${cpu} ${VEXLO_CONSOLE_LINK} -T ${script}
-                        -Wl,-Map=$<TARGET_FILE_DIR:${name}>/${name}.map)
+    # The script by its name in a link directory: CMake escapes a '$' in a folder's name twice in
+    # link options, but rightly in link directories. For that reason a map in such a folder is
+    # written where the link runs, not beside the program.
+    get_filename_component(scripts ${script} DIRECTORY)
+    get_filename_component(leaf ${script} NAME)
+    target_link_directories(${name} PRIVATE ${scripts})
+    set(map $<TARGET_FILE_DIR:${name}>/${name}.map)
+    if(CMAKE_BINARY_DIR MATCHES "[$]")
+        set(map ${name}.map)
+    endif()
+    target_link_options(${name} PRIVATE ${cpu} ${VEXLO_CONSOLE_LINK} -T ${leaf} -Wl,-Map=${map})
 endfunction()
 
 # Every program links through the C driver, in the calling project's folder.
@@ -132,7 +141,14 @@ function(vexlo_rom name)
     if(NOT ROM_ARM7)
         set(ROM_ARM7 vexlo-arm7)
     endif()
-    # What the packer would refuse, said now rather than at the first build.
+    # What the packer would refuse, said now rather than at the first build. A line break would
+    # also break the build file itself.
+    foreach(text TITLE BANNER_TITLE GAME_CODE)
+        if(DEFINED ROM_${text} AND ROM_${text} MATCHES "[\r\n]")
+            message(FATAL_ERROR "vexlo_rom(${name}): ${text} holds a line break; the banner's "
+                                "lines are split by ';' (title;subtitle;maker)")
+        endif()
+    endforeach()
     if(DEFINED ROM_GAME_CODE AND NOT ROM_GAME_CODE MATCHES "^([A-Z0-9][A-Z0-9][A-Z0-9][A-Z0-9]|####)$")
         message(FATAL_ERROR "vexlo_rom(${name}): GAME_CODE '${ROM_GAME_CODE}' is not 4 capitals or "
                             "digits (as HMGA), or #### for homebrew's")
@@ -152,19 +168,18 @@ function(vexlo_rom name)
     get_filename_component(output ${ROM_OUTPUT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
     set(options "")
     set(inputs "")
-    if(ROM_TITLE)
-        list(APPEND options --title ${ROM_TITLE})
-    endif()
-    if(ROM_BANNER_TITLE)
-        # Its ';'s split the lines for the packer, not the argument for CMake.
-        string(REPLACE ";" "$<SEMICOLON>" title "${ROM_BANNER_TITLE}")
-        list(APPEND options --banner-title "${title}")
-    endif()
-    if(ROM_GAME_CODE)
-        list(APPEND options --game-code ${ROM_GAME_CODE})
-    endif()
+    # Every argument as given: a title of NO, OFF or 0 is a title (if(DEFINED), not if()); each a
+    # single argument to the packer, its ';'s kept in it.
+    foreach(text TITLE BANNER_TITLE GAME_CODE)
+        if(DEFINED ROM_${text})
+            string(TOLOWER ${text} option)
+            string(REPLACE "_" "-" option ${option})
+            string(REPLACE ";" "$<SEMICOLON>" value "${ROM_${text}}")
+            list(APPEND options --${option} "${value}")
+        endif()
+    endforeach()
     foreach(file ICON LOGO)
-        if(ROM_${file})
+        if(DEFINED ROM_${file})
             get_filename_component(path ${ROM_${file}} ABSOLUTE)
             string(TOLOWER ${file} option)
             list(APPEND options --${option} ${path})

@@ -270,6 +270,24 @@ done
 configure_changed "TITLE FILL" "TITLE Fill" || fail "a title in lower case: $(tail -n 20 "$work/log")"
 said "TITLE 'Fill' goes into the header upper case, as 'FILL'" ||
     fail "a title in lower case said: $(tail -n 20 "$work/log")"
+configure_changed 'BANNER_TITLE "fill;' 'BANNER_TITLE "fill\nmore;' &&
+    fail "a banner title with a line break configured"
+said "BANNER_TITLE holds a line break" || fail "a banner title with a line break said: $(tail -n 20 "$work/log")"
+# vexlo_rom passes its arguments as given: a title CMake would take for false, a ';' inside one.
+for title in OFF 'A;B'; do
+    configure_changed "TITLE FILL" "TITLE \"$title\"" && cmake --build "$work/build-web" >"$work/log" 2>&1 ||
+        fail "the example titled '$title': $(tail -n 20 "$work/log")"
+    "$pack" --info "$work/build-web/fill.nds" | grep -q -x "title: *$title" ||
+        fail "the example titled '$title' has: $("$pack" --info "$work/build-web/fill.nds" | grep '^title')"
+done
+# A folder whose path holds '$' builds, and its map is written.
+mkdir "$work/dollar\$"
+cp -r "$top/examples/box" "$work/dollar\$/box"
+cmake -S "$work/dollar\$/box" -B "$work/dollar\$/build" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
+    cmake --build "$work/dollar\$/build" >"$work/log" 2>&1 || fail "a folder with '\$' in its path: $(tail -n 20 "$work/log")"
+[ -f "$work/dollar\$/build/box.nds" ] && [ -f "$work/dollar\$/build/box.map" ] ||
+    fail "a folder with '\$' in its path made no ROM or no map"
 # A folder first configured without the toolchain file keeps the host's compiler: said so.
 rm -rf "$work/build-later"
 ! cmake -S "$work/fill" -B "$work/build-later" -G Ninja -DVEXLO_DIR="$top" >"$work/log" 2>&1 ||
