@@ -1,9 +1,11 @@
 """The page server as a static host for the page and under odd use: the types a browser needs,
-gzip to clients that take it, connections kept open, every file revalidated by a tag that changes
-with it (within the same second too) but content-hashed names cached for good; bad ports and idle
-times refused with one line, a port in use said plainly, every request answered (a NUL in the
-path too), nothing outside the folder served (through a link either), idle connections closed,
-200 parallel requests all answered, and PORT never run by a shell, from make either.
+gzip to clients that take it (Accept-Encoding as RFC 9110 reads it), connections kept open, every
+file revalidated by a tag that changes with it (within the same second too) but content-hashed
+names cached for good; bad ports and idle times refused with one line, a port in use said plainly,
+every request answered (a NUL in the path too, a body refused), no redirect off the host, nothing
+outside the folder served (through a link either), idle connections closed, 200 parallel requests
+all answered, a new client served at the descriptor limit beside idle ones, one log line a request
+and one for a client that goes away, and PORT never run by a shell, from make either.
 
     python3 serve_test.py SERVE_PY SITE_DIR MAKEFILE_DIR
 """
@@ -93,8 +95,14 @@ class Serving(unittest.TestCase):
     def test_gzip_goes_only_to_clients_that_take_it(self):
         with open(self.site + self.wasm, "rb") as f:
             whole = f.read()
+        # As RFC 9110 reads Accept-Encoding: "*" only for codings not named, q in any case, an
+        # element with a malformed weight counted as absent.
         for accept, coded in [("gzip, deflate", True), ("br;q=1.0, gzip;q=0.5", True),
-                              ("gzip;q=0", False), ("identity", False), (None, False)]:
+                              ("gzip;q=0", False), ("identity", False), (None, False),
+                              ("GZIP", True), ("*", True), ("*;q=0", False), ("br, *;q=0.1", True),
+                              ("*, gzip;q=0", False), ("gzip;Q=0", False), ("gzip;q=.", False),
+                              ("gzip;q=1.2.3", False), ("gzip;q=1.0001", False),
+                              ("gzip;q=0.001", True), ("gzip;q=2", False)]:
             r, body = self.request(self.wasm, {"Accept-Encoding": accept} if accept else {})
             self.assertEqual(r.getheader("Content-Encoding"), "gzip" if coded else None, accept)
             self.assertEqual(r.getheader("Content-Type"), "application/wasm", accept)
@@ -180,6 +188,33 @@ class Serving(unittest.TestCase):
             self.assertEqual(r.status, 404, path)
             self.assertNotIn(b"root:", body, path)
 
+    def raw(self, request):
+        """What the server answers to request's bytes, until it closes or a minute passes."""
+        with socket.create_connection(("127.0.0.1", self.port), timeout=ANSWER) as s:
+            s.sendall(request)
+            answer = b""
+            while chunk := s.recv(65536):
+                answer += chunk
+                if b"\r\n\r\n" in answer and b"Connection: close" not in answer and (
+                        answer.startswith(b"HTTP/1.1 301")):
+                    break
+            return answer
+
+    def test_redirects_never_leave_the_host(self):
+        for target in [b"//licences", b"http://127.0.0.1//licences", b"///licences"]:
+            answer = self.raw(b"GET " + target + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+            location = re.search(rb"\r\nLocation: (\S*)", answer)
+            self.assertTrue(answer.startswith(b"HTTP/1.1 301"), answer[:80])
+            self.assertEqual(location[1], b"/licences/", target)
+
+    def test_refuses_a_request_with_a_body(self):
+        for extra in [b"Content-Length: 5\r\n\r\nGET /", b"Content-Length: 0\r\nContent-Length: 0\r\n\r\n",
+                      b"Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n"]:
+            answer = self.raw(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra)
+            self.assertTrue(answer.startswith(b"HTTP/1.1 400"), (extra, answer[:80]))
+            # The body is never taken for a second request.
+            self.assertEqual(answer.count(b"HTTP/1.1 "), 1, extra)
+
     def test_answers_odd_paths(self):
         for path, status in [("/%00", 400), ("/a%00b.html", 400), ("/no-such-file", 404),
                              ("/../../etc/passwd", 404)]:
@@ -207,11 +242,13 @@ class Serving(unittest.TestCase):
 
 
 class AtItsDescriptorLimit(unittest.TestCase):
-    def test_refuses_without_spinning_and_serves_again_once_connections_end(self):
+    def test_serves_a_new_client_beside_idle_ones_without_spinning(self):
         import resource
         port = free_port()
         limit = 64
-        env = {**os.environ, "PORT": str(port), "VEXLO_SERVE_IDLE_SECONDS": "3"}
+        # Idle connections that would stay for ten minutes: the new client is served in their
+        # place, not once they time out.
+        env = {**os.environ, "PORT": str(port), "VEXLO_SERVE_IDLE_SECONDS": "600"}
         server = subprocess.Popen(
             [sys.executable, SERVE, SITE], env=env, stdout=subprocess.PIPE,
             stderr=subprocess.DEVNULL, text=True,
@@ -229,27 +266,51 @@ class AtItsDescriptorLimit(unittest.TestCase):
             before = cpu()
             time.sleep(2)
             self.assertLess(cpu() - before, 1.0, "the server spins at its descriptor limit")
-            # Once the idle connections have ended, a normal request is answered: tried until it
-            # is, for up to a minute.
-            for s in idle:
-                s.close()
-            idle.clear()
-            status, deadline = None, time.monotonic() + 60
-            while status != 200 and time.monotonic() < deadline:
-                try:
-                    c = http.client.HTTPConnection("127.0.0.1", port, timeout=ANSWER)
-                    c.request("GET", "/")
-                    status = c.getresponse().status
-                    c.close()
-                except OSError:
-                    time.sleep(0.2)
-            self.assertEqual(status, 200, "no answer within a minute once the idle connections ended")
+            # With every idle connection still open, new clients are answered, each at once.
+            for _ in range(5):
+                c = http.client.HTTPConnection("127.0.0.1", port, timeout=ANSWER)
+                c.request("GET", "/")
+                self.assertEqual(c.getresponse().status, 200)
+                c.close()
         finally:
             for s in idle:
                 s.close()
             server.terminate()
             server.wait(10)
             server.stdout.close()
+
+
+class Logging(unittest.TestCase):
+    def test_one_line_a_request_and_a_line_for_a_client_that_goes_away(self):
+        port = free_port()
+        env = {**os.environ, "PORT": str(port)}
+        server = subprocess.Popen([sys.executable, SERVE, SITE], env=env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True)
+        try:
+            server.stdout.readline()
+            with open(os.path.join(SITE, "index.html")) as f:
+                wasm = "/" + re.search(r"core/melonds_libretro\.[0-9a-f]{16}\.wasm", f.read())[0]
+            # Clients that ask for the 5 MB core and go away (a reset) after its first bytes.
+            for _ in range(5):
+                s = socket.create_connection(("127.0.0.1", port), timeout=ANSWER)
+                s.sendall(f"GET {wasm} HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n".encode())
+                s.recv(1000)
+                s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
+                s.close()
+            c = http.client.HTTPConnection("127.0.0.1", port, timeout=ANSWER)
+            c.request("GET", "/")
+            self.assertEqual(c.getresponse().status, 200)
+            c.close()
+        finally:
+            server.terminate()
+            _, log = server.communicate(timeout=60)
+        self.assertNotIn("Traceback", log)
+        lines = log.splitlines()
+        self.assertEqual(sum('"GET / HTTP/1.1" 200' in line for line in lines), 1, log[-2000:])
+        self.assertEqual(sum(wasm in line for line in lines), 5, log[-2000:])
+        went = sum("went away" in line for line in lines)
+        self.assertTrue(1 <= went <= 5, log[-2000:])
+        self.assertEqual(len(lines), 6 + went, log[-2000:])
 
 
 class Refusing(unittest.TestCase):

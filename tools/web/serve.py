@@ -9,16 +9,22 @@ client that accepts gzip; files whose names carry a content hash (NAME.012345678
 cached for a year, every other file revalidated on each load by its ETag, so that a reload after
 a rebuild gets every changed file and no stale one. PORT is checked (a whole number from 1 to
 65535) and never reaches a shell; every request gets an answer, a malformed path too; nothing
-outside DIR is served, through a symbolic link either; idle connections are closed after
-VEXLO_SERVE_IDLE_SECONDS (15); many parallel requests queue instead of waiting for retries.
+outside DIR is served, through a symbolic link either; a request with a body is refused, as one
+that redirects off the host is never made; idle connections are closed after
+VEXLO_SERVE_IDLE_SECONDS (15), and at the descriptor limit the oldest idle one makes room for a
+new client; many parallel requests queue instead of waiting for retries. One line is logged a
+request, and one for each client that goes away.
 """
 import errno
 import functools
 import http.server
 import math
+import mimetypes
 import os
 import re
+import socket
 import sys
+import threading
 import time
 import urllib.parse
 
@@ -27,13 +33,26 @@ HASHED = re.compile(r"\.[0-9a-f]{16}\.[A-Za-z0-9]+$")
 LONG_CACHE = "public, max-age=31536000, immutable"
 
 
+# A weight as RFC 9110 writes one: 0 to 1, at most three decimals.
+QVALUE = re.compile(r"(0(\.[0-9]{0,3})?|1(\.0{0,3})?)")
+
+
 def accepts_gzip(header):
+    """Whether Accept-Encoding takes gzip (RFC 9110, 12.5.3): named, or by "*" when it is not
+    named, with a weight above 0. An element whose weight is malformed counts as absent."""
+    weights = {}
     for item in (header or "").split(","):
-        name, _, params = item.strip().partition(";")
-        if name.strip().lower() in ("gzip", "*"):
-            q = re.search(r"q\s*=\s*([0-9.]+)", params)
-            return not q or float(q.group(1) or 0) > 0
-    return False
+        name, *params = [part.strip() for part in item.split(";")]
+        q = 1.0
+        for param in params:
+            key, _, value = param.partition("=")
+            if key.strip().lower() == "q":
+                value = value.strip()
+                q = float(value) if QVALUE.fullmatch(value) else None
+        if name and q is not None:
+            weights.setdefault(name.lower(), q)
+    q = weights.get("gzip", weights.get("*", 0.0))
+    return q > 0
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -45,6 +64,29 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.root = root
         self.timeout = idle
         super().__init__(*args, directory=root, **kwargs)
+
+    def handle_one_request(self):
+        # Between requests a connection is idle: at the descriptor limit the oldest such one is
+        # closed to let a new client in.
+        self.server.idle(self.connection)
+        try:
+            super().handle_one_request()
+        finally:
+            self.server.busy(self.connection)
+
+    def parse_request(self):
+        if not super().parse_request():
+            return False
+        self.server.busy(self.connection)
+        # This server takes no bodies: a GET or HEAD with one, or with two lengths, would leave its
+        # bytes to be read as the next request.
+        lengths = self.headers.get_all("Content-Length") or []
+        if len(lengths) > 1 or self.headers.get("Transfer-Encoding") or (
+                lengths and lengths[0].strip() != "0"):
+            self.close_connection = True
+            self.send_error(400, "A request with a body")
+            return False
+        return True
 
     def resolve(self):
         """The file a request names, within the served folder, or None."""
@@ -75,7 +117,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         if os.path.basename(real) == "index.html" and not url.path.endswith(("/", ".html")):
             self.send_response(301)
-            self.send_header("Location", url.path + "/" + (f"?{url.query}" if url.query else ""))
+            # One slash first: "//name" would send the browser to the host "name".
+            where = "/" + url.path.lstrip("/") + "/"
+            self.send_header("Location", where + (f"?{url.query}" if url.query else ""))
             self.send_header("Content-Length", "0")
             self.end_headers()
             return None
@@ -88,8 +132,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             real, coding = packed, "gzip"
         try:
             f = open(real, "rb")
-        except OSError:
-            self.send_error(404, "File not found")
+        except OSError as e:
+            if e.errno in (errno.EMFILE, errno.ENFILE):
+                self.send_error(503, "Too busy: try again")
+            else:
+                self.send_error(404, "File not found")
             return None
         st = os.fstat(f.fileno())
         # Nanoseconds and size: a file rewritten within the same second still gets a new tag.
@@ -112,6 +159,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         return f
 
+    def log_error(self, format, *args):
+        self.log_message(format, *args)
+
     def log_message(self, format, *args):
         # One line a request, with the client's bytes made printable.
         sys.stderr.write("%s %s\n" % (self.log_date_time_string(),
@@ -126,6 +176,17 @@ class Server(http.server.ThreadingHTTPServer):
         super().server_activate()
         # A descriptor kept in reserve, to take and refuse a connection at the descriptor limit.
         self.spare = os.open(os.devnull, os.O_RDONLY)
+        # Connections waiting for their next request, oldest first.
+        self.waiting = {}
+        self.lock = threading.Lock()
+
+    def idle(self, conn):
+        with self.lock:
+            self.waiting[conn] = time.monotonic()
+
+    def busy(self, conn):
+        with self.lock:
+            self.waiting.pop(conn, None)
 
     def get_request(self):
         try:
@@ -133,18 +194,48 @@ class Server(http.server.ThreadingHTTPServer):
         except OSError as e:
             if e.errno not in (errno.EMFILE, errno.ENFILE):
                 raise
-            # At the limit the waiting connection cannot be taken, and the listening socket stays
-            # ready: without this, a busy loop. It is taken with the spare descriptor and closed
-            # (refused), and the server pauses a moment for idle connections to end.
-            os.close(self.spare)
+        # At the limit the waiting client cannot be taken. The oldest quarter of the idle
+        # connections (two at least) are ended, their threads then closing them: room for this
+        # client, the file it asks for and the clients queued behind it. The client is taken once
+        # that frees a descriptor, within a second; with no idle connection to end, it is taken
+        # with the spare descriptor and refused, so that the listening socket is not left ready
+        # for ever (a busy loop).
+        with self.lock:
+            oldest = sorted(self.waiting, key=self.waiting.get)[:max(2, len(self.waiting) // 4)]
+            for conn in oldest:
+                self.waiting.pop(conn, None)
+        for conn in oldest:
             try:
-                conn, _ = self.socket.accept()
-                conn.close()
+                conn.shutdown(socket.SHUT_RDWR)
             except OSError:
                 pass
-            self.spare = os.open(os.devnull, os.O_RDONLY)
-            time.sleep(0.05)
-            raise
+        if oldest:
+            deadline = time.monotonic() + 1
+            while time.monotonic() < deadline:
+                try:
+                    return super().get_request()
+                except OSError as e:
+                    if e.errno not in (errno.EMFILE, errno.ENFILE):
+                        raise
+                time.sleep(0.01)
+        os.close(self.spare)
+        try:
+            conn, _ = self.socket.accept()
+            conn.close()
+        except OSError:
+            pass
+        self.spare = os.open(os.devnull, os.O_RDONLY)
+        time.sleep(0.05)
+        raise OSError(errno.EMFILE, "at the descriptor limit")
+
+    def handle_error(self, request, client_address):
+        # A client that goes away mid-answer is one line, not a traceback.
+        kind, value = sys.exc_info()[:2]
+        if kind is not None and issubclass(kind, (ConnectionError, TimeoutError)):
+            sys.stderr.write(f"{time.strftime('%d/%b/%Y %H:%M:%S')} {client_address[0]}: the client "
+                             f"went away ({kind.__name__})\n")
+            return
+        super().handle_error(request, client_address)
 
 
 def idle_seconds():
@@ -173,6 +264,10 @@ def main():
     if not os.path.isfile(os.path.join(folder, "index.html")):
         print(f"serve.py: {sys.argv[1]} has no site (make web first)", file=sys.stderr)
         return 1
+    # The type tables and the log's codec are read now, not at the first request, which may come
+    # at the descriptor limit.
+    mimetypes.init()
+    "".encode("unicode_escape")
     try:
         server = Server(("127.0.0.1", port), functools.partial(Handler, root=folder, idle=idle))
     except OSError as e:
