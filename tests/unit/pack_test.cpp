@@ -175,13 +175,21 @@ TEST(PackedRom, RefusesProgramsThatCannotLoadTogether) {
          "end of the 32-bit address space"},
         {"zeroed memory past main RAM", elf(0x02000000, {{0x02000000, code}}, EM_ARM, {0x00500000}),
          elf(0x037F8000, {{0x037F8000, code}}),
-         "ARM9 binary a9.elf: its zeroed memory 0x02000010-0x02500000 runs past the end of main "
-         "RAM at 0x02400000"},
+         "ARM9 binary a9.elf: its zeroed memory 0x02000010-0x02500000 does not lie within a memory "
+         "its processor has (0x02000000-0x02400000, 0x01FF8000-0x02000000, 0x0B000000-0x0B004000)"},
         {"zeroed memory one byte past main RAM",
          elf(0x02000000, {{0x02000000, code}}, EM_ARM, {MAIN_RAM_SIZE + 1}),
          elf(0x037F8000, {{0x037F8000, code}}),
-         "ARM9 binary a9.elf: its zeroed memory 0x02000010-0x02400001 runs past the end of main "
-         "RAM at 0x02400000"},
+         "ARM9 binary a9.elf: its zeroed memory 0x02000010-0x02400001 does not lie within"},
+        {"zeroed memory in main RAM's mirror, just past it",
+         elf(0x02000000, {{0x02000000, code}, {0x02400000, {}}}, EM_ARM, {16, 0x1000}),
+         elf(0x037F8000, {{0x037F8000, code}}),
+         "ARM9 binary a9.elf: its zeroed memory 0x02400000-0x02401000 does not lie within"},
+        {"an ARM7 in WRAM whose zeroed memory runs past WRAM's top",
+         elf(0x02000000, {{0x02000000, code}}),
+         elf(0x037F8000, {{0x037F8000, code}}, EM_ARM, {0x40000}),
+         "ARM7 binary a7.elf: its zeroed memory 0x037F8010-0x03838000 does not lie within a memory "
+         "its processor has (0x02000000-0x02400000, 0x037F8000-0x03810000)"},
         {"more file data than memory", elf(0x02000000, {{0x02000000, code}}, EM_ARM, {8}),
          elf(0x02380000, {{0x02380000, code}}),
          "ARM9 binary a9.elf: the ELF segment at 0x02000000 holds 16 bytes of the file in 8 bytes "
@@ -206,6 +214,12 @@ TEST(PackedRom, RefusesProgramsThatCannotLoadTogether) {
     const ProgramImage inWram = parseProgram(elf(0x037F8000, {{0x037F8000, code}}), "ARM7", 0);
     EXPECT_NO_THROW(rom::build(toTheEnd, inWram, "X"))
         << "zeroed memory up to main RAM's last byte";
+    const ProgramImage wramToTheTop = parseProgram(
+        elf(0x037F8000, {{0x037F8000, code}}, EM_ARM, {ARM7_WRAM_TOP - 0x037F8000}), "ARM7", 0);
+    const ProgramImage inDtcm = parseProgram(
+        elf(0x02000000, {{0x02000000, code}, {DTCM_BASE, {}}}, EM_ARM, {16, DTCM_SIZE}), "ARM9", 0);
+    EXPECT_NO_THROW(rom::build(inDtcm, wramToTheTop, "X"))
+        << "zeroed memory over all of DTCM, and up to WRAM's top";
     const ProgramImage right =
         parseProgram(elf(0x02000010, {{0x02000010, code}}), "ARM7 binary", 0);
     EXPECT_NO_THROW(rom::build(arm9, right, "X")) << "the ARM7 from the ARM9's last byte on";
@@ -437,6 +451,38 @@ TEST(RomInfo, DescribesEveryCapacityItAccepts) {
                                         " KB\n"),
                   std::string::npos)
             << describeRom(rom);
+    }
+}
+
+// Another packer's ROM whose header a console could not start from: --info says so, and why, of
+// each binary; of a ROM that can start, nothing.
+TEST(RomInfo, SaysWhereAConsoleCouldNotStartABinary) {
+    const std::vector<uint8_t> good =
+        rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
+    EXPECT_EQ(describeRom(good).find("cannot start"), std::string::npos) << describeRom(good);
+    struct Case {
+        size_t field;
+        uint32_t value;
+        const char* said;
+    };
+    for (const Case& c :
+         {Case{rom::kArm9RamAddress, 0,
+               "ARM9:           ROM 0x00008000, 64 bytes loaded at "
+               "0x00000000, entry 0x02000000; a console cannot start it: "
+               "it (64 bytes at 0x00000000-0x00000040) does not fit"},
+          Case{rom::kArm9RamAddress, 0x04000000, "cannot start it: it (64 bytes at 0x04000000"},
+          Case{rom::kArm9Entry, 0x02000040, "cannot start it: it: entry 0x02000040 lies outside"},
+          Case{rom::kArm7RamAddress, 0x03810000, "cannot start it: it (64 bytes at 0x03810000"},
+          Case{rom::kArm7Entry, 0x037F7FFC,
+               "cannot start it: it: entry 0x037F7FFC lies outside"}}) {
+        std::vector<uint8_t> rom = good;
+        for (int i = 0; i < 4; ++i)
+            rom[c.field + size_t(i)] = uint8_t(c.value >> (8 * i));
+        const uint16_t crc = crc16Modbus(rom.data(), rom::kHeaderCrc);
+        rom[rom::kHeaderCrc] = uint8_t(crc);
+        rom[rom::kHeaderCrc + 1] = uint8_t(crc >> 8);
+        ASSERT_NO_THROW(rom::validate(rom));
+        EXPECT_NE(describeRom(rom).find(c.said), std::string::npos) << describeRom(rom);
     }
 }
 

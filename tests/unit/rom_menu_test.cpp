@@ -521,6 +521,57 @@ TEST(PackIcon, SaysHowManyPixelsWerePartlyTransparentAndWhereEachWent) {
     EXPECT_EQ(plain.err.find("partly transparent"), std::string::npos) << plain.err;
 }
 
+// A 32x32 palette PNG of 8-bit indices (x + y) % (highest + 1), with a palette of two colours.
+Bytes palettePng(int highest) {
+    auto chunk = [](Bytes& out, const char* type, const Bytes& data) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(data.size() >> shift));
+        Bytes typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        const uLong crc = crc32(0, typed.data(), uInt(typed.size()));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(crc >> shift));
+    };
+    Bytes rows;
+    for (int y = 0; y < 32; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < 32; ++x)
+            rows.push_back(uint8_t((x + y) % (highest + 1)));
+    }
+    Bytes packed(compressBound(uLong(rows.size())));
+    uLongf size = uLongf(packed.size());
+    compress(packed.data(), &size, rows.data(), uLong(rows.size()));
+    packed.resize(size);
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    chunk(png, "IHDR", {0, 0, 0, 32, 0, 0, 0, 32, 8, 3, 0, 0, 0});
+    chunk(png, "PLTE", {255, 0, 0, 0, 255, 0});
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// An index past the palette names no colour: refused, where it was taken silently as black.
+TEST(PackIcon, RefusesPaletteIndicesPastItsPalette) {
+    TempDir dir;
+    writeFile(dir.file("a9"), Bytes(64, 0xE1));
+    writeFile(dir.file("a7"), Bytes(64, 0xE1));
+    writeFile(dir.file("past.png"), palettePng(5));
+    writeFile(dir.file("within.png"), palettePng(1));
+    const ProcessResult past =
+        runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                    dir.file("past.nds"), "--icon", dir.file("past.png")});
+    EXPECT_EQ(past.exitCode, 1);
+    EXPECT_NE(past.err.find("a pixel has palette index 5, past its palette of 2 colours"),
+              std::string::npos)
+        << past.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("past.nds")));
+    const ProcessResult within =
+        runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
+                    dir.file("within.nds"), "--icon", dir.file("within.png")});
+    EXPECT_EQ(within.exitCode, 0) << within.err;
+}
+
 TEST(PackIcon, RefusesWhatIsNotA32By32Png) {
     TempDir dir;
     writeFile(dir.file("a9"), Bytes(64, 0xE1));

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,6 +91,43 @@ uint64_t imageDataBytes(const std::vector<uint8_t>& bytes) {
     return total;
 }
 
+// The highest palette index a palette PNG's pixels use, and its palette's size: the picture read
+// again, as its indices, one byte each (a file readPng has already read whole).
+std::pair<int, int> paletteUse(const std::vector<uint8_t>& bytes) {
+    std::string problem;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &problem, fail, ignore);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        throw std::runtime_error("libpng could not start");
+    }
+    Source source{&bytes, 8};
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw std::runtime_error(problem);
+    }
+    png_set_read_fn(png, &source, take);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    png_set_packing(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info),
+                      height = png_get_image_height(png, info);
+    pixels.resize(size_t(width) * height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows.push_back(pixels.data() + size_t(y) * width);
+    png_read_image(png, rows.data());
+    png_colorp palette = nullptr;
+    int colours = 0;
+    png_get_PLTE(png, info, &palette, &colours);
+    png_destroy_read_struct(&png, &info, nullptr);
+    const int highest = pixels.empty() ? 0 : *std::max_element(pixels.begin(), pixels.end());
+    return {highest, colours};
+}
+
 } // namespace
 
 RgbaImage readPng(const std::string& path, const std::string& what, uint32_t maxWidth,
@@ -158,5 +196,12 @@ RgbaImage readPng(const std::string& path, const std::string& what, uint32_t max
     // The rows alone: whatever follows the picture is never inflated.
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
+    // An index past the palette (PLTE) names no colour, and libpng shows it black: refused.
+    if (type == PNG_COLOR_TYPE_PALETTE) {
+        const auto [highest, colours] = paletteUse(bytes);
+        if (highest >= colours)
+            throw refusal("a pixel has palette index " + std::to_string(highest) +
+                          ", past its palette of " + std::to_string(colours) + " colours");
+    }
     return out;
 }

@@ -20,11 +20,15 @@ std::string text(const std::vector<uint8_t>& rom, size_t at, size_t length) {
     return escapeForTerminal(s);
 }
 
+// What the header says of a binary, and, where a console could not start it from there, why.
 std::string binary(const std::vector<uint8_t>& rom, size_t offset, size_t entry, size_t ram,
-                   size_t size) {
+                   size_t size, const std::vector<rom::LoadArea>& areas) {
+    const std::string why = rom::whyCannotStart(rom::read32(rom, ram), rom::read32(rom, size),
+                                                rom::read32(rom, entry), areas);
     return "ROM " + hex(rom::read32(rom, offset)) + ", " + std::to_string(rom::read32(rom, size)) +
            " bytes loaded at " + hex(rom::read32(rom, ram)) + ", entry " +
-           hex(rom::read32(rom, entry));
+           hex(rom::read32(rom, entry)) +
+           (why.empty() ? "" : "; a console cannot start it: it" + why);
 }
 
 // "title / subtitle / maker".
@@ -47,9 +51,9 @@ std::string describeRom(const std::vector<uint8_t>& rom) {
     out += field("maker code", text(rom, rom::kMakerCode, 2));
     out += field("capacity", std::to_string(uint64_t(128) << rom[rom::kCapacity]) + " KB");
     out += field("ARM9", binary(rom, rom::kArm9RomOffset, rom::kArm9Entry, rom::kArm9RamAddress,
-                                rom::kArm9Size));
+                                rom::kArm9Size, {rom::kArm9Area}));
     out += field("ARM7", binary(rom, rom::kArm7RomOffset, rom::kArm7Entry, rom::kArm7RamAddress,
-                                rom::kArm7Size));
+                                rom::kArm7Size, {rom::kArm7MainRam, rom::kArm7Wram}));
     out += field("card control", hex(rom::read32(rom, rom::kCardControlNormal)) + " normal, " +
                                      hex(rom::read32(rom, rom::kCardControlKey1)) + " KEY1");
     out += field("secure area", "CRC " + hex(rom::read16(rom, rom::kSecureAreaCrc), 4) +

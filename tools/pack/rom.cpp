@@ -9,9 +9,12 @@ namespace rom {
 
 namespace {
 
-bool fits(const ProgramImage& p, LoadArea a) {
-    return p.load >= a.start && uint64_t(p.load) + p.bytes.size() <= a.end;
-}
+// The memories a processor has, where a program's zeroed memory may lie.
+const std::vector<LoadArea> kArm9Memories{{MAIN_RAM_BASE, MAIN_RAM_BASE + MAIN_RAM_SIZE},
+                                          {ITCM_BASE, ITCM_BASE + ITCM_SIZE},
+                                          {DTCM_BASE, DTCM_BASE + DTCM_SIZE}};
+const std::vector<LoadArea> kArm7Memories{{MAIN_RAM_BASE, MAIN_RAM_BASE + MAIN_RAM_SIZE},
+                                          {ARM7_WRAM_BASE, ARM7_WRAM_TOP}};
 
 std::string labelOf(const ProgramImage& p, const std::string& kind) {
     return p.source.empty() ? kind : kind + " " + p.source;
@@ -23,20 +26,9 @@ std::string span(LoadArea a) {
 
 void checkPlacement(const ProgramImage& p, const std::string& kind,
                     const std::vector<LoadArea>& areas) {
-    const std::string label = labelOf(p, kind);
-    const uint64_t end = uint64_t(p.load) + p.bytes.size();
-    bool inside = false;
-    std::string allowed;
-    for (LoadArea a : areas) {
-        inside |= fits(p, a);
-        allowed += (allowed.empty() ? "" : " or ") + span(a);
-    }
-    if (!inside)
-        throw PackError(label + " (" + std::to_string(p.bytes.size()) + " bytes at " + hex(p.load) +
-                        "-" + hex(end) + ") does not fit its load area " + allowed);
-    if (p.entry < p.load || p.entry >= end)
-        throw PackError(label + ": entry " + hex(p.entry) + " lies outside the loaded binary " +
-                        hex(p.load) + "-" + hex(end));
+    const std::string why = whyCannotStart(p.load, p.bytes.size(), p.entry, areas);
+    if (!why.empty())
+        throw PackError(labelOf(p, kind) + why);
 }
 
 std::string span(uint64_t start, uint64_t end) {
@@ -52,22 +44,29 @@ void checkTogether(const ProgramImage& arm9, const ProgramImage& arm7) {
         uint64_t start, end;
         std::string what;
     };
-    auto claims = [](const ProgramImage& p, const std::string& kind) {
+    auto claims = [](const ProgramImage& p, const std::string& kind,
+                     const std::vector<LoadArea>& memories) {
         const std::string label = labelOf(p, kind);
         std::vector<Claim> out{{p.load, uint64_t(p.load) + p.bytes.size(), label}};
         for (const ZeroedSpan& z : p.zeroed) {
-            const bool inMainRam =
-                z.start >= MAIN_RAM_BASE && z.start < MAIN_RAM_BASE + MAIN_RAM_SIZE;
-            if (inMainRam && z.end > MAIN_RAM_BASE + MAIN_RAM_SIZE)
+            // Wholly within one memory its processor has: past one's end lies a mirror of
+            // another, or nothing.
+            bool inside = false;
+            std::string allowed;
+            for (LoadArea m : memories) {
+                inside |= z.start >= m.start && z.end <= m.end;
+                allowed += (allowed.empty() ? "" : ", ") + span(m);
+            }
+            if (!inside)
                 throw PackError(label + ": its zeroed memory " + span(z.start, z.end) +
-                                " runs past the end of main RAM at " +
-                                hex(uint32_t(MAIN_RAM_BASE + MAIN_RAM_SIZE)));
+                                " does not lie within a memory its processor has (" + allowed +
+                                ")");
             out.push_back({z.start, z.end, label + "'s zeroed memory"});
         }
         return out;
     };
-    for (const Claim& a : claims(arm9, "ARM9 binary"))
-        for (const Claim& b : claims(arm7, "ARM7 binary"))
+    for (const Claim& a : claims(arm9, "ARM9 binary", kArm9Memories))
+        for (const Claim& b : claims(arm7, "ARM7 binary", kArm7Memories))
             if (a.start < b.end && b.start < a.end)
                 throw PackError(a.what + " (" + span(a.start, a.end) + ") and " + b.what + " (" +
                                 span(b.start, b.end) +
@@ -112,6 +111,24 @@ void checkGameCode(const std::string& code) {
 }
 
 } // namespace
+
+std::string whyCannotStart(uint32_t load, uint64_t size, uint32_t entry,
+                           const std::vector<LoadArea>& areas) {
+    const uint64_t end = uint64_t(load) + size;
+    bool inside = false;
+    std::string allowed;
+    for (LoadArea a : areas) {
+        inside |= load >= a.start && end <= a.end;
+        allowed += (allowed.empty() ? "" : " or ") + span(a);
+    }
+    if (!inside)
+        return " (" + std::to_string(size) + " bytes at " + span(load, end) +
+               ") does not fit its load area " + allowed;
+    if (entry < load || entry >= end)
+        return ": entry " + hex(entry) + " lies outside the loaded binary " + hex(load) + "-" +
+               hex(uint32_t(end));
+    return "";
+}
 
 uint32_t read32(const std::vector<uint8_t>& rom, size_t offset) {
     return uint32_t(rom[offset]) | uint32_t(rom[offset + 1]) << 8 |

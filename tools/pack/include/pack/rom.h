@@ -61,6 +61,11 @@ inline constexpr LoadArea kArm9Area{MAIN_RAM_BASE, MAIN_RAM_LOAD_END};
 inline constexpr LoadArea kArm7MainRam{MAIN_RAM_BASE, MAIN_RAM_LOAD_END};
 inline constexpr LoadArea kArm7Wram{ARM7_WRAM_BASE, ARM7_WRAM_LOAD_END};
 
+// Why a binary of size bytes loaded at load, entered at entry, cannot start in any of areas
+// (" (its span) does not fit its load area ...", ": entry ... lies outside ..."), or "".
+std::string whyCannotStart(uint32_t load, uint64_t size, uint32_t entry,
+                           const std::vector<LoadArea>& areas);
+
 struct Contents {
     std::string title = "VEXLO"; // the header's: printable ASCII, at most 12, raised to capitals
     std::string gameCode = kHomebrewGameCode; // 4 capitals or digits, or homebrew's "####"
