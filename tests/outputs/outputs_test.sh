@@ -1,6 +1,8 @@
 #!/bin/sh
 # The tools' outputs, whole or not at all on the faults a user meets:
 # - a full disk, where the output has a second hard link: both names keep the old bytes;
+# - no /proc: outputs whole all the same;
+# - a death at each file-changing system call in turn: the output old or new, never torn;
 # - the output synced before it takes its name (seen under strace), so that a crash after the
 #   rename never finds it empty or short;
 # - SIGKILL, which no handler sees, in the middle of a run on every machine: nothing is left
@@ -18,8 +20,7 @@ skipped=""
 "$pack" --arm9 "$arm9" --arm7 "$arm7" -o "$work/new.nds" >/dev/null
 
 # A full disk: a 128 KB file system of our own (a mount namespace; no root needed where user
-# namespaces are allowed), the output a 4 KB file with two names, and room for the new ROM once
-# but not twice.
+# namespaces are allowed), the output a 4 KB file with two names, and room for half the new ROM.
 mkdir "$work/disk"
 head -c 4096 /dev/urandom >"$work/keep.copy"
 if unshare -rm true 2>/dev/null; then
@@ -30,7 +31,7 @@ if unshare -rm true 2>/dev/null; then
         cp "$work/keep.copy" "$disk/keep.nds"
         ln "$disk/keep.nds" "$disk/other.nds"
         free=$(df -B1 --output=avail "$disk" | tail -n 1)
-        head -c $((free - $(wc -c <"$work/new.nds") - 8192)) /dev/zero >"$disk/filler"
+        head -c $((free - $(wc -c <"$work/new.nds") / 2)) /dev/zero >"$disk/filler"
         if "$pack" --arm9 "$arm9" --arm7 "$arm7" -o "$disk/keep.nds" >"$work/said" 2>&1; then
             echo "the packer wrote a ROM onto a full disk"; exit 1
         fi
@@ -57,6 +58,24 @@ if unshare -rm true 2>/dev/null; then
     ' sh "$work" "$view" "$work/new.nds" >"$work/tmp.out" 2>&1 ||
         fail "a full TMPDIR: $(cat "$work/tmp.out")"
     echo "a full TMPDIR: the machine names the folder and the lack of space"
+    # Without /proc (a container or a namespace that hides it), where the unnamed file cannot be
+    # named by /proc/self/fd: the output whole, new and over an old file, nothing beside it.
+    # shellcheck disable=SC2016
+    unshare -rm sh -eu -c '
+        work=$1 pack=$2 arm9=$3 arm7=$4
+        mount -t tmpfs none /proc
+        mkdir "$work/noproc"
+        "$pack" --arm9 "$arm9" --arm7 "$arm7" -o "$work/noproc/new.nds"
+        cp "$work/keep.copy" "$work/noproc/old.nds"
+        "$pack" --arm9 "$arm9" --arm7 "$arm7" -o "$work/noproc/old.nds"
+        for name in new.nds old.nds; do
+            cmp -s "$work/noproc/$name" "$work/new.nds" || { echo "$name is not the ROM"; exit 1; }
+        done
+        left=$(ls -A "$work/noproc" | grep -v -x -e new.nds -e old.nds || true)
+        [ -z "$left" ] || { echo "left behind: $left"; exit 1; }
+    ' sh "$work" "$pack" "$arm9" "$arm7" >"$work/noproc.out" 2>&1 ||
+        fail "without /proc: $(cat "$work/noproc.out")"
+    echo "without /proc: outputs whole, new and over an old file, nothing left"
 else
     skipped="$skipped the full disk (no user namespaces here)"
 fi
@@ -73,8 +92,46 @@ if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
         fail "the output is named before it is synced:
 $(cat "$work/trace")"
     echo "the output is synced before it takes its name"
+
+    # Killed at each of its file-changing system calls in turn (strace's fault injection), the
+    # packer leaves its output, which has a second name, holding the old bytes or the new ones
+    # and the second name the old; nothing else but the finished ROM under a hidden name, from a
+    # death between its naming and its rename.
+    calls=write,fsync,fdatasync,openat,linkat,rename,renameat2,unlink,unlinkat,fchown,fchmod,ftruncate
+    mkdir "$work/kill"
+    fresh() {
+        rm -rf "$work/kill" && mkdir "$work/kill"
+        cp "$work/keep.copy" "$work/kill/out.nds" && ln "$work/kill/out.nds" "$work/kill/other.nds"
+    }
+    fresh
+    strace -f -qq -e trace="$calls" -o "$work/calls" \
+        "$pack" --arm9 "$arm9" --arm7 "$arm7" -o "$work/kill/out.nds" >/dev/null
+    kills=0
+    for call in $(echo "$calls" | tr , ' '); do
+        count=$(grep -c -E "^[0-9]+ +$call\(" "$work/calls" || true)
+        for n in $(seq "$count"); do
+            fresh
+            strace -f -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$n" \
+                "$pack" --arm9 "$arm9" --arm7 "$arm7" -o "$work/kill/out.nds" >/dev/null 2>&1 || true
+            kills=$((kills + 1))
+            cmp -s "$work/kill/out.nds" "$work/keep.copy" || cmp -s "$work/kill/out.nds" "$work/new.nds" ||
+                fail "killed at $call number $n: out.nds holds neither its old bytes nor the new ROM"
+            cmp -s "$work/kill/other.nds" "$work/keep.copy" ||
+                fail "killed at $call number $n: the output's second name lost its old bytes"
+            for left in $(ls -A "$work/kill"); do
+                case $left in
+                out.nds | other.nds) ;;
+                .out.nds.??????) cmp -s "$work/kill/$left" "$work/new.nds" ||
+                    fail "killed at $call number $n: $left is not the finished ROM" ;;
+                *) fail "killed at $call number $n: left behind: $left" ;;
+                esac
+            done
+        done
+    done
+    [ "$kills" -gt 5 ] || fail "only $kills file-changing calls were seen: $(cat "$work/calls")"
+    echo "killed at each of its $kills file-changing system calls: the output old or new, its second name old"
 else
-    skipped="$skipped the sync order (no strace, or no ptrace here)"
+    skipped="$skipped the sync order and the deaths at each call (no strace, or no ptrace here)"
 fi
 
 # SIGKILL mid-run on every machine, and mid-pack: nothing beside the outputs, nothing in TMPDIR.

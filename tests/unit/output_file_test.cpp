@@ -1,10 +1,12 @@
-// Output files under hostile use: only regular files are written, what exists keeps its mode and
-// links, long names work, and no output is ever the same file as an input or another output.
+// Output files under hostile use: only regular files are written, each made as the umask says,
+// a hard-linked one replaced under its name alone, long names work, and no output is ever the
+// same file as an input or another output.
 // Then terminal-safe text.
 #include "common/output_file.h"
 #include "common/read_file.h"
 #include "common/temp_dir.h"
 #include "common/terminal_text.h"
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -102,48 +104,46 @@ TEST(OutputFile, RefusesEverythingButARegularFileAndLeavesItAlone) {
         << "no temporary left behind";
 }
 
-TEST(OutputFile, KeepsTheModeAndTheHardLinksOfAFileItRewrites) {
+// Made 0666 less the umask each time it is written: an earlier run under another umask leaves
+// nothing of its mode behind. A file with a second name is replaced under this name; the other
+// keeps the old bytes, whole, none of them cut.
+TEST(OutputFile, TakesTheUmasksModeEveryTimeAndReplacesAHardLinkedName) {
     TempDir dir;
-    writeText(dir.file("private"), "old");
-    ASSERT_EQ(chmod(dir.file("private").c_str(), 0640), 0);
-    ASSERT_EQ(link(dir.file("private").c_str(), dir.file("other name").c_str()), 0);
-    OutputFile out(dir.file("private"));
-    out.write("new bytes", 9);
-    out.commit();
+    const mode_t before = umask(077);
+    {
+        OutputFile out(dir.file("rom.nds"));
+        out.write("first", 5);
+        out.commit();
+    }
     struct stat st;
-    ASSERT_EQ(stat(dir.file("private").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(st.st_nlink, 2u);
-    EXPECT_EQ(readText(dir.file("other name")), "new bytes");
-
-    writeText(dir.file("alone"), "old");
-    ASSERT_EQ(chmod(dir.file("alone").c_str(), 0600), 0);
-    OutputFile again(dir.file("alone"));
-    again.write("new", 3);
-    again.commit();
-    ASSERT_EQ(stat(dir.file("alone").c_str(), &st), 0);
+    ASSERT_EQ(stat(dir.file("rom.nds").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(readText(dir.file("alone")), "new");
-    EXPECT_EQ(dir.entries().size(), 3u);
-}
+    umask(022);
+    {
+        OutputFile out(dir.file("rom.nds"));
+        out.write("second", 6);
+        out.commit();
+    }
+    ASSERT_EQ(stat(dir.file("rom.nds").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "the mode of the run before was kept";
+    EXPECT_EQ(umask(before), 022u) << "the umask was changed";
 
-// Rewritten shorter, a file with a second name holds only the new bytes under both: none of the
-// old tail.
-TEST(OutputFile, RewritesAHardLinkedFileShorterWithNothingOfItsOldTail) {
-    TempDir dir;
-    writeText(dir.file("rom.nds"), std::string(70000, 'o'));
-    ASSERT_EQ(link(dir.file("rom.nds").c_str(), dir.file("copy.nds").c_str()), 0);
-    OutputFile out(dir.file("rom.nds"));
+    writeText(dir.file("linked"), std::string(70000, 'o'));
+    ASSERT_EQ(link(dir.file("linked").c_str(), dir.file("other name").c_str()), 0);
+    OutputFile out(dir.file("linked"));
     out.write("short", 5);
     out.commit();
-    EXPECT_EQ(readText(dir.file("copy.nds")), "short");
-    EXPECT_EQ(readText(dir.file("rom.nds")), "short");
+    EXPECT_EQ(readText(dir.file("linked")), "short");
+    EXPECT_EQ(readText(dir.file("other name")), std::string(70000, 'o'));
+    std::vector<std::string> left = dir.entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"linked", "other name", "rom.nds"}));
 }
 
 // Where the folder takes no unnamed file, the bytes wait for the commit and a named temporary
-// beside the output takes them: a new file, a file replaced and a file with a second name all
-// hold the new bytes, an output given up before its commit leaves nothing, and no temporary is
-// left behind.
+// beside the output takes them: a new file, a file replaced and a file with a second name hold
+// the new bytes (the second name its old ones), an output given up before its commit leaves
+// nothing, and no temporary is left behind.
 TEST(OutputFile, WritesWholeWhereTheFileSystemHasNoUnnamedFiles) {
     TempDir dir;
     writeText(dir.file("old"), "old bytes, more of them");
@@ -160,8 +160,9 @@ TEST(OutputFile, WritesWholeWhereTheFileSystemHasNoUnnamedFiles) {
         OutputFile abandoned(dir.file("never"));
         abandoned.write("lost", 4);
     }
-    for (const char* name : {"new", "old", "linked", "other name"})
+    for (const char* name : {"new", "old", "linked"})
         EXPECT_EQ(readText(dir.file(name)), "new bytes") << name;
+    EXPECT_EQ(readText(dir.file("other name")), "old bytes, more of them");
     std::vector<std::string> left = dir.entries();
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"linked", "new", "old", "other name"}));

@@ -71,22 +71,16 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
     if (exists) {
         if (const char* kind = kindOf(st.st_mode))
             throw failure(path, kind);
-        linked_ = st.st_nlink > 1;
+        // An existing file keeps its owner, where we may give it.
+        owner_ = {st.st_uid, st.st_gid};
     }
     const auto [dir, base] = split(path);
     if (base.empty())
         throw failure(path, "it names a directory");
-    // An existing file keeps its mode (and, where we may, its owner); a new one is made as the
-    // umask says.
-    if (exists) {
-        mode_ = st.st_mode & 07777;
-        owner_ = {st.st_uid, st.st_gid};
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode_ = 0666 & ~mask;
-    }
-    fd_ = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // Made 0666 less the umask, every time, as the kernel applies it: an output does not keep the
+    // mode an earlier run under another umask gave it, and the umask is never changed to be read
+    // (umask() is the whole process's, a race with any thread making a file).
+    fd_ = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // A file system without unnamed files (overlayfs before Linux 6.6): the bytes wait in
         // memory and a named temporary is made only at commit, so that a death before it leaves
@@ -98,25 +92,35 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
     }
     if (fd_ < 0)
         throw failure(path, std::strerror(errno));
-    takeModeAndOwner();
+    takeOwner(fd_);
 }
 
-void OutputFile::takeModeAndOwner() {
-    // The file is made 0600.
-    if (owner_ && fchown(fd_, owner_->first, owner_->second) != 0) {
+void OutputFile::takeOwner(int fd) {
+    if (owner_ && fchown(fd, owner_->first, owner_->second) != 0) {
         // Only root may give a file away; a user's own file stays theirs either way.
     }
-    if (fchmod(fd_, mode_) != 0)
-        throw failure(path_, std::strerror(errno));
+}
+
+int OutputFile::createBeside() {
+    // A new name beside the output, made 0666 less the umask (mkstemp would make it 0600).
+    std::random_device random;
+    for (int tries = 0;; ++tries) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, ".%06x", random() & 0xFFFFFF);
+        const std::string name = besideName(path_, suffix);
+        const int fd = open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temporary_ = name;
+            takeOwner(fd);
+            return fd;
+        }
+        if (errno != EEXIST || tries == 100)
+            throw failure(path_, std::strerror(errno));
+    }
 }
 
 void OutputFile::makeNamedTemporary() {
-    std::string pattern = besideName(path_, ".XXXXXX");
-    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        throw failure(path_, std::strerror(errno));
-    temporary_ = pattern;
-    takeModeAndOwner();
+    fd_ = createBeside();
     if (const int e =
             writeAll(fd_, reinterpret_cast<const char*>(pending_.data()), pending_.size()))
         throw failure(path_, std::strerror(e));
@@ -146,13 +150,7 @@ void OutputFile::commit() {
     // Synced before it has its name: a crash after the rename must find the new bytes there.
     if (fsync(fd_) != 0)
         throw failure(path_, std::strerror(errno));
-    if (linked_) {
-        rewriteInPlace();
-        if (!temporary_.empty() && unlink(temporary_.c_str()) == 0)
-            temporary_.clear();
-    } else {
-        linkIntoPlace();
-    }
+    linkIntoPlace();
     close(fd_);
     fd_ = -1;
     // The folder's new entry, synced as well.
@@ -173,8 +171,16 @@ void OutputFile::linkIntoPlace() {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0)
             return;
-        if (errno != EEXIST)
+        if (errno == ENOENT && access("/proc/self/fd", F_OK) != 0) {
+            // No /proc (a container or a namespace that hides it): the unnamed file cannot be
+            // named. Its bytes go to a named temporary beside the output, synced, renamed over.
+            copyToNamedTemporary();
+        } else if (errno != EEXIST) {
             throw failure(path_, std::strerror(errno));
+        }
+    }
+    if (temporary_.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         // A link never replaces a file: a name beside it first, renamed over it. Only a death
         // between these two calls can leave that name behind.
         std::random_device random;
@@ -193,57 +199,31 @@ void OutputFile::linkIntoPlace() {
     temporary_.clear();
 }
 
-void OutputFile::rewriteInPlace() {
-    // Copies the finished bytes over the existing file, so that its other names see them. The
-    // room for them is taken first, where the old bytes are not: a full disk then fails before
-    // any old byte is overwritten.
-    struct stat done;
-    if (fstat(fd_, &done) != 0)
+void OutputFile::copyToNamedTemporary() {
+    const int named = createBeside();
+    if (lseek(fd_, 0, SEEK_SET) != 0)
         throw failure(path_, std::strerror(errno));
-    const int target = open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (target < 0)
-        throw failure(path_, std::strerror(errno));
-    struct stat old;
-    if (fstat(target, &old) != 0) {
-        const int e = errno;
-        close(target);
-        throw failure(path_, std::strerror(e));
-    }
-    auto fail = [&](int e, bool restore) {
-        if (restore && ftruncate(target, old.st_size) != 0) {
-            // The old bytes are all there still; only the reserved tail could not be cut.
-        }
-        close(target);
-        return failure(path_, std::strerror(e));
-    };
-    if (done.st_size > old.st_size) {
-        // Zeros past the old end: space that the file system must find now, not mid-copy.
-        const std::vector<char> zeros(size_t(done.st_size - old.st_size));
-        if (lseek(target, old.st_size, SEEK_SET) != old.st_size)
-            throw fail(errno, false);
-        if (const int e = writeAll(target, zeros.data(), zeros.size()))
-            throw fail(e, true);
-        if (fsync(target) != 0)
-            throw fail(errno, true);
-    }
-    if (lseek(fd_, 0, SEEK_SET) != 0 || lseek(target, 0, SEEK_SET) != 0)
-        throw fail(errno, false);
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = read(fd_, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw fail(errno, false);
+            throw failure(path_, std::strerror(errno));
         if (n == 0)
             break;
-        if (const int e = writeAll(target, buffer, size_t(n)))
-            throw fail(e, false);
+        if (const int e = writeAll(named, buffer, size_t(n))) {
+            close(named);
+            throw failure(path_, std::strerror(e));
+        }
     }
-    if (ftruncate(target, done.st_size) != 0 || fsync(target) != 0)
-        throw fail(errno, false);
-    if (close(target) != 0)
-        throw failure(path_, std::strerror(errno));
+    if (fsync(named) != 0) {
+        const int e = errno;
+        close(named);
+        throw failure(path_, std::strerror(e));
+    }
+    close(fd_);
+    fd_ = named;
 }
 
 namespace {

@@ -5,9 +5,11 @@
 // bytes wait in memory, and a named temporary beside the output lives only while commit writes
 // it.) Opening it early finds
 // an unwritable path before any work is done. Only regular files are written: a device, a FIFO, a
-// socket or a symbolic link at the path is refused, never replaced. An existing file keeps its
-// mode and owner, and one with other hard links keeps them too: it is rewritten in place at
-// commit, after the room for its new bytes is reserved, so that a full disk leaves its old bytes.
+// socket or a symbolic link at the path is refused, never replaced. Without /proc, where the
+// unnamed file cannot be named, its bytes go to a named temporary at commit. The file is made 0666
+// less the umask every time, and an existing file's owner is kept where we may. A file with other
+// hard links is replaced under this name, as any other: after any death this name holds the old
+// bytes or the new, and its other names keep the old.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,16 +34,16 @@ class OutputFile {
     // Names the finished file at path_: linked in where nothing is there, else linked at a
     // temporary name and renamed over what is.
     void linkIntoPlace();
-    void rewriteInPlace();
-    void takeModeAndOwner();
+    void takeOwner(int fd);
+    // A new file beside the output (temporary_), its descriptor.
+    int createBeside();
     void makeNamedTemporary();
+    void copyToNamedTemporary();
 
     std::string path_, temporary_; // temporary_: only where the folder takes no unnamed file
     int fd_ = -1;
-    bool linked_ = false;   // the existing file has other hard links: rewrite it in place
     bool buffered_ = false; // no unnamed file here: the bytes wait in pending_ until commit
     std::vector<uint8_t> pending_;
-    mode_t mode_ = 0600;
     std::optional<std::pair<uid_t, gid_t>> owner_;
 };
 
