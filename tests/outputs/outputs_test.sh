@@ -13,6 +13,7 @@
 #   outputs_test.sh PACK VIEW ARM9_ELF ARM7_ELF
 set -eu
 pack=$1 view=$2 arm9=$3 arm7=$4
+here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -93,43 +94,16 @@ if command -v strace >/dev/null && strace -o /dev/null true 2>/dev/null; then
 $(cat "$work/trace")"
     echo "the output is synced before it takes its name"
 
-    # Killed at each of its file-changing system calls in turn (strace's fault injection), the
-    # packer leaves its output, which has a second name, holding the old bytes or the new ones
-    # and the second name the old; nothing else but the finished ROM under a hidden name, from a
-    # death between its naming and its rename.
-    calls=write,fsync,fdatasync,openat,linkat,rename,renameat2,unlink,unlinkat,fchown,fchmod,ftruncate
-    mkdir "$work/kill"
-    fresh() {
-        rm -rf "$work/kill" && mkdir "$work/kill"
-        cp "$work/keep.copy" "$work/kill/out.nds" && ln "$work/kill/out.nds" "$work/kill/other.nds"
-    }
-    fresh
-    strace -f -qq -e trace="$calls" -o "$work/calls" \
-        "$pack" --arm9 "$arm9" --arm7 "$arm7" -o "$work/kill/out.nds" >/dev/null
-    kills=0
-    for call in $(echo "$calls" | tr , ' '); do
-        count=$(grep -c -E "^[0-9]+ +$call\(" "$work/calls" || true)
-        for n in $(seq "$count"); do
-            fresh
-            strace -f -qq -o /dev/null -e trace="$call" -e inject="$call:signal=KILL:when=$n" \
-                "$pack" --arm9 "$arm9" --arm7 "$arm7" -o "$work/kill/out.nds" >/dev/null 2>&1 || true
-            kills=$((kills + 1))
-            cmp -s "$work/kill/out.nds" "$work/keep.copy" || cmp -s "$work/kill/out.nds" "$work/new.nds" ||
-                fail "killed at $call number $n: out.nds holds neither its old bytes nor the new ROM"
-            cmp -s "$work/kill/other.nds" "$work/keep.copy" ||
-                fail "killed at $call number $n: the output's second name lost its old bytes"
-            for left in $(ls -A "$work/kill"); do
-                case $left in
-                out.nds | other.nds) ;;
-                .out.nds.??????) cmp -s "$work/kill/$left" "$work/new.nds" ||
-                    fail "killed at $call number $n: $left is not the finished ROM" ;;
-                *) fail "killed at $call number $n: left behind: $left" ;;
-                esac
-            done
-        done
-    done
-    [ "$kills" -gt 5 ] || fail "only $kills file-changing calls were seen: $(cat "$work/calls")"
-    echo "killed at each of its $kills file-changing system calls: the output old or new, its second name old"
+    # Killed at each of its file-changing system calls in turn (kill_each_call.sh), with /proc and
+    # with it hidden in a mount namespace, where user namespaces are allowed.
+    sh "$here/kill_each_call.sh" "$pack" "$arm9" "$arm7" "$work/new.nds" "$work/kill" ||
+        fail "killed at a system call"
+    if unshare -rm true 2>/dev/null; then
+        # shellcheck disable=SC2016
+        unshare -rm sh -eu -c 'mount -t tmpfs none /proc; shift; exec sh "$@"' sh x \
+            "$here/kill_each_call.sh" "$pack" "$arm9" "$arm7" "$work/new.nds" "$work/kill-noproc" ||
+            fail "killed at a system call, without /proc"
+    fi
 else
     skipped="$skipped the sync order and the deaths at each call (no strace, or no ptrace here)"
 fi
