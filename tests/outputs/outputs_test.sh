@@ -120,14 +120,16 @@ for machine in $("$view" --help 2>&1 | sed -n 's/^ \{20,\}\([a-z0-9]*\): .*/\1/p
         --dump "$work/out/$machine.raw" --screenshot "$work/out/$machine.png" \
         >/dev/null 2>"$work/progress" &
     pid=$!
-    for _ in $(seq 1200); do
+    # Bounded at ten minutes, for a viewer that never says it: beside a busy loop on every CPU,
+    # under the sanitizers, DeSmuME's start has taken more than two.
+    for _ in $(seq 6000); do
         grep -q " frames after " "$work/progress" && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
     grep -q " frames after " "$work/progress" || {
         kill -KILL "$pid" 2>/dev/null || true
-        fail "the viewer on $machine said nothing of its progress within 120 s: $(cat "$work/progress")"
+        fail "the viewer on $machine said nothing of its progress within 600 s: $(cat "$work/progress")"
     }
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
