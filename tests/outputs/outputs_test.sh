@@ -128,8 +128,15 @@ for machine in $("$view" --help 2>&1 | sed -n 's/^ \{20,\}\([a-z0-9]*\): .*/\1/p
         sleep 0.1
     done
     grep -q " frames after " "$work/progress" || {
-        kill -KILL "$pid" 2>/dev/null || true
-        fail "the viewer on $machine said nothing of its progress within 600 s: $(cat "$work/progress")"
+        # Ended, or never said it: which, and how it ended (128 + a signal's number, 139 for
+        # SIGSEGV), for whoever reads the failure.
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -KILL "$pid" 2>/dev/null || true
+            fail "the viewer on $machine said nothing of its progress within 600 s: $(cat "$work/progress")"
+        fi
+        status=0
+        wait "$pid" || status=$?
+        fail "the viewer on $machine ended with status $status before it said how far it had got: $(cat "$work/progress")"
     }
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
