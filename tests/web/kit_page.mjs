@@ -2,7 +2,8 @@
 // 127.0.0.1: examples/fill's. It carries the program's title, words and keys, not the demo's; the
 // ROM runs: the lower screen blue, red after A by its keyboard key, blue again after a click on
 // its button, red after a touch on it (a phone's view, where the text folds if it must); the
-// ROM downloads under its own name. Exit status 77 (a skip) only where Chromium is not installed.
+// ROM downloads under its own name. Exit status 77 (a skip) only where Chromium is not installed,
+// or this system gives it no sandbox.
 //
 //   node kit_page.mjs SITE_DIR NODE_MODULES SERVE_SCRIPT TITLE
 import path from 'node:path';
@@ -48,7 +49,20 @@ async function expectLower(page, want, what) {
 }
 
 const blue = '#0000ff', red = '#ff0000';
-const browser = await chromium.launch();
+// A skip only where this system gives Chromium no sandbox (a chroot, for an ordinary user), as
+// the web test has it; any other failure to start is a failure.
+let browser;
+try {
+  browser = await chromium.launch();
+} catch (e) {
+  const why = e.message.split('\n').find((line) => /sandbox/i.test(line));
+  await chromium.close();
+  if (why) {
+    console.log(`SKIPPED: chromium has no usable sandbox here: ${why.trim()}`);
+    process.exit(77);
+  }
+  throw e;
+}
 const server = await serveSite(serveScript, site);
 try {
   for (const view of [{ width: 1280, height: 800, deviceScaleFactor: 1, name: 'desktop' },
