@@ -31,14 +31,14 @@ struct Out {
     }
 };
 
-struct Spec {
+struct Conversion {
     bool left = false, zero = false, plus = false, space = false, alternate = false;
     int width = 0, precision = -1;
 };
 
-// digits of value in base, with sign (or none), padded as spec says.
-void number(Out& out, const Spec& spec, unsigned long long value, bool negative, int base,
-            bool upper) {
+// digits of value in base, with sign (or none), padded as conversion says.
+void number(Out& out, const Conversion& conversion, unsigned long long value, bool negative,
+            int base, bool upper) {
     char digits[24];
     int n = 0;
     const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -46,16 +46,17 @@ void number(Out& out, const Spec& spec, unsigned long long value, bool negative,
         digits[n++] = set[value % static_cast<unsigned>(base)];
         value /= static_cast<unsigned>(base);
     } while (value != 0);
-    if (spec.precision == 0 && n == 1 && digits[0] == '0')
+    if (conversion.precision == 0 && n == 1 && digits[0] == '0')
         n = 0;
-    const char sign = negative ? '-' : spec.plus ? '+' : spec.space ? ' ' : 0;
+    const char sign = negative ? '-' : conversion.plus ? '+' : conversion.space ? ' ' : 0;
     // # before a hexadecimal number other than 0: 0x or 0X.
-    const bool prefix = spec.alternate && base == 16 && n > 0 && !(n == 1 && digits[0] == '0');
-    const int zeros = spec.precision > n ? spec.precision - n : 0;
+    const bool prefix =
+        conversion.alternate && base == 16 && n > 0 && !(n == 1 && digits[0] == '0');
+    const int zeros = conversion.precision > n ? conversion.precision - n : 0;
     const int body = n + zeros + (sign ? 1 : 0) + (prefix ? 2 : 0);
-    const bool padZero = spec.zero && !spec.left && spec.precision < 0;
-    if (!spec.left && !padZero)
-        out.repeat(' ', spec.width - body);
+    const bool padZero = conversion.zero && !conversion.left && conversion.precision < 0;
+    if (!conversion.left && !padZero)
+        out.repeat(' ', conversion.width - body);
     if (sign)
         out.put(sign);
     if (prefix) {
@@ -63,26 +64,26 @@ void number(Out& out, const Spec& spec, unsigned long long value, bool negative,
         out.put(upper ? 'X' : 'x');
     }
     if (padZero)
-        out.repeat('0', spec.width - body);
+        out.repeat('0', conversion.width - body);
     out.repeat('0', zeros);
     while (n > 0)
         out.put(digits[--n]);
-    if (spec.left)
-        out.repeat(' ', spec.width - body);
+    if (conversion.left)
+        out.repeat(' ', conversion.width - body);
 }
 
-void string(Out& out, const Spec& spec, const char* s) {
+void string(Out& out, const Conversion& conversion, const char* s) {
     if (!s)
         s = "(null)";
     int n = 0;
-    while (s[n] && (spec.precision < 0 || n < spec.precision))
+    while (s[n] && (conversion.precision < 0 || n < conversion.precision))
         ++n;
-    if (!spec.left)
-        out.repeat(' ', spec.width - n);
+    if (!conversion.left)
+        out.repeat(' ', conversion.width - n);
     for (int i = 0; i < n; ++i)
         out.put(s[i]);
-    if (spec.left)
-        out.repeat(' ', spec.width - n);
+    if (conversion.left)
+        out.repeat(' ', conversion.width - n);
 }
 
 int format(char* text, int size, const char* f, va_list args) {
@@ -92,43 +93,43 @@ int format(char* text, int size, const char* f, va_list args) {
             out.put(*f);
             continue;
         }
-        Spec spec;
+        Conversion conversion;
         for (;; ++f) {
             const char c = f[1];
             if (c == '-')
-                spec.left = true;
+                conversion.left = true;
             else if (c == '0')
-                spec.zero = true;
+                conversion.zero = true;
             else if (c == '+')
-                spec.plus = true;
+                conversion.plus = true;
             else if (c == ' ')
-                spec.space = true;
+                conversion.space = true;
             else if (c == '#')
-                spec.alternate = true;
+                conversion.alternate = true;
             else
                 break;
         }
         ++f;
         if (*f == '*') {
-            spec.width = va_arg(args, int);
-            if (spec.width < 0) {
-                spec.left = true;
-                spec.width = -spec.width;
+            conversion.width = va_arg(args, int);
+            if (conversion.width < 0) {
+                conversion.left = true;
+                conversion.width = -conversion.width;
             }
             ++f;
         } else {
             for (; *f >= '0' && *f <= '9'; ++f)
-                spec.width = spec.width * 10 + (*f - '0');
+                conversion.width = conversion.width * 10 + (*f - '0');
         }
         if (*f == '.') {
             ++f;
-            spec.precision = 0;
+            conversion.precision = 0;
             if (*f == '*') {
-                spec.precision = va_arg(args, int);
+                conversion.precision = va_arg(args, int);
                 ++f;
             } else {
                 for (; *f >= '0' && *f <= '9'; ++f)
-                    spec.precision = spec.precision * 10 + (*f - '0');
+                    conversion.precision = conversion.precision * 10 + (*f - '0');
             }
         }
         int longs = 0;
@@ -143,7 +144,7 @@ int format(char* text, int size, const char* f, va_list args) {
                                          : va_arg(args, int);
             const unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v)
                                                        : static_cast<unsigned long long>(v);
-            number(out, spec, magnitude, v < 0, 10, false);
+            number(out, conversion, magnitude, v < 0, 10, false);
             break;
         }
         case 'u':
@@ -152,25 +153,25 @@ int format(char* text, int size, const char* f, va_list args) {
             const unsigned long long v = big      ? va_arg(args, unsigned long long)
                                          : isLong ? va_arg(args, unsigned long)
                                                   : va_arg(args, unsigned);
-            number(out, spec, v, false, *f == 'u' ? 10 : 16, *f == 'X');
+            number(out, conversion, v, false, *f == 'u' ? 10 : 16, *f == 'X');
             break;
         }
         case 'p': {
             out.put('0');
             out.put('x');
-            number(out, Spec{}, reinterpret_cast<unsigned long long>(va_arg(args, void*)), false,
-                   16, false);
+            number(out, Conversion{}, reinterpret_cast<unsigned long long>(va_arg(args, void*)),
+                   false, 16, false);
             break;
         }
         case 'c': {
             const char c[2] = {static_cast<char>(va_arg(args, int)), 0};
-            Spec whole = spec;
+            Conversion whole = conversion;
             whole.precision = -1;
             string(out, whole, c);
             break;
         }
         case 's':
-            string(out, spec, va_arg(args, const char*));
+            string(out, conversion, va_arg(args, const char*));
             break;
         case '%':
             out.put('%');
