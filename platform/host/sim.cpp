@@ -252,7 +252,7 @@ BothScreens Console::screens() const {
             registers_.peek(main ? MASTER_BRIGHT.address : MASTER_BRIGHT_SUB.address);
         const bool faded = (brightness & MASTER_BRIGHT_MODE_MASK) != 0;
         for (int i = 0; i < SCREEN_PIXELS; ++i) {
-            const u16 p = mode == 0 ? kWhite : bankAShown ? u16(bankA_[i] & 0x7FFF) : 0;
+            const u16 p = mode == 0 ? kWhite : bankAShown ? u16(bankA_[i] & RGB15_MASK) : 0;
             out[i] = faded ? brightenPixel(p, brightness) : p;
         }
     };

@@ -54,7 +54,7 @@ struct Model {
     uint16_t previous = 0;
     int toggles = 0;
     bool step(uint16_t keys) {
-        const uint16_t seen = keys & 0x03FF; // the ARM9 reads no more
+        const uint16_t seen = keys & KEYINPUT_KEYS_MASK; // the ARM9 reads no more
         const bool toggle = (seen & ~previous & (kL | kR)) != 0;
         previous = seen;
         toggles += toggle;

@@ -78,9 +78,9 @@ TEST(RegisterTable, HasACaseForEveryRow) {
 
 TEST(RegisterFileBehaviour, LinesCountOnAtEveryRead) {
     RegisterFile regs;
-    for (u32 line = 0; line < 263; ++line)
+    for (u32 line = 0; line < LINES_PER_FRAME; ++line)
         ASSERT_EQ(regs.read(VCOUNT.address, 2), line);
-    EXPECT_EQ(regs.read(VCOUNT.address, 2), 0u) << "263 lines a frame";
+    EXPECT_EQ(regs.read(VCOUNT.address, 2), 0u) << LINES_PER_FRAME << " lines a frame";
 }
 
 TEST(RegisterFileBehaviour, ACompanionThatAnswersEchoesTheNibbleAndASilentOneDoesNot) {

@@ -56,7 +56,8 @@ const std::vector<FieldRule> kRules = {
      }},
     {"Arm7LoadedWhereDsiLoadersWantIt", 0x038,
      [](const Bytes& r, size_t at) {
-         return rom::read32(r, at) >= 0x02380000 && rom::read32(r, at) < 0x023C0000;
+         return rom::read32(r, at) >= ARM7_LOAD_BASE &&
+                rom::read32(r, at) < ARM7_LOAD_BASE + ARM7_LOAD_SIZE;
      }},
     {"CardControlNormal", 0x060, [](const Bytes& r, size_t at) { return is32(r, at, 0x00586000); }},
     {"CardControlKey1", 0x064, [](const Bytes& r, size_t at) { return is32(r, at, 0x001808F8); }},

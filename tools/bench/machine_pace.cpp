@@ -5,6 +5,7 @@
 #include "common/standard_streams.h"
 #include "common/terminal_text.h"
 #include "machine/machine.h"
+#include "nds/io.h"
 #include "nds/keys.h"
 #include <algorithm>
 #include <chrono>
@@ -64,8 +65,8 @@ int main(int argc, char** argv) {
     }
     std::printf("Milliseconds a frame on each machine, %d frames after the first, R or L once a "
                 "second (target: at most 5 ms a frame headless; a window at the console's "
-                "59.83 frames a second has 16.71 ms)\n",
-                frames);
+                "%.2f frames a second has %.2f ms)\n",
+                frames, FRAMES_PER_SECOND, 1000 / FRAMES_PER_SECOND);
     std::printf("%-10s %10s %10s %10s %10s\n", "machine", "start ms", "mean ms", "median ms",
                 "worst ms");
     int status = 0;

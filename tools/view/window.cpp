@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kFrameRate = double(BUS_CLOCK_HZ) / (BUS_CYCLES_PER_LINE * LINES_PER_FRAME);
+constexpr double kFrameRate = FRAMES_PER_SECOND;
 constexpr const char* kTitle = "vexlo - L or R (keys L/Q and R/W, or the shoulder buttons) "
                                "switches the rendering - F12 screenshot, Esc quits";
 

@@ -8,6 +8,7 @@
 #endif
 #include "nds/io.h"
 #include "nds/types.h"
+#include "nds/video.h"
 
 inline constexpr u16 FIGURES_MARKER = 0x2A5A;
 // Figures a row of the screen holds after its marker, two pixels each.
@@ -19,8 +20,8 @@ inline void startFigures(u16* row) {
 }
 
 inline void writeFigure(u16* row, int index, u32 value) {
-    row[1 + 2 * index] = static_cast<u16>(value & 0x7FFF);
-    row[2 + 2 * index] = static_cast<u16>((value >> 15) & 0x7FFF);
+    row[1 + 2 * index] = static_cast<u16>(value & RGB15_MASK);
+    row[2 + 2 * index] = static_cast<u16>((value >> 15) & RGB15_MASK);
 }
 
 inline bool holdsFigures(const u16* row) {

@@ -13,10 +13,13 @@
 #define SCREEN_HEIGHT 192
 #define SCREEN_PIXELS (SCREEN_WIDTH * SCREEN_HEIGHT)
 
-/* The bus clock, and a frame of 263 lines of 2,130 bus cycles: 59.83 frames a second */
+/* The bus clock, and a frame of 263 lines of 2,130 bus cycles: 59.83 frames a second, a double
+   for whatever paces or reports on the host (the console's own code counts frames, not time) */
 #define BUS_CLOCK_HZ 33513982
 #define BUS_CYCLES_PER_LINE 2130
 #define LINES_PER_FRAME 263
+#define FRAME_BUS_CYCLES (BUS_CYCLES_PER_LINE * LINES_PER_FRAME)
+#define FRAMES_PER_SECOND ((double)BUS_CLOCK_HZ / FRAME_BUS_CYCLES)
 #define DISPCNT_ADDR 0x04000000 /* main engine */
 #define DISPCNT_BITS 32
 #define DISPCNT_MODE_SHIFT 16 /* 0 off (white), 1 normal, 2 VRAM framebuffer, 3 main memory */

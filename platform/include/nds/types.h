@@ -27,3 +27,10 @@ typedef volatile u32 vu32;
 #else
 #define NDS_C_LINKAGE
 #endif
+
+// A named constant, one line for both languages: C++'s is a constant expression.
+#ifdef __cplusplus
+#define NDS_CONSTANT inline constexpr
+#else
+#define NDS_CONSTANT static const
+#endif

@@ -16,6 +16,11 @@
 #define MODE_FB2 (MODE_FB0 | 2 << DISPCNT_VRAM_BANK_SHIFT)
 #define MODE_FB3 (MODE_FB0 | 3 << DISPCNT_VRAM_BANK_SHIFT)
 
+// A pixel's colour bits; bit 15 is no colour (SUB_OPAQUE on the sub engine's bitmap).
+#define RGB15_MASK 0x7FFF
+// A 15-bit pixel with every channel full: what an engine shows in mode 0, and the demo's colour.
+NDS_CONSTANT u16 kWhite = RGB15_MASK;
+
 // A 15-bit pixel from its red, green and blue levels, each 0-31.
 #ifdef __cplusplus
 #define RGB15(r, g, b) ((u16)((r) | (g) << 5 | (b) << 10))
@@ -32,15 +37,12 @@
 #define VRAM_C (memoryAt<u16>(VRAM_C_ADDR))
 #define VRAM_D (memoryAt<u16>(VRAM_D_ADDR))
 #define VRAM_SUB (memoryAt<u16>(VRAM_SUB_BG_ADDR))
-// A 15-bit pixel with every channel full: what an engine shows in mode 0, and the demo's colour.
-inline constexpr u16 kWhite = 0x7FFF;
 #else
 #define VRAM_A ((u16*)VRAM_A_ADDR)
 #define VRAM_B ((u16*)VRAM_B_ADDR)
 #define VRAM_C ((u16*)VRAM_C_ADDR)
 #define VRAM_D ((u16*)VRAM_D_ADDR)
 #define VRAM_SUB ((u16*)VRAM_SUB_BG_ADDR)
-static const u16 kWhite = 0x7FFF;
 #endif
 
 typedef enum {
