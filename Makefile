@@ -53,11 +53,13 @@ web: build
 web-serve: web
 	python3 tools/web/serve.py build/host/web
 
-# The console facts for JavaScript, Python and shell (tools/facts), written again from the headers.
+# The C++ facts other languages read, written again: the console's for JavaScript, Python and
+# shell (tools/facts), the melonDS core's buttons for its frontend (tools/machine).
 facts: deps
-	cmake --preset host
-	cmake --build --preset host --target vexlo-console-facts
+	cmake --preset host >/dev/null
+	cmake --build --preset host --target vexlo-console-facts vexlo-core-buttons
 	build/host/tools/facts/vexlo-console-facts --write tools/facts
+	build/host/tools/machine/vexlo-core-buttons --write tools/machine
 
 # Each libFuzzer target for FUZZ_SECONDS (default 60), under ASan and UBSan.
 fuzz: deps

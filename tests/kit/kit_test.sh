@@ -219,14 +219,14 @@ for machine in melonds desmume; do
         "$view" "$work/build-tick/tick.nds" --machine "$machine" --headless --frames "$frames" \
             --dump tick.raw >/dev/null
         python3 - tick.raw "$frames" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "$WHITE" "$BUS_CLOCK_HZ" \
-            "$BUS_CYCLES_PER_LINE" "$LINES_PER_FRAME" <<'PY' || fail "examples/tick on $machine after $frames frames"
+            "$FRAME_BUS_CYCLES" <<'PY' || fail "examples/tick on $machine after $frames frames"
 import struct, sys
-dump, frames, w, h, white, clock, line, lines = sys.argv[1], *map(lambda v: int(v, 0), sys.argv[2:])
+dump, frames, w, h, white, clock, frame = sys.argv[1], *map(lambda v: int(v, 0), sys.argv[2:])
 lower = struct.unpack(f"<{w * h}H", open(dump, "rb").read()[2 * w * h:])
 lit = sum(1 for x in range(w) if lower[x])
 if any(lower[y * w + x] != (white if x < lit else 0) for y in range(h) for x in range(w)):
     sys.exit(f"{dump}: not {lit} whole white columns from the left on black")
-tenths = int(frames * line * lines / clock * clock / 1024 / 3273)
+tenths = int(frames * frame / clock * clock / 1024 / 3273)
 if not tenths - 1 <= lit <= tenths:
     sys.exit(f"{dump}: {lit} tenths counted after {frames} frames, where {tenths} have passed")
 PY

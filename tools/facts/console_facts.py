@@ -1,12 +1,12 @@
-# Made by vexlo-console-facts (tools/facts/console_facts.cpp) from the console's
-# headers; never edit it: `make facts` writes it again.
+# Made by vexlo-console-facts (tools/facts/console_facts.cpp) from
+# the console's headers; never edit it: `make facts` writes it again.
 SCREEN_WIDTH = 256  # each screen's width in pixels
 SCREEN_HEIGHT = 192  # each screen's height in pixels
 SCREEN_PIXELS = 49152  # one screen's pixel count
 WHITE = 0x7FFF  # the 15-bit pixel with every channel full
 BUS_CLOCK_HZ = 33513982  # the bus clock
-BUS_CYCLES_PER_LINE = 2130  # bus cycles a line
-LINES_PER_FRAME = 263  # lines a frame
+FRAME_BUS_CYCLES = 560190  # bus cycles a frame
+FRAMES_PER_SECOND = 59.826098288080829  # the bus clock over a frame's cycles
 MAIN_RAM_BASE = 0x2000000  # main RAM
 MAIN_RAM_SIZE = 0x400000  # its size in bytes
 IO_BASE = 0x4000000  # the I/O registers

@@ -4,18 +4,17 @@
 // neither WebGL nor an audio device is needed and nothing but the caller paces the frames; keys
 // set before each frame; each frame read straight from the core's memory as console pixels.
 //
-// The screen's size, the frame rate, white and the key map come from the console's headers,
-// through their copy in tools/facts.
-import { FRAMES_PER_SECOND, KEYS, SCREEN_HEIGHT, SCREEN_WIDTH, WHITE } from '../facts/console.mjs';
+// The screen's size and the keys come from the console's headers, through their copy in
+// tools/facts; the core's button for each key from the machines' own map, through its copy here.
+import { KEYS, SCREEN_HEIGHT, SCREEN_WIDTH } from '../facts/console.mjs';
+import { MELONDS_BUTTONS } from './melonds-buttons.mjs';
 
-export { FRAMES_PER_SECOND, SCREEN_HEIGHT, SCREEN_WIDTH, WHITE };
 // Both screens, upper first: the frame every machine returns.
-export const FRAME_HEIGHT = 2 * SCREEN_HEIGHT;
+const FRAME_HEIGHT = 2 * SCREEN_HEIGHT;
 const FRAME_PIXELS = SCREEN_WIDTH * FRAME_HEIGHT;
 
-// Each console key's bit by its name, and every key together.
-export const KEY = Object.fromEntries(Object.entries(KEYS).map(([name, key]) => [name, key.bit]));
-export const ALL_KEYS = Object.values(KEY).reduce((all, bit) => all | (1 << bit), 0);
+// Every console key together.
+export const ALL_KEYS = Object.values(KEYS).reduce((all, bit) => all | (1 << bit), 0);
 
 // Passes of the frontend's loop after start that may show no picture yet.
 export const STARTUP_PASSES = 30;
@@ -90,7 +89,7 @@ export async function startMelonDS(factory, rom, queue, options) {
   module.FS.writeFile('/rom.nds', rom);
   module.callMain(['/rom.nds']);
 
-  const buttons = Object.values(KEYS).filter((key) => key.button !== null);
+  const buttons = Object.entries(MELONDS_BUTTONS).map(([name, button]) => ({ bit: KEYS[name], button }));
   const hold = (bits) => buttons.forEach(({ bit, button }) => {
     module._simulate_input(0, button, (bits >> bit) & 1);
   });

@@ -39,13 +39,13 @@ onmessage = ({ data }) => {
 
 async function loadGlue(url) {
   const modules = Promise.all([import('../machine/browser-standins.mjs'),
-    import('../machine/melonds-frontend.mjs')]);
+    import('../machine/melonds-frontend.mjs'), import('../facts/console.mjs')]);
   importScripts(url);
   return modules;
 }
 
 async function start() {
-  const [[{ installBrowserStandIns }, { FRAMES_PER_SECOND, STARTUP_PASSES, WHITE, startMelonDS }],
+  const [[{ installBrowserStandIns }, { STARTUP_PASSES, startMelonDS }, { FRAMES_PER_SECOND, WHITE }],
     { module, rom }] = await Promise.all([glue, core]);
   const queue = [];
   const { canvas } = installBrowserStandIns(queue);

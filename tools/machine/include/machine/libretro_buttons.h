@@ -1,7 +1,7 @@
 #pragma once
 // The libretro joypad button that presses each console key in both emulator cores (the DeSmuME
-// machine's table here, the melonDS frontend's through tools/facts/console.mjs), and each core's
-// own button for the lid.
+// machine's table here, the melonDS frontend's through its copy in melonds-buttons.mjs), and each
+// core's own button for the lid.
 #include "nds/keys.h"
 #include <libretro-common/libretro.h>
 
