@@ -7,7 +7,7 @@
 //
 //   node kit_page.mjs SITE_DIR NODE_MODULES SERVE_SCRIPT TITLE
 import path from 'node:path';
-import { browserKind, firstPicture, serveSite } from './browsers.mjs';
+import { browserKind, firstPicture, serveSite } from '../../tools/browser/browsers.mjs';
 import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console.mjs';
 
 const [site, modules, serveScript, title] = process.argv.slice(2).map((a, i) => (i < 3 ? path.resolve(a) : a));

@@ -17,7 +17,7 @@ import os from 'node:os';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 import { LINKS, browserKind, browserNames, firstPicture, firstPictureOverLink, measurePace, median,
-         pressTimes, serveSite, sleep } from './browsers.mjs';
+         pressTimes, serveSite, sleep } from '../../tools/browser/browsers.mjs';
 import { serveStock, stockHosts } from './stock_hosts.mjs';
 // The screen's size, as the page has it too.
 import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console.mjs';

@@ -3,12 +3,14 @@
 // emulated frame, and the time from a press (by key, mouse and touch in turn, 20 in all) to the
 // display frame that first shows its picture, median and worst. Chromium once more with its CPU
 // throttled 4 times, as a mid-range phone. Then, in Chromium, the time from navigation to the
-// first picture over two emulated links, cold and on a second visit. The targets are printed
-// beside the figures; nothing fails on them (the machine is shared). Run from make bench.
+// first picture over two emulated links, cold and on a second visit. Each figure that misses its
+// target is marked, with the reason where the bench can tell it; nothing fails on them (the
+// machine is shared). Run from make bench.
 //
 //   node page_bench.mjs SITE_DIR NODE_MODULES SERVE_SCRIPT [SECONDS]
-import { LINKS, browserKind, firstPictureOverLink, measurePace, median, pressTimes, serveSite, sleep } from
-  '../../tests/web/browsers.mjs';
+import { LINKS, SECOND_VISIT_TARGET, browserKind, firstPictureOverLink, measurePace, median, pressTimes,
+         serveSite, sleep } from '../browser/browsers.mjs';
+import { FRAMES_PER_SECOND } from '../facts/console.mjs';
 
 const [site, modules, serveScript, secondsText = '30'] = process.argv.slice(2);
 const seconds = Number(secondsText);
@@ -17,6 +19,14 @@ if (!serveScript || !Number.isInteger(seconds) || seconds < 1) {
   process.exit(2);
 }
 const PRESSES = 20;
+// The page's targets: the console's pace, and from a press to its picture (unthrottled).
+const PACE_TOLERANCE = 0.3, PRESS_MEDIAN_MS = 67, PRESS_WORST_MS = 100;
+
+// A figure as the tables print it: marked where it misses its target, with why where known.
+const MISS = '<< MISSED';
+function figure(text, met, why = '') {
+  return met ? text : `${text} ${MISS}${why ? ` (${why})` : ''}`;
+}
 
 // What the bench is doing, on standard error, when it starts and every 10 s after.
 let phase = null, phaseAt = 0;
@@ -54,6 +64,12 @@ async function pressTwenty(page) {
   return pressTimes(page);
 }
 
+// What a visit's bytes cost on a link by themselves: what a miss over a link owes to its size.
+function onTheLink(bytes, link) {
+  const ms = (1000 * bytes) / link.downloadThroughput;
+  return `${(bytes / 1e6).toFixed(2)} MB, ${ms.toFixed(0)} ms of it on the link alone`;
+}
+
 const server = await serveSite(serveScript, site);
 const rows = [], loads = [];
 try {
@@ -76,9 +92,19 @@ try {
       const pace = await measurePace(browser, page, seconds);
       const presses = await pressTwenty(page);
       const slow = await page.evaluate(() => window.vexlo.slow);
-      rows.push([label, pace.fps.toFixed(2), pace.cpuPerFrame.toFixed(2), run.cpuTarget ?? '-',
-                 `${median(presses)?.toFixed(0)} / ${Math.max(...presses).toFixed(0)}`,
-                 `${presses.length} of ${PRESSES}`, slow === null ? 'no' : `yes, ${slow.toFixed(1)}`]);
+      const unthrottled = run.throttle === 1, paceMet = Math.abs(pace.fps - FRAMES_PER_SECOND) <= PACE_TOLERANCE;
+      const [pressMedian, pressWorst] = [median(presses), Math.max(...presses)];
+      rows.push([label,
+                 figure(pace.fps.toFixed(2), paceMet || !unthrottled),
+                 figure(pace.cpuPerFrame.toFixed(2), run.cpuTarget === null || pace.cpuPerFrame <= run.cpuTarget),
+                 run.cpuTarget ?? '-',
+                 figure(`${pressMedian?.toFixed(0)} / ${pressWorst.toFixed(0)}`,
+                        !unthrottled || (pressMedian <= PRESS_MEDIAN_MS && pressWorst <= PRESS_WORST_MS)),
+                 figure(`${presses.length} of ${PRESSES}`, presses.length === PRESSES),
+                 // Saying so is right where the pace is missed, and wrong where it is kept.
+                 slow === null ? figure('no', !(unthrottled && !paceMet), 'the pace was missed unsaid')
+                   : figure(`yes, ${slow.toFixed(1)}`, !paceMet || !unthrottled,
+                            `it kept ${pace.fps.toFixed(2)} over ${seconds} s; the page judged an earlier 5 s`)]);
     } catch (e) {
       rows.push([label, `failed: ${e.message.split('\n')[0]}`]);
     } finally {
@@ -90,7 +116,10 @@ try {
     say(`chromium over ${link.name}: a cold visit and a second one`);
     try {
       const r = await firstPictureOverLink(kind, server.url, { width: 1280, height: 800, deviceScaleFactor: 2 }, link);
-      loads.push([link.name, r.cold.toFixed(0), link.target, r.warm.toFixed(0), 1000]);
+      loads.push([link.name,
+                  figure(r.cold.toFixed(0), r.cold <= link.target, onTheLink(r.coldBytes, link)), link.target,
+                  figure(r.warm.toFixed(0), r.warm <= SECOND_VISIT_TARGET, onTheLink(r.warmBytes, link)),
+                  SECOND_VISIT_TARGET]);
     } catch (e) {
       loads.push([link.name, `failed: ${e.message.split('\n')[0]}`]);
     } finally {
@@ -106,8 +135,9 @@ const print = (table) => {
   for (const r of table) console.log(r.map((c, i) => String(c ?? '').padEnd(widths[i])).join('  '));
 };
 console.log(`The page at 1280x800, ratio 2, headless; ${seconds} s of frames, ${PRESSES} presses by key, mouse and touch`);
-console.log('targets: 59.83 +- 0.3 frames a second; CPU per frame at most 5 ms (Chromium), 8 ms (Firefox);');
-console.log('         press to picture at most 67 ms median and 100 ms worst (unthrottled)');
+console.log(`targets: ${FRAMES_PER_SECOND.toFixed(2)} +- ${PACE_TOLERANCE} frames a second and press to picture at most ` +
+            `${PRESS_MEDIAN_MS} ms median and ${PRESS_WORST_MS} ms worst (unthrottled);`);
+console.log(`         CPU per frame at most the target column; figures that miss are marked ${MISS}`);
 print([['browser', 'frames/s', 'CPU ms/frame', 'target', 'press ms median / worst', 'presses shown',
         'said slow'], ...rows]);
 if (loads.length) {

@@ -1,4 +1,4 @@
-// What the page's browser checks share (the test, web_test.mjs, and the benchmark,
+// The browser driver the page's checks share (the tests in tests/web and the benchmark,
 // tools/bench/page_bench.mjs): Debian's Chromium or Firefox ESR started headless by puppeteer-core
 // with a profile of its own, given a view, and the page served by tools/web/serve.py on a free
 // port of 127.0.0.1.
@@ -222,11 +222,13 @@ export const LINKS = [
   { name: '1.6 Mbit/s, 150 ms', latency: 150, downloadThroughput: 1.6e6 / 8,
     uploadThroughput: 750e3 / 8, target: 10000 },
 ];
+// A second visit's target on every link: the cache holds all but index.html.
+export const SECOND_VISIT_TARGET = 1000;
 
 // Milliseconds from navigation to the page's first picture over a link, in Chromium (the only
 // browser that emulates one): cold, in a new browser with an empty cache, then warm, a second
-// visit in the same browser; what the loading state said midway; and what a screen reader heard
-// over the cold visit.
+// visit in the same browser; the bytes each visit took over the link; what the loading state said
+// midway; and what a screen reader heard over the cold visit.
 export async function firstPictureOverLink(kind, url, view, link) {
   const browser = await kind.launch();
   try {
@@ -235,6 +237,8 @@ export async function firstPictureOverLink(kind, url, view, link) {
     const client = await page.createCDPSession();
     await client.send('Network.enable');
     await client.send('Network.emulateNetworkConditions', { offline: false, ...link });
+    let bytes = 0;
+    client.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
     // What a screen reader would hear: each change of a live region's text, in order.
     await page.evaluateOnNewDocument(() => {
       window.vexloHeard = [];
@@ -258,10 +262,11 @@ export async function firstPictureOverLink(kind, url, view, link) {
         .catch(() => null);
     })();
     const cold = await visit();
+    const coldBytes = bytes;
     await watching;
     const heard = await page.evaluate(() => window.vexloHeard);
     const warm = await visit();
-    return { cold, warm, midway, heard };
+    return { cold, warm, coldBytes, warmBytes: bytes - coldBytes, midway, heard };
   } finally {
     await browser.close();
   }
