@@ -14,15 +14,17 @@ set(VEXLO_WEB_DIR ${CMAKE_CURRENT_LIST_DIR}/../tools/web CACHE INTERNAL "")
 # the site, with every file it is made of.
 function(vexlo_web_site site rom words melonds pack)
     get_filename_component(top ${VEXLO_WEB_DIR}/../.. ABSOLUTE)
+    # The site's files as build.sh reads them; a change to the list configures again.
+    set(list ${top}/tools/web/site-files.txt)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+    file(STRINGS ${list} files REGEX "^[^#]")
+    list(TRANSFORM files PREPEND ${top}/)
     add_custom_command(OUTPUT ${site}/index.html
         COMMAND sh ${top}/tools/web/build.sh ${site} ${rom} ${pack} ${melonds} ${words}
-        DEPENDS ${ARGN} ${rom} ${words}
+        DEPENDS ${ARGN} ${rom} ${words} ${files} ${list}
                 ${top}/tools/web/build.sh ${top}/tools/web/page_words.py
-                ${top}/tools/web/index.html ${top}/tools/web/page.css ${top}/tools/web/page.js
-                ${top}/tools/web/emulator-worker.js ${top}/tools/web/licences.html
-                ${top}/tools/machine/melonds-frontend.mjs ${top}/tools/machine/browser-standins.mjs
-                ${top}/tools/machine/fetch.sh ${top}/tools/facts/console.mjs
-                ${top}/tools/facts/console_facts.sh
+                ${top}/tools/web/index.html ${top}/tools/web/licences.html
+                ${top}/tools/machine/fetch.sh ${top}/tools/facts/console_facts.sh
         COMMENT "Building the web page in ${site}"
         VERBATIM)
 endfunction()

@@ -4,7 +4,10 @@
 // (the buttons index.html has, from page_words.py: L and R for the demo) from the keyboard, a
 // controller and the buttons beside the screens. Nothing is ever drawn over the screens. Until the
 // first picture the page downloads the core, saying how far it is.
-import { KEY, FRAME_HEIGHT, SCREEN_HEIGHT, SCREEN_WIDTH } from '../machine/melonds-frontend.mjs';
+import { FRAMES_PER_SECOND, KEYS as KEY, SCREEN_HEIGHT, SCREEN_WIDTH } from '../facts/console.mjs';
+
+// Both screens, upper first, as the worker posts them.
+const FRAME_HEIGHT = 2 * SCREEN_HEIGHT;
 
 // Room for the shoulder buttons, in CSS pixels: a row under the screens (56 px buttons and a
 // margin) or a column each side.
@@ -560,7 +563,7 @@ function start() {
 // Said once, in a line above the screens: the picture is right, only slower than a console's.
 function showPace(rate) {
   paceNote.textContent = `This browser runs the emulator at ${rate.toFixed(1)} frames a second, ` +
-                         'slower than the console\'s 59.83.';
+                         `slower than the console's ${FRAMES_PER_SECOND.toFixed(2)}.`;
   paceNote.hidden = false;
   layOut();
 }
