@@ -2,7 +2,7 @@
 #include <nds.h>
 #include <string.h>
 
-#include "lines.h"
+#include "lines/lines.h"
 
 ITCM_CODE int main() {
     lcdSwap();

@@ -1,4 +1,4 @@
-#include "bios_calls.h"
+#include "console/bios_calls.h"
 #include "nds/backend.h"
 
 void swiWaitForVBlank() {

@@ -1,6 +1,6 @@
 // The demo segment, (5, 5) to (200, 160), against pictures and figures written independently of
 // the rasterisers.
-#include "lines.h"
+#include "lines/lines.h"
 #include "sim/console.h"
 #include "support/canvas.h"
 #include "support/pictures.h"

@@ -1,6 +1,6 @@
 // Every other segment: all octants, points, clipping at every edge, and coordinates over the
 // whole int range. The reference is the unbounded canvas of reference_lines, cropped.
-#include "lines.h"
+#include "lines/lines.h"
 #include "support/canvas.h"
 #include "support/checked_rasterisers.h"
 #include "support/reference_check.h"

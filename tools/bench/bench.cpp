@@ -1,7 +1,7 @@
 // vexlo-bench: our two rasterisers beside the libraries a user would pick instead, each drawing
 // the same segments into a 256x192 16-bit framebuffer, and beside the limit: a loop that makes
 // only the same stores at the same addresses, with no line arithmetic.
-#include "rasterisers.h"
+#include "lines/rasterisers.h"
 #include <SDL.h>
 #include <SDL2_gfxPrimitives.h>
 #include <agg_pixfmt_rgb_packed.h>

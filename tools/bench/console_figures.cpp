@@ -4,10 +4,10 @@
 #include "bench_rom.h"
 #include "common/standard_streams.h"
 #include "common/terminal_text.h"
+#include "lines/rasterisers.h"
 #include "machine/machine.h"
 #include "nds/figures.h"
 #include "nds/keys.h"
-#include "rasterisers.h"
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>

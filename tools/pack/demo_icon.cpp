@@ -1,7 +1,7 @@
 // Built over the native back end (the divider's arithmetic only): the packer is a host program,
 // and lines.h is the same file the console draws with.
 #include "pack/demo_icon.h"
-#include "lines.h"
+#include "lines/lines.h"
 #include <cstdlib>
 #include <vector>
 

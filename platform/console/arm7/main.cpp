@@ -1,7 +1,7 @@
 // The ARM7 program: the companion between halts in the BIOS. Halt returns once an interrupt that
 // IE enables is pending, with IME off, so no handler is needed.
 #include "arm7/companion.h"
-#include "bios_calls.h"
+#include "console/bios_calls.h"
 
 extern "C" [[noreturn]] void companionMain() {
     companionStart();

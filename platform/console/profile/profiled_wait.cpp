@@ -2,7 +2,7 @@
 // unchanged, and each of its frames is timed from the wait's return to the next wait. The
 // largest toggle frame and the largest idle frame so far, and the frame count, are written at
 // every wait into the last row of bank A, which the demo's segment never reaches.
-#include "bios_calls.h"
+#include "console/bios_calls.h"
 #include "nds/backend.h"
 #include "nds/figures.h"
 #include "nds/timing.h"

@@ -4,9 +4,9 @@
 // reported; then the figures are written as pixels into bank A for the harness to read from the
 // lower screen.
 #include "bench_rom.h"
+#include "lines/rasterisers.h"
 #include "nds/figures.h"
 #include "nds/timing.h"
-#include "rasterisers.h"
 #include <nds.h>
 #include <string.h>
 

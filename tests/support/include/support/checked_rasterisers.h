@@ -1,7 +1,7 @@
 #pragma once
 // Each rasteriser of rasterisers.h beside its closed form on the unbounded canvas, for the
 // clipping tests and the fuzz target.
-#include "rasterisers.h"
+#include "lines/rasterisers.h"
 #include "support/reference_lines.h"
 #include <vector>
 

@@ -3,7 +3,7 @@
 // (beside its closed form, tests/support/reference_lines.cpp), the host benchmark, the console
 // benchmark ROM and the console figures all iterate this list, so a new rasteriser is its
 // function, its closed form and one row here.
-#include "lines.h"
+#include "lines/lines.h"
 
 struct RasteriserRow {
     // The short name in benchmark names and test names, and the function's own name.
