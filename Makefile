@@ -3,6 +3,9 @@
 .PHONY: all deps deps-run build build-run run test stress web web-serve facts docs bench fuzz soak clean
 
 JOBS ?= $(shell nproc)
+# Configuring says only what goes wrong (CMake's errors and warnings are on standard error): the
+# preset's variables and CMake's progress would bury what a target itself prints.
+CONFIGURE = cmake --preset $(1) >/dev/null
 
 all: build
 
@@ -14,17 +17,17 @@ deps:
 	@tools/setup/ensure-packages.sh run test
 
 build-run: deps-run
-	cmake --preset run
+	$(call CONFIGURE,run)
 	cmake --build --preset run -j $(JOBS)
 
 build: deps
-	cmake --preset host
+	$(call CONFIGURE,host)
 	cmake --build --preset host -j $(JOBS)
 
 # After each run, the skipped tests with their reasons (CTest's summary lists only their names).
 test: build
 	ctest --preset host -j $(JOBS); s=$$?; python3 tests/report.py build/host/tests.xml; exit $$s
-	cmake --preset sanitize
+	$(call CONFIGURE,sanitize)
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS); s=$$?; python3 tests/report.py build/sanitize/tests.xml; exit $$s
 
@@ -35,7 +38,7 @@ test: build
 STRESS ?=
 export STRESS
 stress: build
-	cmake --preset sanitize
+	$(call CONFIGURE,sanitize)
 	cmake --build --preset sanitize -j $(JOBS)
 	python3 tests/stress.py $$STRESS
 
@@ -56,14 +59,14 @@ web-serve: web
 # The C++ facts other languages read, written again: the console's for JavaScript, Python and
 # shell (tools/facts), the melonDS core's buttons for its frontend (tools/machine).
 facts: deps
-	cmake --preset host >/dev/null
+	$(call CONFIGURE,host)
 	cmake --build --preset host --target vexlo-console-facts vexlo-core-buttons
 	build/host/tools/facts/vexlo-console-facts --write tools/facts
 	build/host/tools/machine/vexlo-core-buttons --write tools/machine
 
 # Each libFuzzer target for FUZZ_SECONDS (default 60), under ASan and UBSan.
 fuzz: deps
-	cmake --preset fuzz
+	$(call CONFIGURE,fuzz)
 	cmake --build --preset fuzz -j $(JOBS)
 	tests/fuzz/run.sh build/fuzz
 

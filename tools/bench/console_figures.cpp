@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
                    number(stores) + " 16-bit VRAM stores: " + number(stores) + "-" +
                        number(4 * stores)};
     };
-    std::vector<Row> rows = {{"clear, memset of 98,304 bytes",
+    std::vector<Row> rows = {{"clear, memset of " + number(2 * SCREEN_PIXELS) + " bytes",
                               {},
                               "floor 49,152; its 12-register bursts ~56,000 on a console"}};
     // Where each segment's rows begin: the demo segment's beside the clear, the others' at the

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Runs vexlo-bench and prints the ratios of our rasterisers to their store-only loops by the
-interleaved minimum (vexlo-bench --interleaved), then one table: nanoseconds per line (the
-fastest of the repetitions, since on a shared machine interference only ever adds time) and the
-ratios ours / limit and ours / each peer. Below 1 means ours is faster.
+interleaved minimum (vexlo-bench --interleaved), then one table a rasteriser: nanoseconds per line
+(the fastest of the repetitions, since on a shared machine interference only ever adds time), the
+ratio ours / limit again (the interleaved one: one ratio a segment, the same in every table) and
+the ratios ours / each peer. Below 1 means ours is faster.
 
     report.py BENCH_BINARY [extra benchmark flags]"""
 import json
@@ -11,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "facts"))
+from console_facts import SCREEN_PIXELS  # noqa: E402
 
 REPETITIONS = 7
 
@@ -21,8 +25,15 @@ def progress(text):
 
 binary = sys.argv[1]
 progress("the rasterisers against their store-only loops, interleaved")
-print(subprocess.run([binary, "--interleaved"], check=True, capture_output=True,
-                     text=True).stdout)
+interleaved = subprocess.run([binary, "--interleaved"], check=True, capture_output=True,
+                             text=True).stdout
+print(interleaved)
+# (rasteriser function, segment) -> ours / limit, from the rows "function segment ours limit ratio".
+limit_ratio = {}
+for line in interleaved.splitlines()[2:]:
+    words = line.split()
+    if len(words) >= 5:
+        limit_ratio[(words[0], " ".join(words[1:-3]))] = float(words[-1])
 # The measurements go to a file; the console's lines, one a measurement, are counted as they come,
 # to say how far the run is every 10 s.
 listed = subprocess.run([binary, "--benchmark_list_tests", *sys.argv[2:]], check=True,
@@ -63,20 +74,21 @@ peers = ["sdl2gfx", "cairo", "agg"]
 kinds = list(dict.fromkeys(who[len("ours_"):] for (who, _) in times if who.startswith("ours_")))
 cases = list(dict.fromkeys(label for (who, label) in times if who == f"ours_{kinds[0]}"))
 for kind in kinds:
-    header = f"{'segment':<13} {'ours':>8} {'limit':>8} {'ours/limit':>10}"
+    function = ctx.get(f"rasteriser_{kind}", kind)
+    header = f"{'segment':<13} {'ours':>8} {'ours/limit':>10}"
     for p in peers:
         header += f" {p:>10} {'ours/' + p:>12}"
     print()
-    print(ctx.get(f"rasteriser_{kind}", kind))
+    print(function)
     print(header)
     for case in cases:
         ours = times[(f"ours_{kind}", case)]
-        limit = times.get((f"limit_{kind}", case))
-        row = f"{case:<13} {ours:8.0f} " + (f"{limit:8.0f} {ours / limit:10.2f}" if limit else f"{'-':>8} {'-':>10}")
+        ratio = limit_ratio.get((function, case))
+        row = f"{case:<13} {ours:8.0f} " + (f"{ratio:10.2f}" if ratio is not None else f"{'-':>10}")
         for p in peers:
             t = times.get((f"{p}_{kind}", case))
             row += f" {t:10.0f} {ours / t:12.4f}" if t else f" {'-':>10} {'-':>12}"
         print(row)
 clear = [v for (w, _), v in times.items() if w == "clear"]
 if clear:
-    print(f"\nframebuffer clear (memset of 98,304 bytes): {clear[0]:.0f} ns")
+    print(f"\nframebuffer clear (memset of one screen, {2 * SCREEN_PIXELS:,} bytes): {clear[0]:.0f} ns")
