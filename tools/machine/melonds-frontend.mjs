@@ -8,6 +8,7 @@
 // tools/facts; the core's button for each key from the machines' own map, through its copy here.
 import { KEYS, SCREEN_HEIGHT, SCREEN_WIDTH } from '../facts/console.mjs';
 import { MELONDS_BUTTONS } from './melonds-buttons.mjs';
+import { FRAME_RECORD } from './melonds-pin.mjs';
 
 // Both screens, upper first: the frame every machine returns.
 const FRAME_HEIGHT = 2 * SCREEN_HEIGHT;
@@ -30,41 +31,30 @@ const coreOptions = 'melonds_touch_mode = "disabled"\n';
 // with the frame's address, then (in 32-bit words from there) its pitch at 7 and its width and
 // height at 12 and 13. The core writes that frame in place, so reading it there after a pass
 // costs a copy where a screenshot would cost a PNG made in the core and decoded again. The
-// record's place is fixed for a build of the core (the package is pinned by hash): it is found
-// once, by its shape, in the first frame that has a picture.
-const RECORD = { pitch: 7, width: 12, height: 13 };
-// Static memory lies below the heap; the record has been seen at about 1.3 MB.
-const STATIC_LIMIT = 16 << 20;
+// record's place is fixed for a build of the core, and pinned with it (melonds-pin.mjs); it is
+// all zero until the core's first frame.
+export const RECORD = { pitch: 7, width: 12, height: 13 };
+const PIXEL_BYTES = 4;
 
-function findFrameRecord(words) {
-  const end = Math.min(words.length, STATIC_LIMIT >> 2) - RECORD.height;
-  for (let i = 0; i < end; i++) {
-    if (words[i + RECORD.width] !== SCREEN_WIDTH || words[i + RECORD.height] !== FRAME_HEIGHT) continue;
-    const pitch = words[i + RECORD.pitch], address = words[i];
-    if ((pitch === 2 * SCREEN_WIDTH || pitch === 4 * SCREEN_WIDTH) && address !== 0 &&
-        address % 2 === 0 && address + pitch * FRAME_HEIGHT <= 4 * words.length)
-      return i;
-  }
-  return -1;
+// The record that starts at word i of the core's memory, if it has the shape of one for a frame
+// of width by height pixels: its pitch and its frame's address, or null.
+export function frameRecordAt(words, i, width, height) {
+  if (words[i + RECORD.width] !== width || words[i + RECORD.height] !== height) return null;
+  const pitch = words[i + RECORD.pitch], address = words[i];
+  if (pitch !== PIXEL_BYTES * width || address === 0 || address % PIXEL_BYTES !== 0 ||
+      address + pitch * height > 4 * words.length)
+    return null;
+  return { pitch, address };
 }
 
-// Both screens as 15-bit console pixels, from the core's frame at address in memory. A core that
-// gives 4 bytes a pixel (melonDS) gives XRGB8888 with each 5-bit channel widened (0x7FFF is 251,
-// 251, 251): >> 3 gives the console's 5 bits back exactly. One that gives 2 (DeSmuME) gives
-// RGB565, whose green keeps the console's 5 bits in its upper 5.
-function consolePixelsAt(buffer, address, pitch, out) {
-  if (pitch === 4 * SCREEN_WIDTH) {
-    const src = new Uint32Array(buffer, address, FRAME_PIXELS);
-    for (let i = 0; i < FRAME_PIXELS; i++) {
-      const v = src[i];
-      out[i] = ((v >> 19) & 31) | (((v >> 11) & 31) << 5) | (((v >> 3) & 31) << 10);
-    }
-  } else {
-    const src = new Uint16Array(buffer, address, FRAME_PIXELS);
-    for (let i = 0; i < FRAME_PIXELS; i++) {
-      const v = src[i];
-      out[i] = (v >> 11) | (((v >> 6) & 31) << 5) | ((v & 31) << 10);
-    }
+// Both screens as 15-bit console pixels, from the core's frame at address in memory: XRGB8888
+// with each 5-bit channel widened (0x7FFF is 251, 251, 251), so that >> 3 gives the console's 5
+// bits back exactly.
+function consolePixelsAt(buffer, address, out) {
+  const src = new Uint32Array(buffer, address, FRAME_PIXELS);
+  for (let i = 0; i < FRAME_PIXELS; i++) {
+    const v = src[i];
+    out[i] = ((v >> 19) & 31) | (((v >> 11) & 31) << 5) | (((v >> 3) & 31) << 10);
   }
   return out;
 }
@@ -93,8 +83,23 @@ export async function startMelonDS(factory, rom, queue, options) {
   const hold = (bits) => buttons.forEach(({ bit, button }) => {
     module._simulate_input(0, button, (bits >> bit) & 1);
   });
-  let record = -1;
+  // The frame's size as the core says it, for the check of the pinned record.
+  const videoSize = module.cwrap('get_video_dimensions', 'number', ['string']);
+  const pinned = `0x${FRAME_RECORD.toString(16).toUpperCase()}`;
+  let frameAt = null;
   const pixels = new Uint16Array(FRAME_PIXELS);
+  // At the first frame, once: the core's frame is the console's two screens, and the pinned place
+  // holds its record.
+  function checkRecord(words) {
+    const width = videoSize('width'), height = videoSize('height');
+    if (width !== SCREEN_WIDTH || height !== FRAME_HEIGHT)
+      throw new Error(`the core's frame is ${width}×${height}, not ${SCREEN_WIDTH}×${FRAME_HEIGHT}`);
+    const record = frameRecordAt(words, FRAME_RECORD >> 2, width, height);
+    if (!record)
+      throw new Error(`this is not the pinned core: its frame record is not at ${pinned} ` +
+                      '(node tools/machine/melonds-frame-record.mjs finds where it is)');
+    return record.address;
+  }
   return {
     // Runs one pass with keys (console key bits) held through it. Returns false if the frontend
     // has stopped asking for frames.
@@ -108,13 +113,27 @@ export async function startMelonDS(factory, rom, queue, options) {
     // call), or null while the core has shown no frame yet. The memory's buffer is taken anew
     // each time: it is replaced whenever the core's memory grows.
     frame() {
-      const words = new Uint32Array(module.HEAPU8.buffer);
-      if (record < 0 && (record = findFrameRecord(words)) < 0) return null;
-      const width = words[record + RECORD.width], height = words[record + RECORD.height];
-      if (width !== SCREEN_WIDTH || height !== FRAME_HEIGHT)
-        throw new Error(`the emulator's frame is ${width}x${height}, not ${SCREEN_WIDTH}x${FRAME_HEIGHT}`);
-      return consolePixelsAt(module.HEAPU8.buffer, words[record], words[record + RECORD.pitch], pixels);
+      if (frameAt === null) {
+        const words = new Uint32Array(module.HEAPU8.buffer), at = FRAME_RECORD >> 2;
+        if (words[at + RECORD.width] === 0 && words[at + RECORD.height] === 0) return null;
+        frameAt = checkRecord(words);
+      }
+      return consolePixelsAt(module.HEAPU8.buffer, frameAt, pixels);
+    },
+    // Why frame() has shown nothing: what to say after the passes that may show no picture.
+    noPicture() {
+      const width = videoSize('width'), height = videoSize('height');
+      return width > 0 && height > 0
+        ? `the core shows a ${width}×${height} frame, but nothing at ${pinned}: this is not the pinned ` +
+          'core (node tools/machine/melonds-frame-record.mjs finds where its record is)'
+        : 'the core has shown no frame';
     },
     framesEmulated: () => module._get_current_frame_count(),
+    // The core's memory, for the tool that finds the record (melonds-frame-record.mjs).
+    memory: () => module.HEAPU8.buffer,
+    // Asks the core for its own screenshot of the frame the next pass shows: a PNG, in its files
+    // as /screenshot.png once that pass has run.
+    takeScreenshot: () => module._cmd_take_screenshot(),
+    screenshot: () => module.FS.readFile('/screenshot.png'),
   };
 }

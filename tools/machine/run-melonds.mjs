@@ -9,9 +9,8 @@
 //
 // CORE_DIR holds core/ as fetch.sh installs it. Exit status 1 with a message on any failure.
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
-import { installBrowserStandIns } from './browser-standins.mjs';
-import { ALL_KEYS, STARTUP_PASSES, startMelonDS } from './melonds-frontend.mjs';
+import { ALL_KEYS, STARTUP_PASSES } from './melonds-frontend.mjs';
+import { startUnderNode } from './melonds-node.mjs';
 
 const [coreDir, romPath] = process.argv.slice(2);
 const fail = (message) => {
@@ -61,10 +60,6 @@ function writeAll(bytes) {
 }
 readLine.flush = () => { const line = pending; pending = ''; return line; };
 
-const queued = [];
-const { canvas } = installBrowserStandIns(queued);
-const require = createRequire(import.meta.url);
-const factory = require(`${coreDir}/core/melonds_libretro.js`);
 function log(t) { if (process.env.VEXLO_RETRO_LOG) process.stderr.write(`${t}\n`); }
 let rom;
 try {
@@ -73,24 +68,23 @@ try {
   fail(`cannot read ROM ${romPath}: ${e.message}`);
 }
 
-const frontend = await startMelonDS(factory, rom, queued, {
-  wasmBinary: fs.readFileSync(`${coreDir}/core/melonds_libretro.wasm`),
-  canvas,
-  print: log,
-  printErr: log,
-  locateFile: (p) => `${coreDir}/core/${p}`,
-});
+const frontend = await startUnderNode(coreDir, rom, log);
 
 // One pass of the frontend's loop, and its picture (null before the core's first frame).
 function pass(keys) {
   if (!frontend.pass(keys)) fail('the frontend stopped running');
-  const pixels = frontend.frame();
+  let pixels;
+  try {
+    pixels = frontend.frame();
+  } catch (e) {
+    fail(e.message);
+  }
   return pixels && Buffer.from(pixels.buffer, pixels.byteOffset, pixels.byteLength);
 }
 
 // Until the first picture appears, the frontend is still starting: those passes are not frames.
 for (let warmup = 0; !pass(0); warmup++)
-  if (warmup >= STARTUP_PASSES) fail(`no picture within ${STARTUP_PASSES} passes`);
+  if (warmup >= STARTUP_PASSES) fail(`no picture within ${STARTUP_PASSES} passes: ${frontend.noPicture()}`);
 const start = frontend.framesEmulated();
 for (let frame = 0, line; (line = readLine()) !== null; frame++) {
   const keys = Number(line);
