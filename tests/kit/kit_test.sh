@@ -92,8 +92,11 @@ cp fill/main.c fill/icon.png hand/
 (cd hand && VEXLO=$top sh -eu ../hand.sh) >log 2>&1 || fail "the page's build by hand: $(cat log)"
 cp hand/mygame.nds hand.nds
 # The same source as C++, with the flags the page gives for it.
+cxx_flags=$(awk '/^For C\+\+, compile with/ { getline; print; exit }' "$top/docs/kit.md" |
+    sed -n 's/^`\([^`]*\)`$/\1/p')
+[ -n "$cxx_flags" ] || fail "docs/kit.md gives no C++ flags for the build by hand"
 arm-none-eabi-g++ -mcpu=arm946e-s -marm -DARM9 -O2 -Wall -Wextra -Werror -ffunction-sections \
-    -fdata-sections -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ \
+    -fdata-sections $cxx_flags \
     -I"$top/platform/include" -I"$top/platform/console/include" -x c++ -c fill/main.c -o cxx.o
 arm-none-eabi-gcc -mcpu=arm946e-s -marm -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments \
     -T "$kit/arm9.ld" cxx.o "$kit/vexlo-console.o" -o cxx.elf
@@ -176,7 +179,7 @@ build_example box
 build_example box Release
 for level in 2 3; do
     arm-none-eabi-g++ -mcpu=arm946e-s -marm -DARM9 -O$level -Wall -Wextra -Werror -ffunction-sections \
-        -fdata-sections -std=c++20 -fno-exceptions -fno-rtti -fno-threadsafe-statics -nostdinc++ \
+        -fdata-sections $cxx_flags \
         -I"$top/platform/include" -I"$top/platform/console/include" -x c++ -c box/main.c -o box.o &&
         arm-none-eabi-gcc -mcpu=arm946e-s -marm -nostartfiles -Wl,--gc-sections \
             -Wl,--no-warn-rwx-segments -T "$kit/arm9.ld" box.o "$kit/vexlo-console.o" -o box.elf &&
