@@ -6,6 +6,7 @@
 #include "nds/video.h"
 #include "support/cases.h"
 #include "support/pictures.h"
+#include "support/test_names.h"
 #include <gtest/gtest.h>
 #include <map>
 
@@ -81,10 +82,8 @@ std::vector<Param> params() {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(params()), [](const auto& info) {
     const Param& p = info.param;
-    std::string name = std::string(p.machine->name) + "_" +
-                       (p.rom.empty() || p.rom == "demo" ? "" : p.rom + "_") + p.c.name;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
+    return expected::identifier(std::string(p.machine->name) + "_" +
+                                (p.rom.empty() || p.rom == "demo" ? "" : p.rom + "_") + p.c.name);
 });
 
 std::vector<MachineKind> romMachines() {
@@ -128,7 +127,7 @@ TEST_P(RomStartUp, BesideASilentCompanionWaitsForTheHandshakeLimitOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, RomStartUp, ::testing::ValuesIn(romMachines()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return expected::identifier(info.param.name); });
 
 class RomLid : public ::testing::TestWithParam<MachineKind> {};
 
@@ -155,6 +154,6 @@ TEST_P(RomLid, IdlesTheCompanionWhileTheLidIsClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, RomLid, ::testing::ValuesIn(romMachines()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return expected::identifier(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "machine/machine.h"
 #include "nds/keys.h"
 #include "support/pictures.h"
+#include "support/test_names.h"
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -112,6 +113,6 @@ TEST_P(Soak, ShowsExactlyThePictureTheKeysImplyInEveryFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, Soak, ::testing::ValuesIn(machineKinds()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return expected::identifier(info.param.name); });
 
 } // namespace

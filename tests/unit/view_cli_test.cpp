@@ -161,7 +161,7 @@ TEST_P(MachinesAgree, OnThePictureOfTheLastFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, MachinesAgree, ::testing::ValuesIn(machineKinds()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return expected::identifier(info.param.name); });
 
 TEST(HeadlessRuns, RunOneHundredAndTwentyFramesByDefault) {
     TempDir dir;
@@ -387,7 +387,7 @@ TEST_P(Interrupts, LeaveNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, Interrupts, ::testing::ValuesIn(machineKinds()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return expected::identifier(info.param.name); });
 
 // A ROM cut short at each header field, or inside either binary, is refused before the core
 // sees it, with a message and status 1.

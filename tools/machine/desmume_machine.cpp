@@ -1,23 +1,44 @@
-// The ROM in Debian's DeSmuME libretro core, loaded into this process.
-#include "desmume_core.h"
-#include "machine/machine.h"
-#include "rom_file.h"
+// The ROM in Debian's DeSmuME libretro core, loaded into this process: its description for the
+// libretro host.
+#include "libretro_host.h"
+#include "machine/libretro_buttons.h"
+#include "nds/io.h"
 
 namespace {
 
-class DeSmuMEMachine : public Machine {
-  public:
-    explicit DeSmuMEMachine(const std::string& rom) : core_(desmume::defaultCorePath(), rom) {}
-    void runFrame(uint16_t keys) override { core_.runFrame(keys); }
-    const Screens& screens() const override { return core_.frame(); }
-
-  private:
-    desmume::Core core_;
+const libretro::CoreDescription kDeSmuME = {
+    .name = "DeSmuME",
+    .pathSetting = "VEXLO_DESMUME_CORE",
+    .defaultPath = "/usr/lib/x86_64-linux-gnu/libretro/desmume_libretro.so",
+    .package = "libretro-desmume",
+    // The interpreter for determinism, the two screens stacked with no gap at the console's own
+    // size, and no pointer, whose cursor the core would otherwise draw onto the lower screen.
+    .options =
+        {
+            {"desmume_cpu_mode", "interpreter"},
+            {"desmume_screens_layout", "top/bottom"},
+            {"desmume_screens_gap", "0"},
+            {"desmume_pointer_mouse", "disable"},
+            {"desmume_pointer_type", "touch"},
+            {"desmume_internal_resolution",
+             std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT)},
+            {"desmume_frameskip", "0"},
+            {"desmume_num_cores", "1"},
+            {"desmume_load_to_memory", "enable"},
+            {"desmume_advanced_timing", "enable"},
+            {"desmume_firmware_language", "English"},
+            {"desmume_mic_mode", "internal"},
+        },
+    // "Lid Close/Open" flips the lid at each press.
+    .lid = libretro::Lid::TogglesOnPress,
+    .lidButton = kDesmumeLidButton,
+    .formats = {RETRO_PIXEL_FORMAT_RGB565, RETRO_PIXEL_FORMAT_0RGB1555},
+    // It writes a save file beside the ROM.
+    .romLoad = libretro::RomLoad::FromTemporaryCopy,
 };
 
 } // namespace
 
 std::unique_ptr<Machine> makeDeSmuMEMachine(const std::string& rom) {
-    checkRomFile(rom);
-    return std::make_unique<DeSmuMEMachine>(rom);
+    return libretro::makeMachine(kDeSmuME, rom);
 }

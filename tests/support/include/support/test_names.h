@@ -8,5 +8,8 @@
 namespace expected {
 
 std::string testName(std::string_view text);
+// A name that is already nearly one, such as a machine's ("desmume-jit"): every character but a
+// letter or a digit becomes '_'.
+std::string identifier(std::string_view text);
 
 } // namespace expected

@@ -1,20 +1,23 @@
-#include "desmume_core.h"
+#include "libretro_host.h"
 #include "common/output_file.h"
 #include "common/read_file.h"
 #include "common/shared_library.h"
+#include "common/temp_dir.h"
 #include "machine/libretro_buttons.h"
 #include "nds/keys.h"
+#include "rom_file.h"
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <libretro-common/libretro.h>
-#include <map>
+#include <optional>
+#include <stdexcept>
 #include <unistd.h>
 
-namespace desmume {
+namespace libretro {
 
 namespace {
 
@@ -28,9 +31,10 @@ constexpr int kKeepCoreMapped = 0;
 
 // libretro's callbacks carry no context: the one live core's state is here.
 struct Session {
+    const CoreDescription* core = nullptr;
     uint16_t keys = 0;
-    // DeSmuME's "Lid Close/Open" button flips the lid at each press: pressed for one frame
-    // whenever KEY_LID changes, so that the lid is closed while KEY_LID is held.
+    // A lid that toggles is pressed for one frame whenever KEY_LID changes, so that the lid is
+    // closed while KEY_LID is held.
     bool lidHeld = false;
     bool lidPress = false;
     Screens* frame = nullptr;
@@ -40,25 +44,7 @@ struct Session {
 };
 Session* session = nullptr;
 
-// Core options: the interpreter for determinism, the two screens stacked with no gap, and no
-// pointer, whose cursor the core would otherwise draw onto the lower screen.
-const std::map<std::string, std::string> kOptions = {
-    {"desmume_cpu_mode", "interpreter"},
-    {"desmume_screens_layout", "top/bottom"},
-    {"desmume_screens_gap", "0"},
-    {"desmume_pointer_mouse", "disable"},
-    {"desmume_pointer_type", "touch"},
-    {"desmume_internal_resolution",
-     std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT)}, // the console's own
-    {"desmume_frameskip", "0"},
-    {"desmume_num_cores", "1"},
-    {"desmume_load_to_memory", "enable"},
-    {"desmume_advanced_timing", "enable"},
-    {"desmume_firmware_language", "English"},
-    {"desmume_mic_mode", "internal"},
-};
-
-// The map's buttons are libretro's joypad ids.
+// The buttons are libretro's joypad ids.
 static_assert(RETRO_DEVICE_ID_JOYPAD_A == 8 && RETRO_DEVICE_ID_JOYPAD_L2 == 12);
 
 void logQuietly(enum retro_log_level level, const char* fmt, ...) {
@@ -72,15 +58,19 @@ void logQuietly(enum retro_log_level level, const char* fmt, ...) {
 
 bool environment(unsigned cmd, void* data) {
     switch (cmd) {
-    case RETRO_ENVIRONMENT_SET_PIXEL_FORMAT:
-        session->format = *static_cast<const retro_pixel_format*>(data);
-        return session->format == RETRO_PIXEL_FORMAT_RGB565 ||
-               session->format == RETRO_PIXEL_FORMAT_0RGB1555;
+    case RETRO_ENVIRONMENT_SET_PIXEL_FORMAT: {
+        const auto format = *static_cast<const retro_pixel_format*>(data);
+        const std::vector<retro_pixel_format>& formats = session->core->formats;
+        if (std::find(formats.begin(), formats.end(), format) == formats.end())
+            return false;
+        session->format = format;
+        return true;
+    }
     case RETRO_ENVIRONMENT_GET_VARIABLE: {
         auto* var = static_cast<retro_variable*>(data);
-        const auto it = kOptions.find(var->key ? var->key : "");
-        var->value = it == kOptions.end() ? nullptr : it->second.c_str();
-        return it != kOptions.end();
+        const auto it = session->core->options.find(var->key ? var->key : "");
+        var->value = it == session->core->options.end() ? nullptr : it->second.c_str();
+        return var->value != nullptr;
     }
     case RETRO_ENVIRONMENT_GET_SYSTEM_DIRECTORY:
     case RETRO_ENVIRONMENT_GET_SAVE_DIRECTORY:
@@ -130,7 +120,10 @@ int16_t inputState(unsigned port, unsigned device, unsigned, unsigned id) {
     for (const JoypadButton& b : kJoypadButtons)
         if (b.button == id)
             return (session->keys & b.key) != 0;
-    return id == kDesmumeLidButton ? session->lidPress : 0;
+    if (id != session->core->lidButton)
+        return 0;
+    return session->core->lid == Lid::TogglesOnPress ? session->lidPress
+                                                     : (session->keys & KEY_LID) != 0;
 }
 
 void audioSample(int16_t, int16_t) {}
@@ -138,8 +131,8 @@ size_t audioBatch(const int16_t*, size_t frames) {
     return frames;
 }
 
-// The core prints its banner and chatter on stdout, which is ours; it goes to /dev/null while the
-// core runs unless VEXLO_RETRO_LOG is set.
+// A core may print its banner and chatter on stdout, which is ours; it goes to /dev/null while
+// the core runs unless VEXLO_RETRO_LOG is set.
 class QuietStdout {
   public:
     QuietStdout() {
@@ -165,47 +158,61 @@ class QuietStdout {
     int saved_ = -1;
 };
 
-} // namespace
+class Host : public Machine {
+  public:
+    Host(const CoreDescription& core, const std::string& romPath);
+    ~Host() override;
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
 
-struct Core::Library {
-    SharedLibrary handle;
-    Session session;
-    void (*deinit)() = nullptr;
-    void (*run)() = nullptr;
-    void (*unloadGame)() = nullptr;
+    // One retro_run with keys (KEYPAD_BITS) held. Throws if the core returned no picture.
+    void runFrame(uint16_t keys) override;
+    const Screens& screens() const override { return frame_; }
+
+  private:
+    SharedLibrary handle_;
+    Session session_;
+    void (*deinit_)() = nullptr;
+    void (*run_)() = nullptr;
+    void (*unloadGame_)() = nullptr;
+    Screens frame_{};
+    uint64_t frames_ = 0;
 };
 
-std::string defaultCorePath() {
-    const char* env = std::getenv("VEXLO_DESMUME_CORE");
-    return env && *env ? env : "/usr/lib/x86_64-linux-gnu/libretro/desmume_libretro.so";
+// Where the core's file is: its setting, if set, else where its package puts it.
+std::string corePath(const CoreDescription& core) {
+    const char* set = std::getenv(core.pathSetting);
+    return set && *set ? set : core.defaultPath;
 }
 
-Core::Core(const std::string& corePath, const std::string& romPath)
-    : library_(std::make_unique<Library>()) {
+Host::Host(const CoreDescription& core, const std::string& romPath) {
     if (session)
-        throw Error("only one emulator core can run at a time");
-    // The members let go of the library and the folder; only the callbacks' session is ours.
+        throw std::runtime_error("only one emulator core can run at a time");
+    const std::string path = corePath(core), name = core.name;
+    // The members let go of the library; only the callbacks' session is ours.
     auto fail = [&](const std::string& message) {
         session = nullptr;
-        return Error(message);
+        return std::runtime_error(message);
     };
-    if (!std::filesystem::exists(corePath))
-        throw fail(
-            "emulator core " + corePath +
-            " is missing (Debian package libretro-desmume: apt-get install libretro-desmume)");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(romPath, ec))
-        throw fail("cannot read ROM " + romPath + (ec ? ": " + ec.message() : ": not a file"));
+    if (!std::filesystem::exists(path))
+        throw fail("the " + name + " core " + path + " is missing (Debian package " + core.package +
+                   ": apt-get install " + core.package + ")");
+    std::vector<uint8_t> rom;
     try {
-        library_->handle = openSharedLibrary(corePath, kKeepCoreMapped);
+        rom = readRegularFile(romPath, "ROM");
+    } catch (const FileError& e) {
+        throw fail(e.what());
+    }
+    try {
+        handle_ = openSharedLibrary(path, kKeepCoreMapped);
     } catch (const std::runtime_error& e) {
-        throw fail(std::string("emulator core: ") + e.what());
+        throw fail("the " + name + " core: " + e.what());
     }
 
-    auto symbol = [&](const char* name) {
-        void* p = librarySymbol<void*>(library_->handle, name);
+    auto symbol = [&](const char* symbolName) {
+        void* p = librarySymbol<void*>(handle_, symbolName);
         if (!p)
-            throw fail("emulator core " + corePath + " has no " + name);
+            throw fail("the " + name + " core " + path + " has no " + symbolName);
         return p;
     };
     auto init = reinterpret_cast<void (*)()>(symbol("retro_init"));
@@ -222,28 +229,48 @@ Core::Core(const std::string& corePath, const std::string& romPath)
     auto setAudioBatch = reinterpret_cast<void (*)(retro_audio_sample_batch_t)>(
         symbol("retro_set_audio_sample_batch"));
     auto loadGame = reinterpret_cast<bool (*)(const retro_game_info*)>(symbol("retro_load_game"));
-    library_->deinit = reinterpret_cast<void (*)()>(symbol("retro_deinit"));
-    library_->run = reinterpret_cast<void (*)()>(symbol("retro_run"));
-    library_->unloadGame = reinterpret_cast<void (*)()>(symbol("retro_unload_game"));
+    auto systemInfo =
+        reinterpret_cast<void (*)(retro_system_info*)>(symbol("retro_get_system_info"));
+    deinit_ = reinterpret_cast<void (*)()>(symbol("retro_deinit"));
+    run_ = reinterpret_cast<void (*)()>(symbol("retro_run"));
+    unloadGame_ = reinterpret_cast<void (*)()>(symbol("retro_unload_game"));
     if (apiVersion() != RETRO_API_VERSION)
-        throw fail("emulator core " + corePath + " speaks another libretro API version");
+        throw fail("the " + name + " core " + path + " speaks another libretro API version");
+    // A core that reads its ROM from a file cannot take it in memory: said here, where the core
+    // would only refuse the ROM.
+    retro_system_info info{};
+    systemInfo(&info);
+    if (info.need_fullpath && core.romLoad == RomLoad::InMemory)
+        throw fail("the " + name + " core " + path +
+                   " takes its ROM as a file, where its description gives it in memory");
 
-    tempDir_.emplace("vexlo-core");
-    const std::string romCopy = tempDir_->file("rom.nds");
-    try {
-        const std::vector<uint8_t> rom = readRegularFile(romPath, "the ROM");
-        OutputFile copy(romCopy);
-        copy.write(rom.data(), rom.size());
-        copy.commit();
-    } catch (const std::runtime_error& e) {
-        throw fail("cannot copy the ROM into the temporary folder " + tempDir_->path() +
-                   " (TMPDIR sets where it is made): " + e.what());
+    // The folder for the system and save files the core may write, with the ROM's copy in it
+    // where the core takes a path; removed once the ROM is loaded.
+    std::optional<TempDir> tempDir;
+    tempDir.emplace("vexlo-core");
+    retro_game_info game{nullptr, nullptr, 0, nullptr};
+    std::string romCopy;
+    if (core.romLoad == RomLoad::FromTemporaryCopy) {
+        romCopy = tempDir->file("rom.nds");
+        try {
+            OutputFile copy(romCopy);
+            copy.write(rom.data(), rom.size());
+            copy.commit();
+        } catch (const std::runtime_error& e) {
+            throw fail("cannot copy the ROM into the temporary folder " + tempDir->path() +
+                       " (TMPDIR sets where it is made): " + e.what());
+        }
+        game.path = romCopy.c_str();
+    } else {
+        game.data = rom.data();
+        game.size = rom.size();
     }
 
     QuietStdout quiet;
-    session = &library_->session;
+    session = &session_;
+    session->core = &core;
     session->frame = &frame_;
-    session->systemDir = tempDir_->path();
+    session->systemDir = tempDir->path();
     setEnvironment(environment);
     init();
     setVideo(videoRefresh);
@@ -251,22 +278,20 @@ Core::Core(const std::string& corePath, const std::string& romPath)
     setState(inputState);
     setAudio(audioSample);
     setAudioBatch(audioBatch);
-    retro_game_info game{romCopy.c_str(), nullptr, 0, nullptr};
     if (!loadGame(&game)) {
-        library_->deinit();
-        throw fail("the emulator core refused ROM " + romPath);
+        deinit_();
+        throw fail("the " + name + " core refused ROM " + romPath);
     }
-    tempDir_.reset();
 }
 
-Core::~Core() {
+Host::~Host() {
     QuietStdout quiet;
-    library_->unloadGame();
-    library_->deinit();
+    unloadGame_();
+    deinit_();
     session = nullptr;
 }
 
-void Core::runFrame(uint16_t keys) {
+void Host::runFrame(uint16_t keys) {
     session->keys = keys;
     const bool lid = keys & KEY_LID;
     session->lidPress = lid != session->lidHeld;
@@ -274,11 +299,19 @@ void Core::runFrame(uint16_t keys) {
     session->gotFrame = false;
     {
         QuietStdout quiet;
-        library_->run();
+        run_();
     }
     ++frames_;
     if (!session->gotFrame && frames_ == 1)
-        throw Error("the emulator core returned no picture");
+        throw std::runtime_error("the " + std::string(session->core->name) +
+                                 " core returned no picture");
 }
 
-} // namespace desmume
+} // namespace
+
+std::unique_ptr<Machine> makeMachine(const CoreDescription& description, const std::string& rom) {
+    checkRomFile(rom);
+    return std::make_unique<Host>(description, rom);
+}
+
+} // namespace libretro
