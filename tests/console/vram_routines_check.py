@@ -11,7 +11,9 @@ import subprocess
 import sys
 import tempfile
 
-PIXELS = 256 * 192
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "facts"))
+from console_facts import RGB15_MASK, SCREEN_PIXELS as PIXELS  # noqa: E402
+
 SET_SLOT, COPY_SLOT, MOVE_SLOT = 64, 64, 128
 BIG_SET_SLOT, BIG_COPY_SLOT, BIG_MOVE_SLOT = 1024, 1024, 1184
 SHIFTS = (1, -1, 2, -2, 3, -3, 36, -36)
@@ -90,7 +92,7 @@ def main(argv):
                 # The display shows 15 bits of each pixel: bit 15 is compared nowhere.
                 got = struct.unpack(f"<{PIXELS}H", lower)
                 wanted = struct.unpack(f"<{PIXELS}H", want)
-                wrong = [i for i in range(PIXELS) if got[i] & 0x7FFF != wanted[i] & 0x7FFF]
+                wrong = [i for i in range(PIXELS) if got[i] & RGB15_MASK != wanted[i] & RGB15_MASK]
                 if wrong:
                     failed += 1
                     i = wrong[0]

@@ -14,8 +14,8 @@ static sim::Console console;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int v[6] = {};
     std::memcpy(v, data, std::min(size, sizeof v));
-    const uint16_t fill = uint16_t(0x8000 | (v[5] & 0x7FFF)); // bit 15: never drawn
-    const uint16_t colour = uint16_t(v[4] & 0x7FFF);
+    const uint16_t fill = uint16_t(0x8000 | (v[5] & RGB15_MASK)); // bit 15: never drawn
+    const uint16_t colour = uint16_t(v[4] & RGB15_MASK);
     static GuardedFramebuffer fb;
     std::fill(fb.pixels(), fb.pixels() + SCREEN_PIXELS, fill);
     for (const Rasteriser& r : rasterisers()) {

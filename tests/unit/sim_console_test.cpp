@@ -88,7 +88,7 @@ TEST(SimScreens, FollowTheSwapBitTheModeAndTheBankMapping) {
     console.boot(swapAndShow);
     sim::BothScreens s = console.screens();
     EXPECT_EQ(s[0], kWhite) << "upper: the idle sub engine";
-    EXPECT_EQ(s[SCREEN_PIXELS], sim::uninitialisedVramPixel(0) & 0x7FFF) << "lower: bank A";
+    EXPECT_EQ(s[SCREEN_PIXELS], sim::uninitialisedVramPixel(0) & RGB15_MASK) << "lower: bank A";
 
     console.registers().poke(VRAMCNT_A.address, 0x81); // bank A moved away from LCDC
     s = console.screens();
@@ -97,7 +97,7 @@ TEST(SimScreens, FollowTheSwapBitTheModeAndTheBankMapping) {
     console.registers().poke(POWCNT1.address, 0x8203); // swap back: main engine on top
     console.registers().poke(VRAMCNT_A.address, 0x80);
     s = console.screens();
-    EXPECT_EQ(s[0], sim::uninitialisedVramPixel(0) & 0x7FFF);
+    EXPECT_EQ(s[0], sim::uninitialisedVramPixel(0) & RGB15_MASK);
     EXPECT_EQ(s[SCREEN_PIXELS], kWhite);
 
     console.registers().poke(DISPCNT.address, 0); // display mode 0

@@ -38,6 +38,7 @@ const Number kNumbers[] = {
     {"SCREEN_HEIGHT", std::to_string(SCREEN_HEIGHT), "each screen's height in pixels"},
     {"SCREEN_PIXELS", std::to_string(SCREEN_PIXELS), "one screen's pixel count"},
     {"WHITE", hex(kWhite), "the 15-bit pixel with every channel full"},
+    {"RGB15_MASK", hex(RGB15_MASK), "a pixel's colour bits; bit 15 is no colour"},
     {"BUS_CLOCK_HZ", std::to_string(BUS_CLOCK_HZ), "the bus clock"},
     {"FRAME_BUS_CYCLES", std::to_string(FRAME_BUS_CYCLES), "bus cycles a frame"},
     {"FRAMES_PER_SECOND", exact(FRAMES_PER_SECOND), "the bus clock over a frame's cycles"},

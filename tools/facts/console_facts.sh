@@ -5,6 +5,7 @@ SCREEN_WIDTH=256 # each screen's width in pixels
 SCREEN_HEIGHT=192 # each screen's height in pixels
 SCREEN_PIXELS=49152 # one screen's pixel count
 WHITE=0x7FFF # the 15-bit pixel with every channel full
+RGB15_MASK=0x7FFF # a pixel's colour bits; bit 15 is no colour
 BUS_CLOCK_HZ=33513982 # the bus clock
 FRAME_BUS_CYCLES=560190 # bus cycles a frame
 FRAMES_PER_SECOND=59.826098288080829 # the bus clock over a frame's cycles

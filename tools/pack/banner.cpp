@@ -1,5 +1,6 @@
 #include "pack/banner.h"
 #include "common/hex.h"
+#include "nds/io.h"
 #include "pack/crc16.h"
 #include <algorithm>
 
@@ -135,7 +136,7 @@ std::vector<uint8_t> build(const Icon& icon, const std::u16string& title) {
             out[at] = uint8_t(high ? (out[at] & 0x0F) | index << 4 : (out[at] & 0xF0) | index);
         }
     for (size_t i = 0; i < icon.palette.size(); ++i)
-        put16(out, kPalette + 2 * i, uint16_t(icon.palette[i] & 0x7FFF));
+        put16(out, kPalette + 2 * i, uint16_t(icon.palette[i] & RGB15_MASK));
     // One-language software repeats its text in every slot.
     for (int language = 0; language < kLanguages; ++language)
         for (size_t i = 0; i < title.size() && i < kTitleCharacters; ++i)

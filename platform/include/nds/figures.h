@@ -8,7 +8,6 @@
 #endif
 #include "nds/io.h"
 #include "nds/types.h"
-#include "nds/video.h"
 
 inline constexpr u16 FIGURES_MARKER = 0x2A5A;
 // Figures a row of the screen holds after its marker, two pixels each.

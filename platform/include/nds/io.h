@@ -12,6 +12,9 @@
 #define SCREEN_WIDTH 256
 #define SCREEN_HEIGHT 192
 #define SCREEN_PIXELS (SCREEN_WIDTH * SCREEN_HEIGHT)
+/* A pixel's colour: 5 bits each of red, green and blue from bit 0; bit 15 is no colour (on the sub
+   engine's bitmap, whether the pixel shows) */
+#define RGB15_MASK 0x7FFF
 
 /* The bus clock, and a frame of 263 lines of 2,130 bus cycles: 59.83 frames a second, a double
    for whatever paces or reports on the host (the console's own code counts frames, not time) */

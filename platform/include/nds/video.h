@@ -16,8 +16,6 @@
 #define MODE_FB2 (MODE_FB0 | 2 << DISPCNT_VRAM_BANK_SHIFT)
 #define MODE_FB3 (MODE_FB0 | 3 << DISPCNT_VRAM_BANK_SHIFT)
 
-// A pixel's colour bits; bit 15 is no colour (SUB_OPAQUE on the sub engine's bitmap).
-#define RGB15_MASK 0x7FFF
 // A 15-bit pixel with every channel full: what an engine shows in mode 0, and the demo's colour.
 NDS_CONSTANT u16 kWhite = RGB15_MASK;
 
