@@ -251,6 +251,13 @@ async function plainPage(browser, view = views[0]) {
   return page;
 }
 
+// Two display frames: by then the page has laid itself out again for every change of its text so
+// far (the rendering's name set with the first picture may wrap a line), since its ResizeObserver
+// runs between a frame's layout and its paint.
+const laidOut = (page) => page.evaluate(() => new Promise((done) => {
+  requestAnimationFrame(() => requestAnimationFrame(done));
+}));
+
 async function openPage(browser, url, view) {
   const page = await browser.newPage();
   const offSite = [], errors = [];
@@ -553,6 +560,7 @@ try {
     const what = `turned from ${from.width}x${from.height} to ${to.width}x${to.height} at ratio ${to.deviceScaleFactor}`;
     const fresh = await openPage(browser, url, { ...to, name: what });
     await firstPicture(fresh.page).catch(() => fail(`${what}: no picture on a fresh load`));
+    await laidOut(fresh.page);
     const place = (page) => page.evaluate(() => {
       const box = (id) => { const r = document.getElementById(id).getBoundingClientRect();
                             return [r.left, r.top, r.width, r.height].map((v) => Math.round(v)).join(); };
