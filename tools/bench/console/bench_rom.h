@@ -10,7 +10,7 @@ struct BenchSegment {
     int visibleColumns;
 };
 
-// Each rasteriser of source/rasterisers.h draws each of these, in this order.
+// Each rasteriser of lines/rasterisers.h draws each of these, in this order.
 inline constexpr BenchSegment kBenchSegments[] = {
     {"demo segment", 5, 200, 5, 160, 196},
     {"16 columns", 10, 25, 10, 22, 16},
