@@ -7,7 +7,7 @@ outside the folder served (through a link either), idle connections closed, 200 
 all answered, a new client served at the descriptor limit beside idle ones, one log line a request
 and one for a client that goes away, and PORT never run by a shell, from make either.
 
-    python3 serve_test.py SERVE_PY SITE_DIR MAKEFILE_DIR
+    python3 serve_test.py SERVE_PY SITE_DIR MAKEFILE_DIR [TEST...]
 """
 import gzip
 import http.client
@@ -297,9 +297,12 @@ class Logging(unittest.TestCase):
                 s.recv(1000)
                 s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
                 s.close()
+            # A client that reads its answer whole and stays until then: it never goes away.
             c = http.client.HTTPConnection("127.0.0.1", port, timeout=ANSWER)
             c.request("GET", "/")
-            self.assertEqual(c.getresponse().status, 200)
+            answer = c.getresponse()
+            answer.read()
+            self.assertEqual(answer.status, 200)
             c.close()
         finally:
             server.terminate()
@@ -350,4 +353,4 @@ class Refusing(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
