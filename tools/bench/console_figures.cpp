@@ -17,6 +17,8 @@
 namespace {
 
 constexpr uint16_t kR = KEY_R, kL = KEY_L;
+// The mark of a figure that misses its target.
+const std::string kMissed = "<< MISSED";
 
 // A row of figures on the lower screen; throws if the row holds none.
 const uint16_t* figuresIn(const Screens& screens, int row, const char* machine) {
@@ -84,26 +86,32 @@ int main(int argc, char** argv) {
         std::string figure;
         std::vector<std::string> values;
         std::string against;
+        // The most the figure may be, where it has a target: a figure above it is marked.
+        uint32_t target = UINT32_MAX;
     };
     // A rasteriser on a segment: its row, and the range of its stores (one to four bus cycles
-    // each).
-    auto drawingRow = [](const RasteriserRow& r, const BenchSegment& s) {
+    // each). On the demo's segment the target is twice the stores' upper floor.
+    auto drawingRow = [](const RasteriserRow& r, const BenchSegment& s, bool demo) {
         const uint32_t stores = uint32_t(r.storesPerColumn * s.visibleColumns);
         return Row{std::string(r.function) + ", " + s.name,
                    {},
                    number(stores) + " 16-bit VRAM stores: " + number(stores) + "-" +
-                       number(4 * stores)};
+                       number(4 * stores) + (demo ? "; target " + number(8 * stores) : ""),
+                   demo ? 8 * stores : UINT32_MAX};
     };
+    constexpr uint32_t kClearFloor = SCREEN_PIXELS, kClearTarget = kClearFloor * 115 / 100;
     std::vector<Row> rows = {{"clear, memset of " + number(2 * SCREEN_PIXELS) + " bytes",
                               {},
-                              "floor 49,152; its 12-register bursts ~56,000 on a console"}};
+                              "floor " + number(kClearFloor) + ", target " + number(kClearTarget) +
+                                  "; its 12-register bursts ~56,000 on a console",
+                              kClearTarget}};
     // Where each segment's rows begin: the demo segment's beside the clear, the others' at the
     // end.
     size_t segmentRows[kBenchSegmentCount];
     auto addDrawingRows = [&](int s) {
         segmentRows[s] = rows.size();
         for (const RasteriserRow& r : kRasterisers)
-            rows.push_back(drawingRow(r, kBenchSegments[s]));
+            rows.push_back(drawingRow(r, kBenchSegments[s], s == 0));
     };
     addDrawingRows(0);
     const size_t timerRow = rows.size();
@@ -111,10 +119,12 @@ int main(int argc, char** argv) {
     const size_t profileRow = rows.size();
     rows.push_back({"toggle frame, wait to wait (max)",
                     {},
-                    "floor 50,720 (clear + anti-aliased stores); vertical blank 151,230"});
-    rows.push_back({"idle frame, wait to wait (max)", {}, "goal under 1,000"});
+                    "floor 50,720 (clear + anti-aliased stores), target 59,700; vertical blank "
+                    "151,230",
+                    59700});
+    rows.push_back({"idle frame, wait to wait (max)", {}, "target under 1,000", 999});
     rows.push_back({"frames profiled / toggles", {}, ""});
-    rows.push_back({"first picture, frame returned", {}, "goal: the 2nd"});
+    rows.push_back({"first picture, frame returned", {}, "target: the 2nd", 2});
     for (int s = 1; s < kBenchSegmentCount; ++s)
         addDrawingRows(s);
     try {
@@ -129,19 +139,26 @@ int main(int argc, char** argv) {
                 run(*emu, roms + "/profile.nds", pressEveryFifthFrame(150)).back();
             const uint16_t* profile = figuresIn(profiled, kProfileFiguresRow, emu->name);
             const std::vector<Screens> start = run(*emu, demo, std::vector<uint16_t>(6, 0));
-            rows[0].values.push_back(number(readFigure(clear, kClearFigure)));
-            rows[timerRow].values.push_back(number(readFigure(clear, kTimerReadFigure)));
-            rows[profileRow].values.push_back(number(readFigure(profile, kLongestToggleFigure)));
-            rows[profileRow + 1].values.push_back(number(readFigure(profile, kLongestIdleFigure)));
+            // A figure, marked where it is over its row's target.
+            auto put = [&](size_t row, uint32_t value) {
+                rows[row].values.push_back(number(value) +
+                                           (value > rows[row].target ? " " + kMissed : ""));
+            };
+            put(0, readFigure(clear, kClearFigure));
+            put(timerRow, readFigure(clear, kTimerReadFigure));
+            put(profileRow, readFigure(profile, kLongestToggleFigure));
+            put(profileRow + 1, readFigure(profile, kLongestIdleFigure));
             rows[profileRow + 2].values.push_back(number(readFigure(profile, kFramesFigure)) +
                                                   " / " +
                                                   number(readFigure(profile, kTogglesFigure)));
+            const int first = firstPictureFrame(start, initial);
             rows[profileRow + 3].values.push_back(
-                std::to_string(firstPictureFrame(start, initial)));
+                std::to_string(first) +
+                (first == 0 || uint32_t(first) > rows[profileRow + 3].target ? " " + kMissed : ""));
             for (int s = 0; s < kBenchSegmentCount; ++s) {
                 const uint16_t* drawn = figuresIn(bench, kBenchFirstSegmentRow + s, emu->name);
                 for (int r = 0; r < kRasteriserCount; ++r)
-                    rows[segmentRows[s] + size_t(r)].values.push_back(number(readFigure(drawn, r)));
+                    put(segmentRows[s] + size_t(r), readFigure(drawn, r));
             }
         }
     } catch (const std::exception& e) {
@@ -152,12 +169,12 @@ int main(int argc, char** argv) {
                 BUS_CLOCK_HZ / 1e6);
     std::printf("%-38s", "figure");
     for (const MachineKind* emu : emulators)
-        std::printf(" %12s", emu->name);
+        std::printf(" %16s", emu->name);
     std::printf("   against\n");
     for (const Row& r : rows) {
         std::printf("%-38s", r.figure.c_str());
         for (const std::string& v : r.values)
-            std::printf(" %12s", v.c_str());
+            std::printf(" %16s", v.c_str());
         std::printf("   %s\n", r.against.c_str());
     }
     // Figures that never reached standard output (closed, a full disk) are a failure.

@@ -17,6 +17,9 @@
 
 namespace {
 
+// What a frame may cost headless, on average.
+constexpr double kTargetMs = 5;
+
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point t) {
@@ -64,9 +67,9 @@ int main(int argc, char** argv) {
         frames = int(n);
     }
     std::printf("Milliseconds a frame on each machine, %d frames after the first, R or L once a "
-                "second (target: at most 5 ms a frame headless; a window at the console's "
+                "second (target: at most %.0f ms a frame headless; a window at the console's "
                 "%.2f frames a second has %.2f ms)\n",
-                frames, FRAMES_PER_SECOND, 1000 / FRAMES_PER_SECOND);
+                frames, kTargetMs, FRAMES_PER_SECOND, 1000 / FRAMES_PER_SECOND);
     std::printf("%-10s %10s %10s %10s %10s\n", "machine", "start ms", "mean ms", "median ms",
                 "worst ms");
     int status = 0;
@@ -74,8 +77,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         try {
             const Pace p = measure(kind, rom, frames);
-            std::printf("%-10s %10.1f %10.3f %10.3f %10.2f\n", kind.name, p.startMs, p.meanMs,
-                        p.medianMs, p.worstMs);
+            std::printf("%-10s %10.1f %10.3f %10.3f %10.2f%s\n", kind.name, p.startMs, p.meanMs,
+                        p.medianMs, p.worstMs, p.meanMs > kTargetMs ? "  << MISSED (mean)" : "");
         } catch (const std::exception& e) {
             std::printf("%-10s %s\n", kind.name, e.what());
             status = 1;
