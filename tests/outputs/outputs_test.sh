@@ -121,22 +121,27 @@ for machine in $("$view" --help 2>&1 | sed -n 's/^ \{20,\}\([a-z0-9]*\): .*/\1/p
         >/dev/null 2>"$work/progress" &
     pid=$!
     # Bounded at ten minutes, for a viewer that never says it: beside a busy loop on every CPU,
-    # under the sanitizers, DeSmuME's start has taken more than two.
-    for _ in $(seq 6000); do
+    # under the sanitizers, DeSmuME's start has taken more than two. Whether it still runs is read
+    # from its /proc entry (a process that has ended has no command line), not from kill -0: with
+    # 32,768 PIDs a loaded machine may give its PID to another process.
+    started=$(date +%s)
+    while [ $(($(date +%s) - started)) -lt 600 ]; do
         grep -q " frames after " "$work/progress" && break
-        kill -0 "$pid" 2>/dev/null || break
+        grep -q -a vexlo-view "/proc/$pid/cmdline" 2>/dev/null || break
         sleep 0.1
     done
+    waited=$(($(date +%s) - started))
     grep -q " frames after " "$work/progress" || {
-        # Ended, or never said it: which, and how it ended (128 + a signal's number, 139 for
-        # SIGSEGV), for whoever reads the failure.
-        if kill -0 "$pid" 2>/dev/null; then
-            kill -KILL "$pid" 2>/dev/null || true
-            fail "the viewer on $machine said nothing of its progress within 600 s: $(cat "$work/progress")"
-        fi
+        # Ended, or never said it: which, when, and how it ended (128 + a signal's number, 139
+        # for SIGSEGV), for whoever reads the failure.
         status=0
+        if grep -q -a vexlo-view "/proc/$pid/cmdline" 2>/dev/null; then
+            kill -KILL "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+            fail "the viewer on $machine said nothing of its progress in $waited s: $(cat "$work/progress")"
+        fi
         wait "$pid" || status=$?
-        fail "the viewer on $machine ended with status $status before it said how far it had got: $(cat "$work/progress")"
+        fail "the viewer on $machine ended with status $status after $waited s, before it said how far it had got: $(cat "$work/progress")"
     }
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
