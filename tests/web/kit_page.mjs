@@ -7,7 +7,7 @@
 //
 //   node kit_page.mjs SITE_DIR NODE_MODULES SERVE_SCRIPT TITLE
 import path from 'node:path';
-import { browserKind, firstPicture, serveSite } from '../../tools/browser/browsers.mjs';
+import { SKIP, browserKind, firstPicture, launchOrSkip, serveSite } from '../../tools/browser/browsers.mjs';
 import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console.mjs';
 
 const [site, modules, serveScript, title] = process.argv.slice(2).map((a, i) => (i < 3 ? path.resolve(a) : a));
@@ -18,7 +18,7 @@ const SHOWN = 30000;
 const chromium = browserKind('chromium', modules);
 if (!chromium) {
   console.log('SKIPPED: no chromium on PATH');
-  process.exit(77);
+  process.exit(SKIP);
 }
 
 // The colours each screen shows, from the canvas (every console pixel a square of it), as
@@ -49,20 +49,8 @@ async function expectLower(page, want, what) {
 }
 
 const blue = '#0000ff', red = '#ff0000';
-// A skip only where this system gives Chromium no sandbox (a chroot, for an ordinary user), as
-// the web test has it; any other failure to start is a failure.
-let browser;
-try {
-  browser = await chromium.launch();
-} catch (e) {
-  const why = e.message.split('\n').find((line) => /sandbox/i.test(line));
-  await chromium.close();
-  if (why) {
-    console.log(`SKIPPED: chromium has no usable sandbox here: ${why.trim()}`);
-    process.exit(77);
-  }
-  throw e;
-}
+// A skip only where this system gives Chromium no sandbox; any other failure to start is one.
+const browser = await launchOrSkip(chromium, 'chromium');
 const server = await serveSite(serveScript, site);
 try {
   for (const view of [{ width: 1280, height: 800, deviceScaleFactor: 1, name: 'desktop' },

@@ -16,8 +16,8 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
-import { LINKS, browserKind, browserNames, firstPicture, firstPictureOverLink, measurePace, median,
-         pressTimes, serveSite, sleep } from '../../tools/browser/browsers.mjs';
+import { LINKS, SKIP, browserKind, browserNames, firstPicture, firstPictureOverLink, launchOrSkip,
+         measurePace, median, pressTimes, serveSite, sleep } from '../../tools/browser/browsers.mjs';
 import { serveStock, stockHosts } from './stock_hosts.mjs';
 // The screen's size, as the page has it too.
 import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console.mjs';
@@ -27,7 +27,6 @@ const [browserName, site, modules, picturesDir, serveScript] =
   process.argv.slice(2).map((a, i) => (i === 0 || a === undefined ? a : path.resolve(a)));
 const { PNG } = createRequire(path.resolve(modules, 'x.js'))('pngjs');
 
-const SKIP = 77;
 const failures = [];
 const fail = (message) => { failures.push(message); console.error(`FAIL: ${message}`); };
 
@@ -402,14 +401,8 @@ async function hideAndShow(page, what) {
 // fails to start for any other reason, or at a later start, is a failure.
 let browser;
 try {
-  browser = await chosen.launch();
+  browser = await launchOrSkip(chosen, browserName);
 } catch (e) {
-  const why = e.message.split('\n').find((line) => /sandbox/i.test(line));
-  await chosen.close();
-  if (why) {
-    console.log(`SKIPPED: ${browserName} has no usable sandbox here: ${why.trim()}`);
-    process.exit(SKIP);
-  }
   console.log(`FAIL: ${browserName} at ${chosen.executablePath} cannot start: ${e.message.split('\n')[0]}`);
   process.exit(1);
 }

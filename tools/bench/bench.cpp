@@ -41,7 +41,8 @@ alignas(64) uint16_t framebuffer[SCREEN_PIXELS];
 
 // Where a store-only loop reads its offsets from: one of 32 places, 128 bytes apart in the page.
 // A load that shares its low twelve address bits with a store in flight waits for it, so where
-// the list lies decides how fast the same loop runs (by up to 2x); the limit is the fastest.
+// the list lies decides how fast the same loop runs (by up to 2x); the interleaved batches take
+// each place in turn, and the fastest batch is the limit.
 constexpr int kPlaces = 32;
 alignas(4096) uint32_t offsetStore[kPlaces][4096 / 4 + SCREEN_PIXELS];
 
@@ -107,35 +108,6 @@ std::vector<uint32_t> storesOf(const RasteriserRow& r, const Segment& s) {
     std::sort(offsets.begin(), offsets.end(),
               [&](uint32_t a, uint32_t b) { return walkOrder(a) < walkOrder(b); });
     return offsets;
-}
-
-// The placement of the list at which its store-only loop runs fastest, by a short trial of each.
-const uint32_t* fastestPlacement(const std::vector<uint32_t>& list) {
-    using Clock = std::chrono::steady_clock;
-    const uint32_t* best = nullptr;
-    double bestTime = 1e300;
-    for (int place = 0; place < kPlaces; ++place) {
-        const uint32_t* offsets = placeOffsets(list, place);
-        for (int trial = 0; trial < 200; ++trial) {
-            const Clock::time_point start = Clock::now();
-            storeOnly(offsets, list.size());
-            const double t = std::chrono::duration<double>(Clock::now() - start).count();
-            if (t < bestTime) {
-                bestTime = t;
-                best = offsets;
-            }
-        }
-    }
-    return best; // each placement keeps its own copy of the list
-}
-
-void limit(benchmark::State& state, const RasteriserRow& r) {
-    const std::vector<uint32_t> list = storesOf(r, segmentOf(state));
-    const uint32_t* offsets = fastestPlacement(list);
-    const size_t count = list.size();
-    for (auto _ : state)
-        storeOnly(offsets, count);
-    label(state);
 }
 
 void BM_clear(benchmark::State& state) {
@@ -303,13 +275,10 @@ int main(int argc, char** argv) {
         interleavedRatios();
         return 0;
     }
-    // Ours and the store-only limit of each rasteriser of the list, named BM_ours_<id> and
-    // BM_limit_<id> as the peers' BM_<peer>_<id>; report.py finds each function's name in the
-    // context.
+    // Each rasteriser of the list, named BM_ours_<id> as the peers' BM_<peer>_<id>; report.py
+    // finds each function's name in the context. Its store-only limit is the interleaved one.
     for (const RasteriserRow& r : kRasterisers) {
         benchmark::RegisterBenchmark(("BM_ours_" + std::string(r.id)).c_str(), ours, r)
-            ->Apply(nameCases);
-        benchmark::RegisterBenchmark(("BM_limit_" + std::string(r.id)).c_str(), limit, r)
             ->Apply(nameCases);
         benchmark::AddCustomContext("rasteriser_" + std::string(r.id), r.function);
     }

@@ -158,6 +158,24 @@ export function browserKind(name, modules) {
   };
 }
 
+// The exit status of a check that skips: CTest's SKIP_RETURN_CODE.
+export const SKIP = 77;
+
+// The first browser of a kind (named name in messages), launched; where this system gives it no
+// sandbox (a chroot or a container, for an ordinary user) the check is skipped, said before
+// anything else is started. Any other failure to start is thrown.
+export async function launchOrSkip(kind, name) {
+  try {
+    return await kind.launch();
+  } catch (e) {
+    const why = e.message.split('\n').find((line) => /sandbox/i.test(line));
+    await kind.close();
+    if (!why) throw e;
+    console.log(`SKIPPED: ${name} has no usable sandbox here: ${why.trim()}`);
+    process.exit(SKIP);
+  }
+}
+
 // The CPU time, in ms, that a browser's processes have used so far: every process below its
 // first, and what its finished children used (Linux's /proc).
 export function browserCpuMs(browser) {

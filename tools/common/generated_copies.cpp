@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <vector>
 
 std::string generatedBy(const char* mark, const char* tool, const char* source, const char* from) {
@@ -13,14 +14,14 @@ std::string generatedBy(const char* mark, const char* tool, const char* source, 
 
 namespace {
 
-// The copy now in path, or nothing where there is none.
-std::string current(const std::string& path) {
+// The copy now in path, or nothing where it cannot be read, and then why.
+std::optional<std::string> current(const std::string& path, std::string& why) {
     try {
         const std::vector<uint8_t> now = readRegularFile(path, "generated copy");
         return std::string(now.begin(), now.end());
     } catch (const FileError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return {};
+        why = e.what();
+        return std::nullopt;
     }
 }
 
@@ -39,10 +40,10 @@ int generatedCopiesMain(const char* tool, const char* from, std::span<const Gene
     try {
         for (const GeneratedCopy& c : copies) {
             const std::string path = dir + "/" + c.file, text = c.text();
+            std::string why;
+            const bool same = current(path, why) == text;
             if (write) {
-                // Read first, quietly: a missing copy is simply one to write.
-                std::FILE* old = std::fopen(path.c_str(), "rb");
-                const bool same = old && (std::fclose(old), current(path) == text);
+                // A copy that cannot be read is simply one to write.
                 if (!same) {
                     OutputFile out(path);
                     out.write(text.data(), text.size());
@@ -51,7 +52,9 @@ int generatedCopiesMain(const char* tool, const char* from, std::span<const Gene
                 std::printf("%s: %s\n", path.c_str(), same ? "unchanged" : "written");
                 continue;
             }
-            if (current(path) != text) {
+            if (!same) {
+                if (!why.empty())
+                    std::fprintf(stderr, "%s\n", why.c_str());
                 std::fprintf(stderr,
                              "%s no longer agrees with %s: run `make facts` and commit it\n",
                              path.c_str(), from);

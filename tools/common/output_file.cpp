@@ -47,6 +47,22 @@ std::string besideName(const std::string& path, const std::string& suffix) {
            suffix;
 }
 
+// A new name beside path, random, which make(name) takes (false, with errno, where it could
+// not); another is tried only where the name was already taken.
+template <typename Make>
+std::string takeNameBeside(const std::string& path, Make make) {
+    std::random_device random;
+    for (int tries = 0;; ++tries) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, ".%06x", random() & 0xFFFFFF);
+        const std::string name = besideName(path, suffix);
+        if (make(name))
+            return name;
+        if (errno != EEXIST || tries == 100)
+            throw failure(path, std::strerror(errno));
+    }
+}
+
 // Writes all of bytes to fd, through short writes and interruptions: 0, or the error.
 int writeAll(int fd, const char* p, size_t bytes) {
     while (bytes > 0) {
@@ -102,21 +118,14 @@ void OutputFile::takeOwner(int fd) {
 }
 
 int OutputFile::createBeside() {
-    // A new name beside the output, made 0666 less the umask (mkstemp would make it 0600).
-    std::random_device random;
-    for (int tries = 0;; ++tries) {
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, ".%06x", random() & 0xFFFFFF);
-        const std::string name = besideName(path_, suffix);
-        const int fd = open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            temporary_ = name;
-            takeOwner(fd);
-            return fd;
-        }
-        if (errno != EEXIST || tries == 100)
-            throw failure(path_, std::strerror(errno));
-    }
+    // Made 0666 less the umask (mkstemp would make it 0600).
+    int fd = -1;
+    temporary_ = takeNameBeside(path_, [&fd](const std::string& name) {
+        fd = open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+        return fd >= 0;
+    });
+    takeOwner(fd);
+    return fd;
 }
 
 void OutputFile::makeNamedTemporary() {
@@ -169,29 +178,21 @@ void OutputFile::linkIntoPlace() {
             throw failure(path_, kind);
     if (temporary_.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        auto linkAt = [&self](const std::string& name) {
+            return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        };
+        if (linkAt(path_))
             return;
         if (errno == ENOENT && access("/proc/self/fd", F_OK) != 0) {
             // No /proc (a container or a namespace that hides it): the unnamed file cannot be
             // named. Its bytes go to a named temporary beside the output, synced, renamed over.
             copyToNamedTemporary();
-        } else if (errno != EEXIST) {
+        } else if (errno == EEXIST) {
+            // A link never replaces a file: a name beside it first, renamed over it. Only a
+            // death between these two calls can leave that name behind.
+            temporary_ = takeNameBeside(path_, linkAt);
+        } else {
             throw failure(path_, std::strerror(errno));
-        }
-    }
-    if (temporary_.empty()) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        // A link never replaces a file: a name beside it first, renamed over it. Only a death
-        // between these two calls can leave that name behind.
-        std::random_device random;
-        for (int tries = 0; temporary_.empty(); ++tries) {
-            char suffix[8];
-            std::snprintf(suffix, sizeof suffix, ".%06x", random() & 0xFFFFFF);
-            const std::string name = besideName(path_, suffix);
-            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                temporary_ = name;
-            else if (errno != EEXIST || tries == 100)
-                throw failure(path_, std::strerror(errno));
         }
     }
     if (rename(temporary_.c_str(), path_.c_str()) != 0)

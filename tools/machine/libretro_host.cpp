@@ -96,17 +96,20 @@ void videoRefresh(const void* data, unsigned width, unsigned height, size_t pitc
     if (width != unsigned(SCREEN_WIDTH) || height != 2u * SCREEN_HEIGHT)
         return;
     const auto* bytes = static_cast<const uint8_t*>(data);
+    // Read once, not at every pixel: the stores into the frame could alias the session.
+    const bool rgb565 = session->format == RETRO_PIXEL_FORMAT_RGB565;
+    uint16_t* frame = session->frame->data();
     for (unsigned y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint16_t*>(bytes + y * pitch);
         for (unsigned x = 0; x < width; ++x) {
             const uint16_t p = row[x];
             uint16_t r, g, b;
-            if (session->format == RETRO_PIXEL_FORMAT_RGB565) {
+            if (rgb565) {
                 r = p >> 11, g = (p >> 6) & 31, b = p & 31; // green's sixth bit is the low one
             } else {
                 r = (p >> 10) & 31, g = (p >> 5) & 31, b = p & 31;
             }
-            (*session->frame)[y * SCREEN_WIDTH + x] = uint16_t(r | g << 5 | b << 10);
+            frame[y * SCREEN_WIDTH + x] = uint16_t(r | g << 5 | b << 10);
         }
     }
     session->gotFrame = true;

@@ -24,16 +24,30 @@ std::string span(LoadArea a) {
     return hex(a.start) + "-" + hex(a.end);
 }
 
+std::string span(uint64_t start, uint64_t end) {
+    return hex(uint32_t(start)) + "-" +
+           (end >> 32 ? std::string("0x100000000") : hex(uint32_t(end)));
+}
+
+// Whether [start, end) lies wholly within one of areas.
+bool withinOne(uint64_t start, uint64_t end, const std::vector<LoadArea>& areas) {
+    return std::any_of(areas.begin(), areas.end(),
+                       [&](LoadArea a) { return start >= a.start && end <= a.end; });
+}
+
+// The areas' spans, joined by between.
+std::string spans(const std::vector<LoadArea>& areas, const char* between) {
+    std::string out;
+    for (LoadArea a : areas)
+        out += (out.empty() ? "" : between) + span(a);
+    return out;
+}
+
 void checkPlacement(const ProgramImage& p, const std::string& kind,
                     const std::vector<LoadArea>& areas) {
     const std::string why = whyCannotStart(p.load, p.bytes.size(), p.entry, areas);
     if (!why.empty())
         throw PackError(labelOf(p, kind) + why);
-}
-
-std::string span(uint64_t start, uint64_t end) {
-    return hex(uint32_t(start)) + "-" +
-           (end >> 32 ? std::string("0x100000000") : hex(uint32_t(end)));
 }
 
 // What each program claims of the memory both processors see: its loaded bytes and its zeroed
@@ -51,16 +65,10 @@ void checkTogether(const ProgramImage& arm9, const ProgramImage& arm7) {
         for (const ZeroedSpan& z : p.zeroed) {
             // Wholly within one memory its processor has: past one's end lies a mirror of
             // another, or nothing.
-            bool inside = false;
-            std::string allowed;
-            for (LoadArea m : memories) {
-                inside |= z.start >= m.start && z.end <= m.end;
-                allowed += (allowed.empty() ? "" : ", ") + span(m);
-            }
-            if (!inside)
+            if (!withinOne(z.start, z.end, memories))
                 throw PackError(label + ": its zeroed memory " + span(z.start, z.end) +
-                                " does not lie within a memory its processor has (" + allowed +
-                                ")");
+                                " does not lie within a memory its processor has (" +
+                                spans(memories, ", ") + ")");
             out.push_back({z.start, z.end, label + "'s zeroed memory"});
         }
         return out;
@@ -115,18 +123,11 @@ void checkGameCode(const std::string& code) {
 std::string whyCannotStart(uint32_t load, uint64_t size, uint32_t entry,
                            const std::vector<LoadArea>& areas) {
     const uint64_t end = uint64_t(load) + size;
-    bool inside = false;
-    std::string allowed;
-    for (LoadArea a : areas) {
-        inside |= load >= a.start && end <= a.end;
-        allowed += (allowed.empty() ? "" : " or ") + span(a);
-    }
-    if (!inside)
+    if (!withinOne(load, end, areas))
         return " (" + std::to_string(size) + " bytes at " + span(load, end) +
-               ") does not fit its load area " + allowed;
+               ") does not fit its load area " + spans(areas, " or ");
     if (entry < load || entry >= end)
-        return ": entry " + hex(entry) + " lies outside the loaded binary " + hex(load) + "-" +
-               hex(uint32_t(end));
+        return ": entry " + hex(entry) + " lies outside the loaded binary " + span(load, end);
     return "";
 }
 

@@ -168,7 +168,6 @@ frame.height = FRAME_HEIGHT;
 const frameContext = frame.getContext('2d');
 
 function draw() {
-  if (!layout) return;
   const context = canvas.getContext('2d');
   // Every console pixel a k-by-k square: no smoothing, whole-pixel placements.
   context.imageSmoothingEnabled = false;
