@@ -5,8 +5,9 @@
 // colour, from the first picture on and after mouse moves; nothing may lie over the screens; the
 // screens and the L and R buttons must lie inside the first view; and eight presses by key, mouse
 // and touch must each switch the picture. No request may leave 127.0.0.1 and the page may log no
-// error; without WebAssembly the page must say so in place of the screens. Prints the time from
-// navigation to the first picture over three cold starts. Exit status 77 (a skip) only where the
+// error; without WebAssembly the page must say so in place of the screens, and a start-up that
+// fails half way must end the worker and the downloads it began. Prints the time from navigation
+// to the first picture over three cold starts. Exit status 77 (a skip) only where the
 // browser is not installed, or this system gives it no sandbox.
 //
 //   node web_test.mjs chromium|firefox SITE_DIR NODE_MODULES PICTURES_DIR SERVE_SCRIPT
@@ -841,6 +842,61 @@ try {
     for (const p of said.problems) fail(`without WebAssembly: ${p}`);
     if (said.problems.length === 0) console.log(`without WebAssembly: "${said.note}"`);
     await finish();
+  }
+
+  // Where the start-up fails after the worker and the download have begun (here a browser without
+  // ResizeObserver, which the layout needs), the page says so and ends them both: nobody would see
+  // the frames, and a phone would go on fetching the core's 5 MB for nothing. The page's workers
+  // and fetches are watched from inside it, since a worker ended at once never reaches the
+  // debugger.
+  {
+    const view = { ...views[0], name: 'desktop without ResizeObserver' };
+    const page = await plainPage(browser, view);
+    await page.evaluateOnNewDocument(() => {
+      delete window.ResizeObserver;
+      const seen = window.vexloSeen = { workers: [], fetches: [] };
+      const { Worker: MadeWorker, fetch: fetched } = window;
+      window.Worker = class extends MadeWorker {
+        constructor(...args) {
+          super(...args);
+          seen.workers.push({ ended: false });
+          const mine = seen.workers.at(-1);
+          this.terminate = () => { mine.ended = true; MadeWorker.prototype.terminate.call(this); };
+        }
+      };
+      window.fetch = (url, init) => {
+        const mine = { url: String(url), signal: init?.signal ?? null, settled: false };
+        seen.fetches.push(mine);
+        const answer = fetched(url, init);
+        answer.then(() => { mine.settled = true; }, () => { mine.settled = true; });
+        return answer;
+      };
+    });
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => !document.getElementById('static-note').hidden,
+                               { timeout: 30000 }).catch(() => {});
+    const said = await staticPage(page);
+    if (!/cannot run in this browser: .*ResizeObserver/.test(said.note))
+      fail(`${view.name}: the page says ${JSON.stringify(said.note)}, not why the demo cannot run`);
+    for (const p of said.problems) fail(`${view.name}: ${p}`);
+    // Once every fetch has settled, what the page made of each end has run too.
+    await page.waitForFunction(() => vexloSeen.fetches.every((f) => f.settled), { timeout: 60000 })
+      .catch(() => fail(`${view.name}: the page's downloads did not settle within a minute`));
+    const seen = await page.evaluate(() => ({
+      problem: document.getElementById('message').hidden ? null : document.getElementById('message').textContent,
+      workers: vexloSeen.workers.length,
+      running: vexloSeen.workers.filter((w) => !w.ended).length,
+      fetches: vexloSeen.fetches.map((f) => f.url.split('/').pop()),
+      going: vexloSeen.fetches.filter((f) => !f.signal?.aborted).map((f) => f.url.split('/').pop()),
+    }));
+    if (seen.workers === 0 || seen.fetches.length === 0)
+      fail(`${view.name}: the page failed before it made a worker (${seen.workers}) or a download ` +
+           `(${seen.fetches.join(', ')}), so this shows nothing`);
+    else if (seen.running) fail(`${view.name}: the page left ${seen.running} of its workers running`);
+    else if (seen.going.length) fail(`${view.name}: the page left its download of ${seen.going.join(', ')} going`);
+    else if (seen.problem !== null) fail(`${view.name}: the ended download said a problem after all: "${seen.problem}"`);
+    else console.log(`${view.name}: "${said.note}"; its worker and downloads (${seen.fetches.join(', ')}) ended`);
+    await page.close();
   }
 
   // A browser too slow for the console's pace says so, once, and still shows the picture with

@@ -11,7 +11,9 @@ export function startEmulator(core, names, handlers, running) {
   worker.postMessage({ glue: document.getElementById('core').dataset.glue, names });
   core.then(({ module, rom }) => {
     if (running()) worker.postMessage({ module, rom }, [rom]);
-  }, (e) => handlers.problem(e.message));
+  }, (e) => {
+    if (running()) handlers.problem(e.message);
+  });
   worker.onmessage = ({ data }) => {
     if (!running()) return;
     if (data.type === 'frame') handlers.frame(data.rgba, data.rendering);

@@ -50,18 +50,18 @@ async function check(bytes, element, what) {
 }
 
 // The core, compiled while it arrives, its bytes counted for the progress shown, and the ROM,
-// each checked against the digest the site was built with; running() says whether the page still
-// wants them. cache is fetch()'s: 'reload' asks the server itself and puts what it sends in the
-// cache.
-export async function downloadCore(running, cache = 'default') {
+// each checked against the digest the site was built with. Once the page no longer wants them
+// (signal aborted) the downloads end, on a phone's metered connection too. cache is fetch()'s:
+// 'reload' asks the server itself and puts what it sends in the cache.
+export async function downloadCore(signal, cache = 'default') {
   try {
-    return await downloadOnce(running, cache);
+    return await downloadOnce(signal, cache);
   } catch (e) {
-    if (e instanceof Damaged && cache !== 'reload' && running()) return downloadCore(running, 'reload');
+    if (e instanceof Damaged && cache !== 'reload' && !signal.aborted) return downloadCore(signal, 'reload');
     throw e;
   }
 }
-async function downloadOnce(running, cache) {
+async function downloadOnce(signal, cache) {
   const link = document.getElementById('core'), romLink = document.getElementById('rom');
   const total = Number(link.dataset.bytes);
   let received = 0, lastByte = performance.now(), done = false;
@@ -71,7 +71,7 @@ async function downloadOnce(running, cache) {
                 `Loading the emulator: ${10 * Math.floor(10 * fraction)} %`);
   };
   const watch = setInterval(() => {
-    if (done || !running()) return clearInterval(watch);
+    if (done || signal.aborted) return clearInterval(watch);
     const still = performance.now() - lastByte;
     if (still >= STALL_MS)
       showLoading(`The download has stalled at ${MB(received)} of ${MB(total)} MB, no data for ` +
@@ -80,7 +80,7 @@ async function downloadOnce(running, cache) {
   }, 1000);
   const name = (url) => new URL(url, location.href).pathname.split('/').pop();
   try {
-    const fetched = (url) => fetch(url, { cache }).then((r) => {
+    const fetched = (url) => fetch(url, { cache, signal }).then((r) => {
       if (r.ok) return r;
       throw new Said(r.status === 404 || r.status === 410
         ? `The server does not have the emulator's file ${name(url)} (HTTP ${r.status}): the ` +

@@ -16,14 +16,19 @@ import { startEmulator } from './page-emulator.js';
 const stats = { frames: 0, framesAt: performance.now(), presses: [], slow: null, firstPicture: null };
 window.vexlo = stats;
 
-// Once a problem is shown the emulator stops: nobody sees its frames, and a fault in its loop
-// would come back every frame.
+// Once a problem is shown the emulator stops, and its download with it: nobody sees its frames,
+// and a fault in its loop would come back every frame.
 let stopped = false;
 const running = () => !stopped;
-let emulator = null;
-function showProblem(text) {
+let download = null, emulator = null;
+function stop() {
   stopped = true;
+  download?.abort();
   emulator?.stop();
+}
+
+function showProblem(text) {
+  stop();
   message.textContent = text;
   // Every problem may have passed by the next try: the connection back, the host mended.
   const retry = document.createElement('button');
@@ -40,9 +45,10 @@ function showProblem(text) {
 }
 
 // Where the page cannot run the emulator at all, it is the page without it: the text, a note
-// beside the two pictures, and no buttons that would do nothing.
+// beside the two pictures, and no buttons that would do nothing. The worker and the download
+// may have started before the failure: they end here.
 function showWithoutEmulator(text) {
-  stopped = true;
+  stop();
   root.className = 'static';
   intro.removeAttribute('style');
   const note = document.getElementById('static-note');
@@ -87,9 +93,10 @@ function showFrame(rgba, rendering) {
 
 function start() {
   if (typeof WebAssembly !== 'object' || typeof Worker !== 'function' ||
-      typeof TransformStream !== 'function')
+      typeof TransformStream !== 'function' || typeof AbortController !== 'function')
     throw new Error('it cannot run WebAssembly in a worker, which the emulator needs');
-  emulator = startEmulator(downloadCore(running), Boolean(renderingName), {
+  download = new AbortController();
+  emulator = startEmulator(downloadCore(download.signal), Boolean(renderingName), {
     frame: showFrame,
     stats: (frames) => Object.assign(stats, { frames, framesAt: performance.now() }),
     slow: showPace,
