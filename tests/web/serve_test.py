@@ -1,11 +1,12 @@
-"""The page server as a static host for the page and under odd use: the types a browser needs,
-gzip to clients that take it (Accept-Encoding as RFC 9110 reads it), connections kept open, every
-file revalidated by a tag that changes with it (within the same second too) but content-hashed
-names cached for good; bad ports and idle times refused with one line, a port in use said plainly,
-every request answered (a NUL in the path too, a body refused), no redirect off the host, nothing
-outside the folder served (through a link either), idle connections closed, 200 parallel requests
-all answered, a new client served at the descriptor limit beside idle ones, one log line a request
-and one for a client that goes away, and PORT never run by a shell, from make either.
+"""The page server as a static host for the page and under odd use: the types a browser needs, gzip
+to clients that take it (Accept-Encoding as RFC 9110 reads it), connections kept open after
+redirects and revalidations too, every file revalidated by a tag that changes with it (within the
+same second too) but content-hashed names cached for good; bad ports and idle times refused with one
+line, a port in use said plainly, every request answered (a NUL in the path too, a body refused), no
+redirect off the host, nothing outside the folder served (through a link either), idle connections
+closed, 200 parallel requests all answered, a new client served at the descriptor limit beside idle
+ones, one log line a request and one for a client that goes away, a client's control bytes logged as
+text, and PORT never run by a shell, from make either.
 
     python3 serve_test.py SERVE_PY SITE_DIR MAKEFILE_DIR [TEST...]
 """
@@ -113,11 +114,21 @@ class Serving(unittest.TestCase):
                 self.assertLess(len(body), len(whole) / 2)
 
     def test_keeps_the_connection_for_the_next_request(self):
+        # After every kind of answer, a redirect and a revalidation too: one whose end the client
+        # cannot tell would hold the connection until the server closes it, and bytes after its
+        # end would be read as the next answer.
         c = http.client.HTTPConnection("127.0.0.1", self.port, timeout=ANSWER)
-        for path in ["/", self.style, self.script, "/no-such-file", "/icon.png"]:
-            r, _ = self.request(path, connection=c)
-            self.assertEqual(r.version, 11, path)
-            self.assertIn(r.status, (200, 404), path)
+        r, index = self.request("/", connection=c)
+        tag = r.getheader("ETag")
+        for path, headers, status in [(self.style, None, 200), ("/licences", None, 301),
+                                      ("/", {"If-None-Match": tag}, 304), (self.script, None, 200)]:
+            r, _ = self.request(path, headers, connection=c)
+            self.assertEqual((r.version, r.status), (11, status), path)
+            self.assertFalse(r.will_close, f"{path}: an answer that ends the connection")
+        self.assertEqual(self.request("/", connection=c)[1], index)
+        # An error closes it, said in its headers.
+        r, _ = self.request("/no-such-file", connection=c)
+        self.assertEqual((r.version, r.status, r.getheader("Connection")), (11, 404, "close"))
         c.close()
 
     def test_a_changed_file_is_never_served_stale(self):
@@ -304,16 +315,24 @@ class Logging(unittest.TestCase):
             answer.read()
             self.assertEqual(answer.status, 200)
             c.close()
+            # A path with a terminal's control bytes (a window title set), which must reach the
+            # log as text, never as commands to whoever reads it.
+            with socket.create_connection(("127.0.0.1", port), timeout=ANSWER) as s:
+                s.sendall(b"GET /\x1b]0;owned\x07 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+                self.assertTrue(s.recv(1000).startswith(b"HTTP/1.1 404"))
         finally:
             server.terminate()
             _, log = server.communicate(timeout=60)
         self.assertNotIn("Traceback", log)
+        for byte in "\x1b\x07":
+            self.assertNotIn(byte, log, "a control byte reached the log")
         lines = log.splitlines()
         self.assertEqual(sum('"GET / HTTP/1.1" 200' in line for line in lines), 1, log[-2000:])
         self.assertEqual(sum(wasm in line for line in lines), 5, log[-2000:])
+        self.assertEqual(sum("]0;owned" in line for line in lines), 1, log[-2000:])
         went = sum("went away" in line for line in lines)
         self.assertTrue(1 <= went <= 5, log[-2000:])
-        self.assertEqual(len(lines), 6 + went, log[-2000:])
+        self.assertEqual(len(lines), 8 + went, log[-2000:])
 
 
 class Refusing(unittest.TestCase):
