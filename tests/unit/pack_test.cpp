@@ -16,6 +16,7 @@
 namespace {
 
 const std::string kPack = VEXLO_PACK;
+const std::vector<uint8_t> kSmallCode(16, 0xE1);
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
@@ -257,6 +258,27 @@ TEST(PackedRom, TakesATitleOfTwelveCharacters) {
     EXPECT_EQ(std::string(rom.begin(), rom.begin() + 12), "TWELVE CHARS");
 }
 
+// Every printable character from the space to the tilde, lower case made capitals ('a' and 'z'
+// too); a control character below or above them refused.
+TEST(PackedRom, TakesPrintableTitlesAsCapitals) {
+    const ProgramImage arm9{kSmallCode, 0x02000000, 0x02000000};
+    const ProgramImage arm7{kSmallCode, 0x037F8000, 0x037F8000};
+    const std::vector<uint8_t> rom = rom::build(arm9, arm7, " az~AZ09{|}");
+    EXPECT_EQ(std::string(rom.begin(), rom.begin() + 12), std::string(" AZ~AZ09{|}\0", 12));
+    for (const char* bad : {"a\x1F", "a\x7F"})
+        EXPECT_THROW(rom::build(arm9, arm7, bad), PackError) << int(bad[1]);
+}
+
+// Each processor starts where its own program says, not at its first byte.
+TEST(PackedRom, StartsEachProcessorAtItsOwnEntry) {
+    const std::vector<uint8_t> rom =
+        rom::build({kSmallCode, 0x02000000, 0x02000004}, {kSmallCode, 0x037F8000, 0x037F8008}, "T");
+    EXPECT_EQ(rom::read32(rom, rom::kArm9Entry), 0x02000004u);
+    EXPECT_EQ(rom::read32(rom, rom::kArm7Entry), 0x037F8008u);
+    EXPECT_EQ(rom::read32(rom, rom::kArm9RamAddress), 0x02000000u);
+    EXPECT_EQ(rom::read32(rom, rom::kArm7RamAddress), 0x037F8000u);
+}
+
 TEST(PackedRom, CapacityCoversTheFile) {
     ProgramImage arm9{std::vector<uint8_t>(200 * 1024, 1), 0x02000000, 0x02000000};
     ProgramImage arm7{{1, 2, 3, 4}, 0x037F8000, 0x037F8000};
@@ -268,11 +290,14 @@ TEST(PackedRom, CapacityCoversTheFile) {
 TEST(PackedRom, CarriesTheGameCodeGivenAndRefusesOneAMenuCannotShow) {
     TempDir dir;
     auto pack = [&](const std::string& code) { return packSmall(dir, {"--game-code", code}); };
-    const ProcessResult r = pack("HF1A");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::vector<uint8_t> rom = readRegularFile(dir.file("out.nds"), "ROM");
-    EXPECT_EQ(std::string(rom.begin() + 0x00C, rom.begin() + 0x010), "HF1A");
-    EXPECT_NO_THROW(rom::validate(rom));
+    // The capitals and digits at the ends of their ranges too.
+    for (const char* good : {"HF1A", "AZ09"}) {
+        const ProcessResult r = pack(good);
+        ASSERT_EQ(r.exitCode, 0) << good << ": " << r.err;
+        const std::vector<uint8_t> rom = readRegularFile(dir.file("out.nds"), "ROM");
+        EXPECT_EQ(std::string(rom.begin() + 0x00C, rom.begin() + 0x010), good);
+        EXPECT_NO_THROW(rom::validate(rom));
+    }
     for (const char* bad : {"HFA", "HF1AB", "hf1a", "HF#A", ""}) {
         std::filesystem::remove(dir.file("out.nds"));
         const ProcessResult refused = pack(bad);
@@ -392,6 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadRom{"Empty", 0, SIZE_MAX, "0 bytes is shorter than a 352-byte header"},
         BadRom{"HalfAHeader", 0x100, SIZE_MAX, "shorter than a 352-byte header"},
+        BadRom{"CutInTheChecksum", 0x15F, SIZE_MAX, "351 bytes is shorter than a 352-byte header"},
         BadRom{"TitleChanged", SIZE_MAX, 0x000, "the header checksum at 0x15E is 0x"},
         BadRom{"Arm9SizeChanged", SIZE_MAX, 0x02C, "but bytes 0x000-0x15D give 0x"},
         BadRom{"CrcChanged", SIZE_MAX, 0x15E, "the header checksum at 0x15E"},
@@ -415,6 +441,20 @@ INSTANTIATE_TEST_SUITE_P(
                {32}},
         BadRom{
             "CapacityOf255", SIZE_MAX, SIZE_MAX, "the capacity byte at 0x014 is 255", 0x014, {255}},
+        BadRom{"CapacityOf16", SIZE_MAX, SIZE_MAX, "the capacity byte at 0x014 is 16", 0x014, {16}},
+        BadRom{"Arm9OneByteIntoTheHeader",
+               SIZE_MAX,
+               SIZE_MAX,
+               "ARM9 binary (ROM offset 0x000001FF at 0x020, size 64 at 0x02C) starts inside",
+               0x020,
+               {0xFF, 0x01, 0x00, 0x00}},
+        BadRom{"Arm7OneBytePastTheFile",
+               SIZE_MAX,
+               SIZE_MAX,
+               "ARM7 binary (ROM offset 0x00009000 at 0x030, size 3073 at 0x03C) ends at "
+               "0x00009C01, past the file's 39936 bytes",
+               0x03C,
+               {0x01, 0x0C, 0x00, 0x00}},
         BadRom{"Arm9InTheHeader",
                SIZE_MAX,
                SIZE_MAX,
@@ -436,6 +476,22 @@ INSTANTIATE_TEST_SUITE_P(
                0x068,
                {0x01, 0x92, 0x00, 0x00}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A binary right after the header, and one that ends at the file's last byte, are whole.
+TEST(RomValidation, TakesBinariesAtTheEdgesOfTheFile) {
+    std::vector<uint8_t> rom =
+        rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
+    rom[rom::kArm9RomOffset + 1] = 0x02; // 0x200
+    rom[rom::kArm9RomOffset] = 0x00;
+    for (int i = 0; i < 4; ++i) // the ARM7's 0x9000 to the file's end
+        rom[rom::kArm7Size + size_t(i)] = uint8_t((rom.size() - 0x9000) >> (8 * i));
+    const uint16_t crc = crc16Modbus(rom.data(), rom::kHeaderCrc);
+    rom[rom::kHeaderCrc] = uint8_t(crc);
+    rom[rom::kHeaderCrc + 1] = uint8_t(crc >> 8);
+    ASSERT_EQ(rom::read32(rom, rom::kArm9RomOffset), rom::kSmallestHeader);
+    ASSERT_EQ(rom::read32(rom, rom::kArm7RomOffset) + rom::read32(rom, rom::kArm7Size), rom.size());
+    EXPECT_NO_THROW(rom::validate(rom));
+}
 
 // The capacity byte tells the size of the card: every value validate() accepts is described.
 TEST(RomInfo, DescribesEveryCapacityItAccepts) {
