@@ -6,6 +6,7 @@
 #include "pack/crc16.h"
 #include "pack/info.h"
 #include "pack/rom.h"
+#include <cstddef>
 #include <cstring>
 #include <elf.h>
 #include <filesystem>
@@ -127,7 +128,8 @@ TEST(PackedRom, RefusesOverlappingElfSegments) {
     for (const auto& segments : std::vector<std::vector<std::pair<uint32_t, std::vector<uint8_t>>>>{
              {{0x02000000, {1, 2, 3, 4, 5, 6, 7, 8}}, {0x02000004, {9, 10}}},
              {{0x02000004, {9, 10}}, {0x02000000, {1, 2, 3, 4, 5, 6, 7, 8}}},
-             {{0x02000000, {1, 2, 3, 4}}, {0x02000000, {5, 6, 7, 8}}}}) {
+             {{0x02000000, {1, 2, 3, 4}}, {0x02000000, {5, 6, 7, 8}}},
+             {{0x02000000, {1, 2, 3, 4}}, {0x02000003, {5, 6}}}}) {
         try {
             parseProgram(elf(0x02000000, segments), "ARM9 binary a.elf", 0);
             ADD_FAILURE() << "overlapping segments accepted";
@@ -247,6 +249,63 @@ TEST(ProgramImages, RefuseASegmentPastTheEndOfTheFile) {
         }
     }
     EXPECT_NO_THROW(parseProgram(whole, "ARM9 binary a.elf", 0));
+}
+
+// ELF files no console could load, each at the byte where it goes wrong, refused with why; and
+// the limits themselves taken.
+TEST(ProgramImages, RefuseWhatNoConsoleCouldLoadAndTakeTheLimits) {
+    using Bytes = std::vector<uint8_t>;
+    const Bytes good = elf(0x02000000, {{0x02000000, Bytes(16, 1)}});
+    const auto with = [](Bytes file, size_t at, const Bytes& bytes) {
+        std::copy(bytes.begin(), bytes.end(), file.begin() + std::ptrdiff_t(at));
+        return file;
+    };
+    const Bytes noData = elf(0x02000000, {{0x02000000, {}}});
+    const uint32_t mb64 = 64u << 20;
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* said;
+    };
+    const Case refused[] = {
+        {"the magic alone", {0x7F, 'E', 'L', 'F'}, "truncated"},
+        {"a header one byte short", Bytes(good.begin(), good.begin() + sizeof(Elf32_Ehdr) - 1),
+         "truncated"},
+        {"a program header one byte short", Bytes(noData.begin(), noData.end() - 1), "truncated"},
+        {"big-endian", with(good, EI_DATA, {ELFDATA2MSB}), "not a 32-bit little-endian ELF file"},
+        {"a shared object", with(good, offsetof(Elf32_Ehdr, e_type), {ET_DYN, 0}),
+         "not an ARM executable"},
+        {"program headers of another size",
+         with(good, offsetof(Elf32_Ehdr, e_phentsize), {sizeof(Elf32_Phdr) + 8, 0}),
+         "unexpected ELF program header size"},
+        {"one file byte more than its memory",
+         elf(0x02000000, {{0x02000000, Bytes(16, 1)}}, EM_ARM, {15}),
+         "16 bytes of the file in 15 bytes of memory"},
+        {"memory one byte past the address space",
+         elf(0xFFFFFFF0, {{0xFFFFFFF0, Bytes(16, 1)}}, EM_ARM, {17}),
+         "runs past the end of the 32-bit address space"},
+        {"segments one byte more than 64 MB apart",
+         elf(0x02000000, {{0x02000000, {1}}, {0x02000000 + mb64, {2}}}),
+         "the ELF segments span more than 64 MB"},
+    };
+    for (const Case& c : refused) {
+        try {
+            parseProgram(c.file, "ARM9 binary a.elf", 0);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const PackError& e) {
+            const std::string said = e.what();
+            EXPECT_TRUE(said.rfind("ARM9 binary a.elf: ", 0) == 0 &&
+                        said.find(c.said) != std::string::npos)
+                << c.name << ": " << said;
+        }
+    }
+    EXPECT_NO_THROW(parseProgram(elf(0xFFFFFFF0, {{0xFFFFFFF0, Bytes(16, 1)}}), "a", 0))
+        << "memory up to the address space's last byte";
+    EXPECT_EQ(
+        parseProgram(elf(0x02000000, {{0x02000000, {1}}, {0x02000000 + mb64 - 1, {2}}}), "a", 0)
+            .bytes.size(),
+        mb64)
+        << "segments spanning 64 MB";
 }
 
 // The header's title at its longest, 12 characters, is taken whole (as capitals).
@@ -431,6 +490,12 @@ INSTANTIATE_TEST_SUITE_P(
                "the checksum of its icon/title block (at 0x00009200, header field 0x068) at 0x002 "
                "over 0x020-0x83F is"},
         BadRom{"BannerCrcChanged", SIZE_MAX, 0x9202, "icon/title block (at 0x00009200"},
+        BadRom{"BannerOneByteShort",
+               0x9200 + 0x840 - 1,
+               SIZE_MAX,
+               "of version 0x0001 needs 2112 bytes, past the file's 39487",
+               0x080,
+               {0x3F, 0x9A, 0x00, 0x00}},
         BadRom{"BannerVersionChanged", SIZE_MAX, 0x9200,
                "is version 0x00FE, which no console knows"},
         BadRom{"CapacityOf32",

@@ -129,6 +129,33 @@ TEST(BannerTitle, TakesUtf8AndGivesUtf16) {
     EXPECT_EQ(banner::titleFromUtf8("Caf\xc3\xa9;\xe6\x97\xa5\xe6\x9c\xac;x"), u"Café\n日本\nx");
     EXPECT_EQ(banner::titleFromUtf8("one line"), u"one line");
     EXPECT_EQ(banner::titleFromUtf8(std::string(127, 'a')).size(), 127u);
+    // The characters next to those refused, and the last of each UTF-8 length, both ways.
+    const std::string edges = " ~\xc2\xa0\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbf";
+    const std::u16string title = u" ~\u00A0\u07FF\u0800\uD7FF\uE000\uFFFF";
+    EXPECT_EQ(banner::titleFromUtf8(edges), title);
+    EXPECT_EQ(banner::utf8Of(title), edges);
+}
+
+// The icon as a console reads it: 8x8 tiles left to right, then down; in each byte the left
+// pixel in the low nibble.
+TEST(BannerIcon, LaysPixelsOutInTilesLowNibbleLeft) {
+    banner::Icon icon;
+    const auto set = [&](int x, int y, uint8_t index) {
+        icon.pixels[size_t(y * banner::kIconSide + x)] = index;
+    };
+    set(0, 0, 1);
+    set(1, 0, 2);
+    set(0, 1, 3);
+    set(8, 0, 4);
+    set(0, 8, 5);
+    set(31, 31, 6);
+    const Bytes block = banner::build(icon, u"t");
+    const auto at = [&](size_t offset) { return int(block[banner::kBitmap + offset]); };
+    EXPECT_EQ(at(0), 0x21) << "(0, 0) low, (1, 0) high";
+    EXPECT_EQ(at(4), 0x03) << "a tile's second row 4 bytes on";
+    EXPECT_EQ(at(32), 0x04) << "the next tile across 32 bytes on";
+    EXPECT_EQ(at(4 * 32), 0x05) << "the tile below after a row of four";
+    EXPECT_EQ(at(16 * 32 - 1), 0x60) << "(31, 31) the last byte's high nibble";
 }
 
 struct BadTitle {
@@ -170,7 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadTitle{"CutSequence", "\xe6\x97", "not UTF-8"},
         BadTitle{"Surrogate", "\xed\xa0\x80", "not UTF-8"},
         BadTitle{"BeyondTheBmp", "a;b;\xf0\x9f\x98\x80", "line 3 holds a character beyond"},
-        BadTitle{"ControlCharacter", "a\tb", "control character"}),
+        BadTitle{"ControlCharacter", "a\tb", "control character"},
+        BadTitle{"UnitSeparator", "a\x1f", "control character"},
+        BadTitle{"Delete", "a\x7f", "control character"},
+        BadTitle{"LastC1Control", "a\xc2\x9f", "control character"},
+        BadTitle{"LastSurrogate", "\xed\xbf\xbf", "not UTF-8"},
+        BadTitle{"FirstBeyondTheBmp", "\xf0\x90\x80\x80", "beyond U+FFFF"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PackInfo, PrintsTheTitlesAndWritesTheIcon) {
