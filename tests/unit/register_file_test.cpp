@@ -99,6 +99,46 @@ TEST(RegisterFileBehaviour, KeysReadActiveLow) {
     EXPECT_EQ(regs.read(KEYINPUT.address, 2), 0x03FFu & ~u32(KEY_R | KEY_A));
 }
 
+// A reset is a console switched on again: every row reads as in a new register file, with no key
+// down, nothing pending and the divider idle, whatever the run before left.
+TEST(RegisterFileBehaviour, AResetReadsAsANewFile) {
+    RegisterFile used, fresh;
+    for (const RowCase& c : kRowCases) {
+        const sim::RegisterRow& row = rowNamed(c.name);
+        used.write(row.address, row.width, c.written);
+    }
+    used.setKeysHeld(KEY_L | KEY_R);
+    used.setInVBlank(true);
+    used.raiseInterrupt(IRQ_VBLANK);
+    used.read(VCOUNT.address, 2);
+    used.reset();
+    for (const sim::RegisterRow& row : sim::registerTable())
+        EXPECT_EQ(used.read(row.address, row.width), fresh.read(row.address, row.width))
+            << row.name;
+}
+
+// The ARM7's serial bus: its transfers end at once, so it never reads busy, and only the
+// power-management chip is there to answer; a command given up after its index byte leaves the
+// chip ready for the next.
+TEST(RegisterFileBehaviour, TheArm7sSerialBusReachesOnlyThePowerChip) {
+    RegisterFile regs(sim::arm7RegisterTable());
+    regs.write(SPICNT_ADDR, 2, 0xFFFF & ~u32(SPICNT_DEVICE_MASK));
+    EXPECT_EQ(regs.read(SPICNT_ADDR, 2) & SPICNT_BUSY, 0u);
+    const auto command = [&](u8 index, u8 value) {
+        regs.write(SPICNT_ADDR, 2, SPICNT_ENABLE | SPICNT_HOLD);
+        regs.write(SPIDATA_ADDR, 2, index);
+        regs.write(SPICNT_ADDR, 2, SPICNT_ENABLE);
+        regs.write(SPIDATA_ADDR, 2, value);
+        return regs.read(SPIDATA_ADDR, 2);
+    };
+    command(POWER_CONTROL, POWER_SOUND_AMP);
+    regs.write(SPICNT_ADDR, 2, SPICNT_ENABLE); // an index byte released at once: given up
+    regs.write(SPIDATA_ADDR, 2, POWER_CONTROL);
+    EXPECT_EQ(command(POWER_READ | POWER_CONTROL, 0), u32(POWER_SOUND_AMP));
+    regs.write(SPICNT_ADDR, 2, SPICNT_ENABLE | 1 << SPICNT_DEVICE_SHIFT); // the firmware
+    EXPECT_THROW(regs.write(SPIDATA_ADDR, 2, POWER_CONTROL), sim::Fault);
+}
+
 TEST(RegisterFileBehaviour, InterruptFlagsClearOnlyWhereOnesAreWritten) {
     RegisterFile regs;
     regs.raiseInterrupt(0x5);
@@ -131,6 +171,16 @@ TEST(RegisterFileDivider, ResultsAppearAfterTheBusyPoll) {
     EXPECT_FALSE(regs.read(DIVCNT.address, 2) & DIVCNT_BUSY);
     EXPECT_EQ(regs.read(DIV_RESULT_L.address, 4), 14u);
     EXPECT_EQ(regs.read(DIVREM_RESULT_L.address, 4), 2u);
+    // Both halves of both results, in 64/64 mode with a negative quotient and remainder.
+    regs.write(DIVCNT.address, 2, 2);
+    regs.write(DIV_NUMER_L.address, 4, u32(-100));
+    regs.write(DIV_NUMER_H.address, 4, ~0u);
+    regs.write(DIV_DENOM_H.address, 4, 0);
+    regs.read(DIVCNT.address, 2);
+    EXPECT_EQ(regs.read(DIV_RESULT_L.address, 4), u32(-14));
+    EXPECT_EQ(regs.read(DIV_RESULT_H.address, 4), ~0u);
+    EXPECT_EQ(regs.read(DIVREM_RESULT_L.address, 4), u32(-2));
+    EXPECT_EQ(regs.read(DIVREM_RESULT_H.address, 4), ~0u);
 }
 
 struct DivisionCase {
