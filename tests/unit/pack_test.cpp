@@ -17,7 +17,25 @@
 namespace {
 
 const std::string kPack = VEXLO_PACK;
-const std::vector<uint8_t> kSmallCode(16, 0xE1);
+const std::vector<uint8_t> kCode(64, 0xE1);
+
+// A ROM of kCode for each processor, as the packer builds it.
+std::vector<uint8_t> smallRom() {
+    return rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
+}
+
+// bytes written into rom's header at at, its header checksum made anew: a header another packer
+// could have written.
+void rewriteHeader(std::vector<uint8_t>& rom, size_t at, const std::vector<uint8_t>& bytes) {
+    std::copy(bytes.begin(), bytes.end(), rom.begin() + std::ptrdiff_t(at));
+    const uint16_t crc = crc16Modbus(rom.data(), rom::kHeaderCrc);
+    rom[rom::kHeaderCrc] = uint8_t(crc);
+    rom[rom::kHeaderCrc + 1] = uint8_t(crc >> 8);
+}
+
+std::vector<uint8_t> le32(uint32_t v) {
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
@@ -320,8 +338,8 @@ TEST(PackedRom, TakesATitleOfTwelveCharacters) {
 // Every printable character from the space to the tilde, lower case made capitals ('a' and 'z'
 // too); a control character below or above them refused.
 TEST(PackedRom, TakesPrintableTitlesAsCapitals) {
-    const ProgramImage arm9{kSmallCode, 0x02000000, 0x02000000};
-    const ProgramImage arm7{kSmallCode, 0x037F8000, 0x037F8000};
+    const ProgramImage arm9{kCode, 0x02000000, 0x02000000};
+    const ProgramImage arm7{kCode, 0x037F8000, 0x037F8000};
     const std::vector<uint8_t> rom = rom::build(arm9, arm7, " az~AZ09{|}");
     EXPECT_EQ(std::string(rom.begin(), rom.begin() + 12), std::string(" AZ~AZ09{|}\0", 12));
     for (const char* bad : {"a\x1F", "a\x7F"})
@@ -331,7 +349,7 @@ TEST(PackedRom, TakesPrintableTitlesAsCapitals) {
 // Each processor starts where its own program says, not at its first byte.
 TEST(PackedRom, StartsEachProcessorAtItsOwnEntry) {
     const std::vector<uint8_t> rom =
-        rom::build({kSmallCode, 0x02000000, 0x02000004}, {kSmallCode, 0x037F8000, 0x037F8008}, "T");
+        rom::build({kCode, 0x02000000, 0x02000004}, {kCode, 0x037F8000, 0x037F8008}, "T");
     EXPECT_EQ(rom::read32(rom, rom::kArm9Entry), 0x02000004u);
     EXPECT_EQ(rom::read32(rom, rom::kArm7Entry), 0x037F8008u);
     EXPECT_EQ(rom::read32(rom, rom::kArm9RamAddress), 0x02000000u);
@@ -395,8 +413,6 @@ TEST_P(PackRefusals, ExplainAndLeaveNoOutput) {
     EXPECT_EQ(left, inputs);
 }
 
-const std::vector<uint8_t> kCode(64, 0xE1);
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, PackRefusals,
     ::testing::Values(
@@ -450,19 +466,13 @@ struct BadRom {
 class RomValidation : public ::testing::TestWithParam<BadRom> {};
 
 TEST_P(RomValidation, RefusesWhatIsNotAWholeRomNamingTheField) {
-    std::vector<uint8_t> good =
-        rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
+    const std::vector<uint8_t> good = smallRom();
     std::vector<uint8_t> bad(good.begin(),
                              good.begin() + std::min(good.size(), GetParam().truncateTo));
     if (GetParam().corruptAt < bad.size())
         bad[GetParam().corruptAt] ^= 0xFF;
-    if (GetParam().setAt != SIZE_MAX) {
-        std::copy(GetParam().bytes.begin(), GetParam().bytes.end(),
-                  bad.begin() + long(GetParam().setAt));
-        const uint16_t crc = crc16Modbus(bad.data(), rom::kHeaderCrc);
-        bad[rom::kHeaderCrc] = uint8_t(crc);
-        bad[rom::kHeaderCrc + 1] = uint8_t(crc >> 8);
-    }
+    if (GetParam().setAt != SIZE_MAX)
+        rewriteHeader(bad, GetParam().setAt, GetParam().bytes);
     try {
         rom::validate(bad);
         FAIL() << "accepted";
@@ -544,15 +554,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A binary right after the header, and one that ends at the file's last byte, are whole.
 TEST(RomValidation, TakesBinariesAtTheEdgesOfTheFile) {
-    std::vector<uint8_t> rom =
-        rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
-    rom[rom::kArm9RomOffset + 1] = 0x02; // 0x200
-    rom[rom::kArm9RomOffset] = 0x00;
-    for (int i = 0; i < 4; ++i) // the ARM7's 0x9000 to the file's end
-        rom[rom::kArm7Size + size_t(i)] = uint8_t((rom.size() - 0x9000) >> (8 * i));
-    const uint16_t crc = crc16Modbus(rom.data(), rom::kHeaderCrc);
-    rom[rom::kHeaderCrc] = uint8_t(crc);
-    rom[rom::kHeaderCrc + 1] = uint8_t(crc >> 8);
+    std::vector<uint8_t> rom = smallRom();
+    rewriteHeader(rom, rom::kArm9RomOffset, le32(rom::kSmallestHeader));
+    rewriteHeader(rom, rom::kArm7Size,
+                  le32(uint32_t(rom.size() - 0x9000))); // from the ARM7's 0x9000
     ASSERT_EQ(rom::read32(rom, rom::kArm9RomOffset), rom::kSmallestHeader);
     ASSERT_EQ(rom::read32(rom, rom::kArm7RomOffset) + rom::read32(rom, rom::kArm7Size), rom.size());
     EXPECT_NO_THROW(rom::validate(rom));
@@ -560,13 +565,9 @@ TEST(RomValidation, TakesBinariesAtTheEdgesOfTheFile) {
 
 // The capacity byte tells the size of the card: every value validate() accepts is described.
 TEST(RomInfo, DescribesEveryCapacityItAccepts) {
-    std::vector<uint8_t> rom =
-        rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
+    std::vector<uint8_t> rom = smallRom();
     for (uint8_t n : {uint8_t(0), uint8_t(9), rom::kLargestCapacity}) {
-        rom[rom::kCapacity] = n;
-        const uint16_t crc = crc16Modbus(rom.data(), rom::kHeaderCrc);
-        rom[rom::kHeaderCrc] = uint8_t(crc);
-        rom[rom::kHeaderCrc + 1] = uint8_t(crc >> 8);
+        rewriteHeader(rom, rom::kCapacity, {n});
         ASSERT_NO_THROW(rom::validate(rom));
         EXPECT_NE(describeRom(rom).find("capacity:       " + std::to_string(uint64_t(128) << n) +
                                         " KB\n"),
@@ -578,8 +579,7 @@ TEST(RomInfo, DescribesEveryCapacityItAccepts) {
 // Another packer's ROM whose header a console could not start from: --info says so, and why, of
 // each binary; of a ROM that can start, nothing.
 TEST(RomInfo, SaysWhereAConsoleCouldNotStartABinary) {
-    const std::vector<uint8_t> good =
-        rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
+    const std::vector<uint8_t> good = smallRom();
     EXPECT_EQ(describeRom(good).find("cannot start"), std::string::npos) << describeRom(good);
     struct Case {
         size_t field;
@@ -597,11 +597,7 @@ TEST(RomInfo, SaysWhereAConsoleCouldNotStartABinary) {
           Case{rom::kArm7Entry, 0x037F7FFC,
                "cannot start it: it: entry 0x037F7FFC lies outside"}}) {
         std::vector<uint8_t> rom = good;
-        for (int i = 0; i < 4; ++i)
-            rom[c.field + size_t(i)] = uint8_t(c.value >> (8 * i));
-        const uint16_t crc = crc16Modbus(rom.data(), rom::kHeaderCrc);
-        rom[rom::kHeaderCrc] = uint8_t(crc);
-        rom[rom::kHeaderCrc + 1] = uint8_t(crc >> 8);
+        rewriteHeader(rom, c.field, le32(c.value));
         ASSERT_NO_THROW(rom::validate(rom));
         EXPECT_NE(describeRom(rom).find(c.said), std::string::npos) << describeRom(rom);
     }
@@ -641,8 +637,7 @@ uint16_t crcBitByBit(const std::vector<uint8_t>& bytes, size_t start, size_t end
 // Every version of the icon/title block a console knows, each with its own CRCs over the
 // console's own ranges (GBATEK): read by --info with its titles, refused where a CRC is wrong.
 TEST(RomInfo, ReadsEveryIconTitleVersionAConsoleKnows) {
-    std::vector<uint8_t> rom =
-        rom::build({kCode, 0x02000000, 0x02000000}, {kCode, 0x037F8000, 0x037F8000}, "T");
+    std::vector<uint8_t> rom = smallRom();
     const size_t block = rom::read32(rom, rom::kBannerOffset);
     // Ours, version 1: its CRC covers 0x020 to 0x83F, both included.
     EXPECT_EQ(rom::read16(rom, block + 2), crcBitByBit(rom, block + 0x20, block + 0x840));

@@ -224,10 +224,14 @@ async function checkLayout(page, what) {
   for (const p of problems) fail(`${what}: ${p}`);
 }
 
-// The page without its emulator (no JavaScript, no WebAssembly, opened as a file): what its note
-// says, and what is wrong: the note or the pictures out of the first view, controls left.
-async function staticPage(page) {
-  return page.evaluate(() => {
+// The page without its emulator (no JavaScript, no WebAssembly, opened as a file), called what in
+// messages: its note must say each of patterns, and it and the pictures must be in the first view
+// with no controls left. wait: the note comes from a script, within SHOWN. Returns the note.
+async function expectStatic(page, what, patterns, { wait = false } = {}) {
+  if (wait)
+    await page.waitForFunction(() => !document.getElementById('static-note').hidden,
+                               { timeout: SHOWN }).catch(() => {});
+  const { note, problems } = await page.evaluate(() => {
     const problems = [];
     const shown = (e) => e && e.getClientRects().length > 0;
     const note = [...document.querySelectorAll('.note')].find(shown);
@@ -242,6 +246,11 @@ async function staticPage(page) {
       if (shown(document.getElementById(id))) problems.push(`#${id} is still shown`);
     return { note: note?.textContent.replace(/\s+/g, ' ').trim() ?? null, problems };
   });
+  const missing = patterns.filter((p) => !p.test(note ?? ''));
+  if (missing.length) fail(`${what}: the page says ${JSON.stringify(note)}, not ${missing.join(' or ')}`);
+  for (const p of problems) fail(`${what}: ${p}`);
+  if (!missing.length && !problems.length) console.log(`${what}: "${note}"`);
+  return note;
 }
 
 // A page given a view and nothing else: no error watch, no stand-in controller.
@@ -621,13 +630,8 @@ try {
       try {
         const page = await plainPage(browser);
         await page.goto(host.url(false), { waitUntil: 'load' });
-        await page.waitForFunction(() => !document.getElementById('static-note').hidden,
-                                   { timeout: SHOWN }).catch(() => {});
-        const said = await staticPage(page);
-        if (!/did not give the browser the page's scripts/.test(said.note ?? ''))
-          fail(`a site without page.js says ${JSON.stringify(said.note)}`);
-        for (const p of said.problems) fail(`a site without page.js: ${p}`);
-        if (said.problems.length === 0) console.log(`a site without page.js: "${said.note}"`);
+        await expectStatic(page, 'a site without page.js', [/did not give the browser the page's scripts/],
+                           { wait: true });
         await page.close();
       } finally {
         await host.stop();
@@ -686,21 +690,14 @@ try {
   {
     const page = await plainPage(browser);
     await page.goto(pathToFileURL(path.resolve(site, 'index.html')).href, { waitUntil: 'load' });
-    const said = await staticPage(page);
-    if (!/make web-serve/.test(said.note ?? '')) fail(`as a file, the page says ${JSON.stringify(said.note)}`);
-    for (const p of said.problems) fail(`as a file: ${p}`);
-    if (said.problems.length === 0) console.log(`as a file: "${said.note}"`);
+    await expectStatic(page, 'as a file', [/make web-serve/]);
     await page.close();
   }
   if (browserName === 'chromium') {
     const page = await plainPage(browser);
     await page.setJavaScriptEnabled(false);
     await page.goto(url, { waitUntil: 'load' });
-    const said = await staticPage(page);
-    if (!/needs JavaScript/.test(said.note ?? '') || !/make web-serve/.test(said.note))
-      fail(`without JavaScript, the page says ${JSON.stringify(said.note)}`);
-    for (const p of said.problems) fail(`without JavaScript: ${p}`);
-    if (said.problems.length === 0) console.log(`without JavaScript: "${said.note}"`);
+    await expectStatic(page, 'without JavaScript', [/needs JavaScript/, /make web-serve/]);
     await page.close();
   }
 
@@ -834,13 +831,7 @@ try {
   // the first view, and shows no buttons that would do nothing.
   {
     const { page, finish } = await openPage(browser, url, { ...views[0], withoutWasm: true });
-    await page.waitForFunction(() => !document.getElementById('static-note').hidden,
-                               { timeout: 10000 }).catch(() => {});
-    const said = await staticPage(page);
-    if (!/cannot run WebAssembly/.test(said.note))
-      fail(`without WebAssembly the page says ${JSON.stringify(said.note)}, not why the demo cannot run`);
-    for (const p of said.problems) fail(`without WebAssembly: ${p}`);
-    if (said.problems.length === 0) console.log(`without WebAssembly: "${said.note}"`);
+    await expectStatic(page, 'without WebAssembly', [/cannot run WebAssembly/], { wait: true });
     await finish();
   }
 
@@ -859,9 +850,12 @@ try {
       window.Worker = class extends MadeWorker {
         constructor(...args) {
           super(...args);
-          seen.workers.push({ ended: false });
-          const mine = seen.workers.at(-1);
-          this.terminate = () => { mine.ended = true; MadeWorker.prototype.terminate.call(this); };
+          this.seen = { ended: false };
+          seen.workers.push(this.seen);
+        }
+        terminate() {
+          this.seen.ended = true;
+          super.terminate();
         }
       };
       window.fetch = (url, init) => {
@@ -873,29 +867,28 @@ try {
       };
     });
     await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => !document.getElementById('static-note').hidden,
-                               { timeout: 30000 }).catch(() => {});
-    const said = await staticPage(page);
-    if (!/cannot run in this browser: .*ResizeObserver/.test(said.note))
-      fail(`${view.name}: the page says ${JSON.stringify(said.note)}, not why the demo cannot run`);
-    for (const p of said.problems) fail(`${view.name}: ${p}`);
+    await expectStatic(page, view.name, [/cannot run in this browser: .*ResizeObserver/], { wait: true });
     // Once every fetch has settled, what the page made of each end has run too.
     await page.waitForFunction(() => vexloSeen.fetches.every((f) => f.settled), { timeout: 60000 })
       .catch(() => fail(`${view.name}: the page's downloads did not settle within a minute`));
-    const seen = await page.evaluate(() => ({
-      problem: document.getElementById('message').hidden ? null : document.getElementById('message').textContent,
-      workers: vexloSeen.workers.length,
-      running: vexloSeen.workers.filter((w) => !w.ended).length,
-      fetches: vexloSeen.fetches.map((f) => f.url.split('/').pop()),
-      going: vexloSeen.fetches.filter((f) => !f.signal?.aborted).map((f) => f.url.split('/').pop()),
-    }));
+    const seen = await page.evaluate(() => {
+      const message = document.getElementById('message');
+      const name = (f) => f.url.split('/').pop();
+      return {
+        problem: message.hidden ? null : message.textContent,
+        workers: vexloSeen.workers.length,
+        running: vexloSeen.workers.filter((w) => !w.ended).length,
+        fetches: vexloSeen.fetches.map(name),
+        going: vexloSeen.fetches.filter((f) => !f.signal?.aborted).map(name),
+      };
+    });
     if (seen.workers === 0 || seen.fetches.length === 0)
       fail(`${view.name}: the page failed before it made a worker (${seen.workers}) or a download ` +
            `(${seen.fetches.join(', ')}), so this shows nothing`);
     else if (seen.running) fail(`${view.name}: the page left ${seen.running} of its workers running`);
     else if (seen.going.length) fail(`${view.name}: the page left its download of ${seen.going.join(', ')} going`);
     else if (seen.problem !== null) fail(`${view.name}: the ended download said a problem after all: "${seen.problem}"`);
-    else console.log(`${view.name}: "${said.note}"; its worker and downloads (${seen.fetches.join(', ')}) ended`);
+    else console.log(`${view.name}: its worker and downloads (${seen.fetches.join(', ')}) ended`);
     await page.close();
   }
 
