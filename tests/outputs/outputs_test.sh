@@ -108,6 +108,17 @@ else
     skipped="$skipped the sync order and the deaths at each call (no strace, or no ptrace here)"
 fi
 
+# Whether the viewer started as PID $1 still runs: its /proc entry names vexlo-view (a process
+# that has ended has no command line; kill -0 would not do, as with 32,768 PIDs a loaded machine
+# may give an ended one's to another process). In the middle of its exec, which a loaded machine
+# takes its time over, the command line reads empty as a zombie's does: its state tells them apart.
+viewer_runs() {
+    grep -q -a vexlo-view "/proc/$1/cmdline" 2>/dev/null && return 0
+    state=$(sed -n 's/^.*) \(.\) .*/\1/p' "/proc/$1/stat" 2>/dev/null) || return 1
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ] &&
+        [ -z "$(tr -d '\0' <"/proc/$1/cmdline" 2>/dev/null)" ]
+}
+
 # SIGKILL mid-run on every machine, and mid-pack: nothing beside the outputs, nothing in TMPDIR.
 mkdir "$work/out" "$work/tmp"
 # The machines as the viewer's help lists them, one a line: "  NAME: what it is".
@@ -121,13 +132,11 @@ for machine in $("$view" --help 2>&1 | sed -n 's/^ \{20,\}\([a-z0-9]*\): .*/\1/p
         >/dev/null 2>"$work/progress" &
     pid=$!
     # Bounded at ten minutes, for a viewer that never says it: beside a busy loop on every CPU,
-    # under the sanitizers, DeSmuME's start has taken more than two. Whether it still runs is read
-    # from its /proc entry (a process that has ended has no command line), not from kill -0: with
-    # 32,768 PIDs a loaded machine may give its PID to another process.
+    # under the sanitizers, DeSmuME's start has taken more than two.
     started=$(date +%s)
     while [ $(($(date +%s) - started)) -lt 600 ]; do
         grep -q " frames after " "$work/progress" && break
-        grep -q -a vexlo-view "/proc/$pid/cmdline" 2>/dev/null || break
+        viewer_runs "$pid" || break
         sleep 0.1
     done
     waited=$(($(date +%s) - started))
@@ -135,7 +144,7 @@ for machine in $("$view" --help 2>&1 | sed -n 's/^ \{20,\}\([a-z0-9]*\): .*/\1/p
         # Ended, or never said it: which, when, and how it ended (128 + a signal's number, 139
         # for SIGSEGV), for whoever reads the failure.
         status=0
-        if grep -q -a vexlo-view "/proc/$pid/cmdline" 2>/dev/null; then
+        if viewer_runs "$pid"; then
             kill -KILL "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
             fail "the viewer on $machine said nothing of its progress in $waited s: $(cat "$work/progress")"
