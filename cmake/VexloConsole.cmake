@@ -25,8 +25,12 @@ set(VEXLO_CONSOLE_DIR ${VEXLO_KIT_DIR}/platform/console CACHE INTERNAL "")
 # memset; -nostdinc++ keeps it so, and the programs link through the C driver. C programs take
 # the same flags but those that only C++ knows. A project that names no build type gets -O2 for
 # its programs, the layer and the companion, as the build by hand does: unoptimised, a full
-# redraw takes more than a frame.
+# redraw takes more than a frame. At -O1 and above GCC writes a memset, memcpy or memmove of a
+# small size it knows as stores of its own, bytes among them, which VRAM, palette RAM and OAM drop:
+# -fno-builtin-* keeps every such call a call of the kit's VRAM-safe routines (platform/console/
+# memory.s). Loops it turns into calls of them are calls still.
 set(VEXLO_CONSOLE_FLAGS -marm -ffunction-sections -fdata-sections -fno-exceptions $<$<CONFIG:>:-O2>
+    -fno-builtin-memset -fno-builtin-memcpy -fno-builtin-memmove
     -fno-unwind-tables -fno-asynchronous-unwind-tables
     $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti -fno-threadsafe-statics -nostdinc++>
     CACHE INTERNAL "")

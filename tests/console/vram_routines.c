@@ -1,8 +1,11 @@
 // memset, memcpy and memmove into VRAM, which drops 8-bit stores: a table of fills, copies and
 // overlapping moves at every start offset within a word and lengths 0 to 33 and large, over a
-// background, then a plain clearing loop that GCC turns into a memset. vram_routines_check.py
-// does the same to the same background and compares the lower screen, pixel for pixel. Built at
-// -O0, -O2 and -O3.
+// background, then a plain clearing loop that GCC turns into a memset; on the upper screen (the
+// sub engine's bitmap) calls of sizes 1 to 8 that the compiler knows, which it would expand into
+// byte stores of its own were the kit's flags not keeping them calls, from pointers whose
+// alignment it knows and from one it cannot see. vram_routines_check.py does the same to the same
+// backgrounds and compares both screens, pixel for pixel. Built at -O0, -O2 and -O3, with CMake
+// and by hand.
 #include <nds.h>
 #include <string.h>
 
@@ -24,7 +27,16 @@ enum {
     CLEAR_BASE = BIG_MOVE_BASE + 6 * BIG_MOVE_SLOT,
     CLEAR_PIXELS = 283,
     BIG = 1000,
+    SMALL_SLOT = 16,
+    SMALL_KINDS = 4, // memset, memcpy, memmove from one byte on, memmove from one byte back
+    SMALL_SIZES = 8,
+    SMALL_CASES = SMALL_KINDS * SMALL_SIZES * 4,
+    DMA_BASE = 2 * SMALL_CASES * SMALL_SLOT,
+    DMA_SLOT = 32,
 };
+// DMA fills and copies that start or end on a byte: (destination offset, source offset, length).
+static const int kDmaCases[8][3] = {{0, 0, 7}, {1, 0, 6}, {1, 0, 7}, {2, 0, 5},
+                                    {3, 1, 9}, {0, 1, 6}, {1, 3, 2}, {0, 0, 1}};
 static const int kShifts[8] = {1, -1, 2, -2, 3, -3, 36, -36};
 static const int kMoveLengths[9] = {0, 1, 2, 3, 4, 5, 8, 17, 33};
 static const int kBigCopies[6][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {0, 2}, {2, 3}};
@@ -42,6 +54,42 @@ static size_t unseen(size_t n) {
 static void clearPixels(u16* p, int n) {
     for (int i = 0; i < n; ++i)
         p[i] = 0;
+}
+
+// Every kind of call with each size from 1 to 8 written out, at each offset within a word: case
+// (kind, size, offset) in slot (kind * 8 + size - 1) * 4 + offset, its value or source byte from
+// that slot's number.
+#define SMALL_SIZE(at, kind, n)                                                                    \
+    for (int offset = 0; offset < 4; ++offset) {                                                   \
+        const int slot = ((kind)*SMALL_SIZES + (n)-1) * 4 + offset;                                \
+        u8* to = (at) + slot * SMALL_SLOT + 4 + offset;                                            \
+        if ((kind) == 0)                                                                           \
+            memset(to, 0x80 | slot, n);                                                            \
+        else if ((kind) == 1)                                                                      \
+            memcpy(to, source + slot, n);                                                          \
+        else                                                                                       \
+            memmove(to, (u8*)((uintptr_t)to + ((kind) == 2 ? 1 : -1)), n);                         \
+    }
+#define SMALL_KIND(at, kind)                                                                       \
+    SMALL_SIZE(at, kind, 1)                                                                        \
+    SMALL_SIZE(at, kind, 2)                                                                        \
+    SMALL_SIZE(at, kind, 3)                                                                        \
+    SMALL_SIZE(at, kind, 4)                                                                        \
+    SMALL_SIZE(at, kind, 5)                                                                        \
+    SMALL_SIZE(at, kind, 6)                                                                        \
+    SMALL_SIZE(at, kind, 7)                                                                        \
+    SMALL_SIZE(at, kind, 8)
+#define SMALL_CALLS(at) SMALL_KIND(at, 0) SMALL_KIND(at, 1) SMALL_KIND(at, 2) SMALL_KIND(at, 3)
+
+// At an address the compiler sees: it knows the alignment of every call.
+static void smallCallsSeen(void) {
+    u8* at = (u8*)VRAM_SUB;
+    SMALL_CALLS(at)
+}
+
+// At one it cannot see.
+static __attribute__((noinline)) void smallCallsUnseen(u8* at) {
+    SMALL_CALLS(at)
 }
 
 int main(void) {
@@ -81,6 +129,19 @@ int main(void) {
     }
     // From a pixel 2 past a word: at -O2 and -O3 GCC makes this loop a memset.
     clearPixels((u16*)(screen + CLEAR_BASE + 2), (int)unseen(CLEAR_PIXELS));
+
+    videoSetSubBitmap();
+    for (int i = 0; i < SCREEN_PIXELS; ++i)
+        ((vu16*)VRAM_SUB)[i] = (u16)(SUB_OPAQUE | (i * 0x9E37 + 0x1234));
+    smallCallsSeen();
+    smallCallsUnseen((u8*)VRAM_SUB + unseen(SMALL_CASES * SMALL_SLOT));
+    u8* sub = (u8*)VRAM_SUB + DMA_BASE;
+    for (int c = 0; c < 8; ++c) {
+        dmaFillHalfWords((u16)(0xA1B2 + c), sub + 2 * c * DMA_SLOT + 4 + kDmaCases[c][0],
+                         unseen(kDmaCases[c][2]));
+        dmaCopy(source + kDmaCases[c][1], sub + (2 * c + 1) * DMA_SLOT + 4 + kDmaCases[c][0],
+                unseen(kDmaCases[c][2]));
+    }
 
     for (;;)
         swiWaitForVBlank();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The VRAM routines' ROMs (vram_routines.c, at each optimisation level) booted in both emulators:
-the lower screen must be, pixel for pixel, what the same fills, copies and moves make of the same
-background here. A lost byte or pixel is named with its case.
+both screens must be, pixel for pixel, what the same fills, copies and moves make of the same
+backgrounds here. A lost byte or pixel is named with its case.
 
     vram_routines_check.py VIEWER ROM...
 """
@@ -21,13 +21,58 @@ MOVE_LENGTHS = (0, 1, 2, 3, 4, 5, 8, 17, 33)
 BIG_COPIES = ((0, 0), (1, 0), (2, 0), (3, 1), (0, 2), (2, 3))
 BIG_SHIFTS = (1, -1, 2, -2, 40, -40)
 BIG, CLEAR_PIXELS = 1000, 283
+SMALL_SLOT, SMALL_SIZES, SMALL_KINDS = 16, 8, ("memset", "memcpy", "memmove from one byte on", "memmove from one byte back")
+SUB_OPAQUE = 0x8000
+
+
+def background():
+    return bytearray(struct.pack(f"<{PIXELS}H", *((i * 0x9E37 + 0x1234) & 0xFFFF for i in range(PIXELS))))
+
+
+SOURCE = bytes((i * 37 + 11) & 0xFF for i in range(1100))
+
+
+def expected_upper():
+    """The sub bitmap's bytes after the calls of known small sizes, and each byte's case."""
+    screen = bytearray(struct.pack(f"<{PIXELS}H", *(SUB_OPAQUE | ((i * 0x9E37 + 0x1234) & 0xFFFF) for i in range(PIXELS))))
+    case = ["the background"] * len(screen)
+    for base, seen in ((0, "an address it sees"), (len(SMALL_KINDS) * SMALL_SIZES * 4 * SMALL_SLOT, "an address it cannot see")):
+        for kind, name in enumerate(SMALL_KINDS):
+            for n in range(1, SMALL_SIZES + 1):
+                for offset in range(4):
+                    slot = (kind * SMALL_SIZES + n - 1) * 4 + offset
+                    to = base + slot * SMALL_SLOT + 4 + offset
+                    if kind == 0:
+                        data = bytes([0x80 | slot]) * n
+                    elif kind == 1:
+                        data = SOURCE[slot:slot + n]
+                    else:
+                        frm = to + (1 if kind == 2 else -1)
+                        data = bytes(screen[frm:frm + n])
+                    screen[to:to + n] = data
+                    case[to:to + n] = [f"{name} of {n} known bytes at offset {offset}, at {seen}"] * n
+    # A fill stores the value's low byte at even addresses, its high byte at odd ones.
+    base = 2 * len(SMALL_KINDS) * SMALL_SIZES * 4 * SMALL_SLOT
+    for c, (to_offset, from_offset, n) in enumerate(DMA_CASES):
+        value = 0xA1B2 + c
+        to = base + 2 * c * DMA_SLOT + 4 + to_offset
+        screen[to:to + n] = bytes((value >> 8 if (to + i) & 1 else value) & 0xFF for i in range(n))
+        case[to:to + n] = [f"dmaFillHalfWords of {n} bytes at offset {to_offset}"] * n
+        to += DMA_SLOT
+        screen[to:to + n] = SOURCE[from_offset:from_offset + n]
+        case[to:to + n] = [f"dmaCopy of {n} bytes to offset {to_offset} from {from_offset}"] * n
+    return screen, case
+
+
+DMA_SLOT = 32
+DMA_CASES = ((0, 0, 7), (1, 0, 6), (1, 0, 7), (2, 0, 5), (3, 1, 9), (0, 1, 6), (1, 3, 2), (0, 0, 1))
 
 
 def expected():
     """The lower screen's bytes, and for each byte the case that last wrote it."""
-    screen = bytearray(struct.pack(f"<{PIXELS}H", *((i * 0x9E37 + 0x1234) & 0xFFFF for i in range(PIXELS))))
+    screen = background()
     case = ["the background"] * len(screen)
-    source = bytes((i * 37 + 11) & 0xFF for i in range(1100))
+    source = SOURCE
 
     def put(at, data, what):
         screen[at:at + len(data)] = data
@@ -70,17 +115,23 @@ def expected():
     return screen, case
 
 
+def compare(got, wanted, shown):
+    """The pixels shown otherwise than wanted: (index, got, wanted) each."""
+    return [(i, got[i], shown(wanted[i])) for i in range(PIXELS) if got[i] & RGB15_MASK != shown(wanted[i])]
+
+
 def main(argv):
     if len(argv) < 3:
         sys.exit(__doc__.strip().splitlines()[-1].strip())
     viewer, roms = argv[1], argv[2:]
     want, case = expected()
+    want_upper, case_upper = expected_upper()
     failed = 0
     with tempfile.TemporaryDirectory() as work:
         for rom in roms:
             for machine in ("melonds", "desmume"):
                 dump = os.path.join(work, "dump")
-                run = subprocess.run([viewer, rom, "--machine", machine, "--headless", "--frames", "5",
+                run = subprocess.run([viewer, rom, "--machine", machine, "--headless", "--frames", "30",
                                       "--dump", dump], capture_output=True, text=True, timeout=300)
                 what = f"{os.path.basename(rom)} on {machine}"
                 if run.returncode != 0:
@@ -88,18 +139,20 @@ def main(argv):
                     failed += 1
                     continue
                 with open(dump, "rb") as f:
-                    lower = f.read()[2 * PIXELS:]
-                # The display shows 15 bits of each pixel: bit 15 is compared nowhere.
-                got = struct.unpack(f"<{PIXELS}H", lower)
-                wanted = struct.unpack(f"<{PIXELS}H", want)
-                wrong = [i for i in range(PIXELS) if got[i] & RGB15_MASK != wanted[i] & RGB15_MASK]
-                if wrong:
-                    failed += 1
-                    i = wrong[0]
-                    print(f"FAIL: {what}: {len(wrong)} pixels wrong; the first, pixel {i}, is {got[i]:#06x} "
-                          f"where {case[2 * i]} / {case[2 * i + 1]} leaves {wanted[i]:#06x}")
-                else:
-                    print(f"{what}: every pixel as the fills, copies and moves leave it")
+                    upper, lower = struct.unpack(f"<{PIXELS}H", f.read(2 * PIXELS)), struct.unpack(f"<{PIXELS}H", f.read())
+                # The main engine shows 15 bits of each pixel; the sub bitmap a pixel only with bit
+                # 15 set, black without it.
+                wrong_lower = compare(lower, struct.unpack(f"<{PIXELS}H", want), lambda p: p & RGB15_MASK)
+                wrong_upper = compare(upper, struct.unpack(f"<{PIXELS}H", want_upper),
+                                      lambda p: p & RGB15_MASK if p & SUB_OPAQUE else 0)
+                for screen, (wrong, cases) in (("lower", (wrong_lower, case)), ("upper", (wrong_upper, case_upper))):
+                    if wrong:
+                        failed += 1
+                        i, got, wanted = wrong[0]
+                        print(f"FAIL: {what}: {len(wrong)} pixels of the {screen} screen wrong; the first, pixel {i}, is "
+                              f"{got:#06x} where {cases[2 * i]} / {cases[2 * i + 1]} leaves {wanted:#06x}")
+                if not wrong_lower and not wrong_upper:
+                    print(f"{what}: every pixel of both screens as the fills, copies and moves leave it")
     return 1 if failed else 0
 
 

@@ -95,8 +95,24 @@ cp hand/mygame.nds hand.nds
 cxx_flags=$(awk '/^For C\+\+, compile with/ { getline; print; exit }' "$top/docs/kit.md" |
     sed -n 's/^`\([^`]*\)`$/\1/p')
 [ -n "$cxx_flags" ] || fail "docs/kit.md gives no C++ flags for the build by hand"
+# What keeps the compiler's own small memsets and copies calls of the kit's VRAM-safe routines, as
+# the page's compile line has it.
+builtin_flags=$(grep -o -e '-fno-builtin[a-z-]*' hand.sh | tr '\n' ' ')
+[ -n "$builtin_flags" ] || fail "docs/kit.md's build by hand keeps no memset or memcpy a call"
+# The VRAM routines' own test program built by hand at -O2 and -O3 (its sizes known to the
+# compiler at odd addresses): every pixel as the check computes it, on both emulators.
+for level in 2 3; do
+    mkdir "vram-O$level"
+    cp "$top/tests/console/vram_routines.c" "vram-O$level/main.c"
+    cp fill/icon.png "vram-O$level/"
+    sed "s/ -O2 / -O$level /" hand.sh >"vram-O$level.sh"
+    (cd "vram-O$level" && VEXLO=$top sh -eu "../vram-O$level.sh") >log 2>&1 ||
+        fail "the VRAM routines' program by hand at -O$level: $(cat log)"
+done
+python3 "$top/tests/console/vram_routines_check.py" "$view" vram-O2/mygame.nds vram-O3/mygame.nds >log 2>&1 ||
+    fail "the VRAM routines' program built by hand: $(cat log)"
 arm-none-eabi-g++ -mcpu=arm946e-s -marm -DARM9 -O2 -Wall -Wextra -Werror -ffunction-sections \
-    -fdata-sections $cxx_flags \
+    -fdata-sections $builtin_flags $cxx_flags \
     -I"$top/platform/include" -I"$top/platform/console/include" -x c++ -c fill/main.c -o cxx.o
 arm-none-eabi-gcc -mcpu=arm946e-s -marm -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments \
     -T "$kit/arm9.ld" cxx.o "$kit/vexlo-console.o" -o cxx.elf
@@ -179,7 +195,7 @@ build_example box
 build_example box Release
 for level in 2 3; do
     arm-none-eabi-g++ -mcpu=arm946e-s -marm -DARM9 -O$level -Wall -Wextra -Werror -ffunction-sections \
-        -fdata-sections $cxx_flags \
+        -fdata-sections $builtin_flags $cxx_flags \
         -I"$top/platform/include" -I"$top/platform/console/include" -x c++ -c box/main.c -o box.o &&
         arm-none-eabi-gcc -mcpu=arm946e-s -marm -nostartfiles -Wl,--gc-sections \
             -Wl,--no-warn-rwx-segments -T "$kit/arm9.ld" box.o "$kit/vexlo-console.o" -o box.elf &&
