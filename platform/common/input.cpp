@@ -1,5 +1,7 @@
 // Key state as two snapshots, taken once a frame; what is newly down is a bit operation on them.
+// The ARM9's own keys come from KEYINPUT, X, Y, the pen and the lid from the companion.
 #include "nds/input.h"
+#include "companion_inputs.h"
 #include "nds/key_state.h"
 #include "nds/registers.h"
 
@@ -16,7 +18,8 @@ void resetKeyState() {
 void scanKeys() {
     tracePlatformCall(PlatformCall::scanKeys);
     previous = current;
-    current = static_cast<u16>(~readReg(KEYINPUT) & KEYINPUT_KEYS_MASK);
+    receiveCompanionInputs();
+    current = static_cast<u16>((~readReg(KEYINPUT) & KEYINPUT_KEYS_MASK) | companionKeys());
 }
 
 uint32 keysDown() {

@@ -2,6 +2,7 @@
 // left. The same code runs on the console (after crt0.S has set the processor, its memories,
 // caches and stacks) and on the simulated console, over its registers, so that the host tests
 // meet every leftover it handles.
+#include "companion_inputs.h"
 #include "nds/handshake.h"
 #include "nds/key_state.h"
 #include "nds/registers.h"
@@ -93,6 +94,7 @@ extern "C" void systemStartUp() {
     enableVBlankInterrupt();
     // A loader's ARM7 stub may still run in banks C or D until our companion has taken over.
     greetCompanion();
+    openCompanionLink();
     unmapVram();
     resetKeyState();
 }

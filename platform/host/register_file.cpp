@@ -71,6 +71,9 @@ const std::vector<RegisterRow>& registerTable() {
         row("TM3CNT_L", timerCounter(3), B::storage),
         row("TM3CNT_H", timerControl(3), B::storage),
         ROW(IPCSYNC, B::ipcSyncEchoed, IPCSYNC_OUT_MASK | IPCSYNC_IRQ_ENABLE),
+        ROW(IPCFIFOCNT, B::fifoControl, IPCFIFOCNT_ENABLE),
+        ROW(IPCFIFOSEND, B::fifoSend, 0),
+        ROW(IPCFIFORECV, B::fifoReceive, 0),
         ROW(KEYINPUT, B::keyInput, 0),
         ROW(IME, B::storage, IME_ENABLE),
         ROW(IE, B::storage),
@@ -98,7 +101,10 @@ const std::vector<RegisterRow>& arm7RegisterTable() {
         ROW(IE, B::storage),
         ROW(IF, B::writeOneToClear),
         ROW(IPCSYNC, B::ipcSync, IPCSYNC_OUT_MASK | IPCSYNC_IRQ_ENABLE),
-        ROW(EXTKEYIN, B::storage, 0),               // read-only; a test pokes the lid
+        ROW(IPCFIFOCNT, B::fifoControl, IPCFIFOCNT_ENABLE),
+        ROW(IPCFIFOSEND, B::fifoSend, 0),
+        ROW(IPCFIFORECV, B::fifoReceive, 0),
+        ROW(EXTKEYIN, B::storage, 0),               // read-only; a test pokes the keys and lid
         ROW(SPICNT, B::storage, ~u32(SPICNT_BUSY)), // transfers end at once: never busy
         ROW(SPIDATA, B::spiData, 0xFF),
     };
@@ -121,6 +127,18 @@ void RegisterFile::reset() {
     companionAnswers_ = true;
     line_ = 0;
     powerChip_ = PowerChip();
+    sent_.clear();
+    received_.clear();
+    lastReceived_ = 0;
+    fifoError_ = false;
+    touchX_ = touchY_ = touchReply_ = 0;
+    touchByte_ = 0;
+}
+
+void RegisterFile::receiveWord(u32 word) {
+    constexpr size_t kFifoWords = 16;
+    if (received_.size() < kFifoWords)
+        received_.push_back(word);
 }
 
 RegisterFile::Slot* RegisterFile::find(uint32 address) {
@@ -188,6 +206,21 @@ u32 RegisterFile::read(uint32 address, int width) {
             poke(DIVREM_RESULT_H.address, u32(pendingRemainder_ >> 32));
         }
         break;
+    case Behaviour::fifoControl:
+        value = s.value | (sent_.empty() ? IPCFIFOCNT_SEND_EMPTY : 0) |
+                (sent_.size() >= 16 ? IPCFIFOCNT_SEND_FULL : 0) |
+                (received_.empty() ? IPCFIFOCNT_RECV_EMPTY : 0) |
+                (fifoError_ ? IPCFIFOCNT_ERROR : 0);
+        break;
+    case Behaviour::fifoReceive:
+        if (received_.empty() || !(peek(IPCFIFOCNT_ADDR) & IPCFIFOCNT_ENABLE)) {
+            fifoError_ = true;
+            value = lastReceived_;
+        } else {
+            value = lastReceived_ = received_.front();
+            received_.erase(received_.begin());
+        }
+        break;
     default:
         break;
     }
@@ -216,15 +249,44 @@ void RegisterFile::write(uint32 address, int width, u32 value) {
         break;
     case Behaviour::spiData: {
         const u32 control = peek(SPICNT_ADDR);
-        const bool power =
-            (control & SPICNT_ENABLE) &&
-            ((control & SPICNT_DEVICE_MASK) >> SPICNT_DEVICE_SHIFT) == SPICNT_DEVICE_POWER;
-        if (!power)
-            throw Fault("SPIDATA written without the power-management chip selected (SPICNT = " +
+        const u32 device = (control & SPICNT_DEVICE_MASK) >> SPICNT_DEVICE_SHIFT;
+        if (!(control & SPICNT_ENABLE) ||
+            (device != SPICNT_DEVICE_POWER && device != SPICNT_DEVICE_TOUCH))
+            throw Fault("SPIDATA written without the power-management chip or the touch "
+                        "controller selected (SPICNT = " +
                         hex(control) + ")");
-        s.value = powerChip_.transfer(u8(value), control & SPICNT_HOLD);
+        if (device == SPICNT_DEVICE_POWER) {
+            s.value = powerChip_.transfer(u8(value), control & SPICNT_HOLD);
+            break;
+        }
+        // The touch controller: a control byte starts a conversion of its channel, which the two
+        // bytes after it carry, the reading's top 7 bits then its low 5 in bits 3-7.
+        if (value & TOUCH_START) {
+            const u32 channel = (value >> TOUCH_CHANNEL_SHIFT) & 7;
+            touchReply_ = channel == TOUCH_CHANNEL_X   ? touchX_
+                          : channel == TOUCH_CHANNEL_Y ? touchY_
+                                                       : 0;
+            touchByte_ = 0;
+            s.value = 0;
+        } else {
+            s.value = touchByte_ == 0   ? touchReply_ >> 5
+                      : touchByte_ == 1 ? (touchReply_ & 0x1F) << 3
+                                        : 0;
+            ++touchByte_;
+        }
         break;
     }
+    case Behaviour::fifoControl:
+        if (value & IPCFIFOCNT_SEND_CLEAR)
+            sent_.clear();
+        if (value & IPCFIFOCNT_ERROR)
+            fifoError_ = false;
+        s.value = value & s.row->writeMask;
+        break;
+    case Behaviour::fifoSend:
+        if ((peek(IPCFIFOCNT_ADDR) & IPCFIFOCNT_ENABLE) && sent_.size() < 16)
+            sent_.push_back(value);
+        break;
     default:
         s.value = (s.value & ~s.row->writeMask) | (value & s.row->writeMask);
         break;

@@ -212,6 +212,9 @@ void Console::waitForVBlank() {
 
 void* Console::memory(uint32 address, uint32 bytes) {
     const u64 end = u64(address) + bytes;
+    constexpr u32 kSettingsBase = FIRMWARE_USER_SETTINGS_ADDR & ~u32(0x3FF);
+    if (address >= kSettingsBase && end <= u64(kSettingsBase) + firmwareSettings_.size())
+        return firmwareSettings_.data() + (address - kSettingsBase);
     if (address < VRAM_A_ADDR || end > u64(VRAM_A_ADDR) + VRAM_A_SIZE)
         throw Fault("no memory is simulated at " + hex32(address));
     // Bank A answers at its LCDC address only while enabled with MST 0.

@@ -9,6 +9,7 @@
 #include "nds/placement.h"
 #include "nds/registers.h"
 #include "nds/text.h"
+#include "nds/touch.h"
 #include "nds/types.h"
 #include "nds/video.h"
 

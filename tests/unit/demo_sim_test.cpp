@@ -111,10 +111,14 @@ TEST(DemoFrames, AskKeysDownOnceWhenLIsNewAndTwiceOtherwise) {
     EXPECT_EQ(pictures(frames), "pwwpww");
 }
 
-TEST(DemoFrames, AnIdleFrameTouchesOnlyKeyInput) {
+// The scan looks whether the companion sent anything (nothing: the simulated console has no
+// ARM7), then reads the keys.
+TEST(DemoFrames, AnIdleFrameTouchesOnlyTheKeys) {
     const std::vector<Frame> frames = run("", 3);
+    constexpr u32 kNothingSent = IPCFIFOCNT_ENABLE | IPCFIFOCNT_SEND_EMPTY | IPCFIFOCNT_RECV_EMPTY;
     for (const Frame& f : frames)
-        EXPECT_EQ(f.log, (std::vector<Access>{{KEYINPUT.address, 2, false, 0x03FF}}));
+        EXPECT_EQ(f.log, (std::vector<Access>{{IPCFIFOCNT.address, 2, false, kNothingSent},
+                                              {KEYINPUT.address, 2, false, 0x03FF}}));
 }
 
 TEST(DemoFrames, DivideOncePerAntiAliasedDrawingAndNeverForThePlainOne) {

@@ -23,6 +23,19 @@ TEST(KeyScripts, GiveTheKeysHeldInEachFrame) {
     EXPECT_EQ(KeyScript::parse("").keysAt(0), 0);
 }
 
+TEST(KeyScripts, HoldATouchAtItsPointOverItsFrames) {
+    const KeyScript s = KeyScript::parse("A+TOUCH=255:191@2-3,TOUCH=0:0@5,TOUCH=0:0@4-5,X@5");
+    EXPECT_TRUE(s.touches());
+    EXPECT_EQ(s.touchAt(1), Touch{});
+    EXPECT_EQ(s.touchAt(2), (Touch{true, 255, 191}));
+    EXPECT_EQ(s.keysAt(3), KEY_A) << "a touch is no key";
+    EXPECT_EQ(s.touchAt(4), (Touch{true, 0, 0}));
+    EXPECT_EQ(s.touchAt(5), (Touch{true, 0, 0})) << "the same place twice is one touch";
+    EXPECT_EQ(s.keysAt(5), KEY_X);
+    EXPECT_EQ(s.touchAt(6), Touch{});
+    EXPECT_FALSE(KeyScript::parse("A@1").touches());
+}
+
 TEST(KeyScripts, NameEveryKeyAsTheConsoleDoes) {
     uint16_t all = 0;
     for (const keyscript::KeyName& k : keyscript::kKeyNames)
@@ -64,7 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"R@1,,L@2", "item 2 is empty (two commas in a row)"},
         Malformed{",R@1", "item 1 is empty"}, Malformed{"+R@1", "an empty key name"},
         Malformed{"R+@1", "an empty key name"}, Malformed{"@1", "an empty key name"},
-        Malformed{"R@ 1", "is not a frame number"}),
+        Malformed{"R@ 1", "is not a frame number"}, Malformed{"TOUCH@1", "unknown key 'TOUCH'"},
+        Malformed{"TOUCH=5@1", "a touch is TOUCH=X:Y"},
+        Malformed{"TOUCH=:5@1", "the touch's x '' is not a whole number"},
+        Malformed{"TOUCH=5:y@1", "the touch's y 'y' is not a whole number"},
+        Malformed{"TOUCH=-1:5@1", "the touch's x '-1' is not a whole number"},
+        Malformed{"TOUCH=256:0@1", "x 256 is off the lower screen (x runs from 0 to 255)"},
+        Malformed{"TOUCH=0:192@1", "y 192 is off the lower screen (y runs from 0 to 191)"},
+        Malformed{"TOUCH=99999999999:0@1", "is not a whole number"},
+        Malformed{"TOUCH=1:1+TOUCH=2:2@1", "touches twice"},
+        Malformed{"TOUCH=1:1@1-5,TOUCH=2:2@5",
+                  "touches another place in a frame another item touches"}),
     [](const auto& info) { return expected::testName(info.param.script); });
 
 } // namespace

@@ -64,7 +64,12 @@ const std::vector<RowCase> kRowCases = {
     RowCase{"TM2CNT_L", 3, 3}, RowCase{"TM2CNT_H", 4, 4}, RowCase{"TM3CNT_L", 5, 5},
     RowCase{"TM3CNT_H", 6, 6},
     // The companion echoes the nibble written: it reads back in bits 0-3.
-    RowCase{"IPCSYNC", 0xFFFF, 0x4F0F}};
+    RowCase{"IPCSYNC", 0xFFFF, 0x4F0F},
+    // Both FIFOs empty: the companion sends nothing on the host.
+    RowCase{"IPCFIFOCNT", 0xFFFF,
+            IPCFIFOCNT_ENABLE | IPCFIFOCNT_SEND_EMPTY | IPCFIFOCNT_RECV_EMPTY},
+    RowCase{"IPCFIFOSEND", 0x12345678, 0},  // write-only
+    RowCase{"IPCFIFORECV", 0xFFFFFFFF, 0}}; // read-only: nothing received
 
 INSTANTIATE_TEST_SUITE_P(Table, RegisterRows, ::testing::ValuesIn(kRowCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -74,6 +79,31 @@ TEST(RegisterTable, HasACaseForEveryRow) {
         EXPECT_TRUE(std::any_of(kRowCases.begin(), kRowCases.end(), [&](const RowCase& c) {
             return std::string(c.name) == r.name;
         })) << r.name;
+}
+
+TEST(RegisterFileBehaviour, TheFifosHoldSixteenWordsInOrderAndAnEmptyOneRepeatsItsLast) {
+    RegisterFile regs;
+    regs.write(IPCFIFOCNT.address, 2, IPCFIFOCNT_ENABLE);
+    for (u32 w = 1; w <= 17; ++w)
+        regs.receiveWord(w);
+    for (u32 w = 1; w <= 16; ++w)
+        ASSERT_EQ(regs.read(IPCFIFORECV.address, 4), w) << "the 17th word found no room";
+    EXPECT_TRUE(regs.read(IPCFIFOCNT.address, 2) & IPCFIFOCNT_RECV_EMPTY);
+    EXPECT_EQ(regs.read(IPCFIFORECV.address, 4), 16u);
+    EXPECT_TRUE(regs.read(IPCFIFOCNT.address, 2) & IPCFIFOCNT_ERROR);
+    regs.write(IPCFIFOCNT.address, 2, IPCFIFOCNT_ENABLE | IPCFIFOCNT_ERROR);
+    EXPECT_FALSE(regs.read(IPCFIFOCNT.address, 2) & IPCFIFOCNT_ERROR) << "acknowledged";
+
+    for (u32 w = 0; w < 16; ++w)
+        regs.write(IPCFIFOSEND.address, 4, w);
+    EXPECT_TRUE(regs.read(IPCFIFOCNT.address, 2) & IPCFIFOCNT_SEND_FULL);
+    regs.write(IPCFIFOSEND.address, 4, 99);
+    EXPECT_EQ(regs.sentWords().size(), 16u);
+    regs.write(IPCFIFOCNT.address, 2, IPCFIFOCNT_ENABLE | IPCFIFOCNT_SEND_CLEAR);
+    EXPECT_TRUE(regs.sentWords().empty());
+    regs.write(IPCFIFOCNT.address, 2, 0);
+    regs.write(IPCFIFOSEND.address, 4, 1);
+    EXPECT_TRUE(regs.sentWords().empty()) << "a disabled FIFO takes nothing";
 }
 
 TEST(RegisterFileBehaviour, LinesCountOnAtEveryRead) {

@@ -67,6 +67,32 @@ uint16_t keyOf(const std::string& name, const std::string& item) {
                      "' (keys:" + allNames() + ")");
 }
 
+constexpr const char kTouch[] = "TOUCH=";
+
+// A coordinate of TOUCH=X:Y, below limit.
+uint8_t coordinate(const std::string& text, int limit, const char* axis, const std::string& item) {
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        throw ParseError("key script item '" + item + "': the touch's " + axis + " '" + text +
+                         "' is not a whole number (a touch is TOUCH=X:Y, as TOUCH=120:80)");
+    if (value >= unsigned(limit))
+        throw ParseError("key script item '" + item + "': the touch's " + axis + " " + text +
+                         " is off the lower screen (" + axis + " runs from 0 to " +
+                         std::to_string(limit - 1) + ")");
+    return uint8_t(value);
+}
+
+Touch touchOf(const std::string& name, const std::string& item) {
+    const std::string point = name.substr(sizeof kTouch - 1);
+    const std::string::size_type colon = point.find(':');
+    if (colon == std::string::npos)
+        throw ParseError("key script item '" + item + "': a touch is TOUCH=X:Y, as TOUCH=120:80");
+    return {true, coordinate(point.substr(0, colon), SCREEN_WIDTH, "x", item),
+            coordinate(point.substr(colon + 1), SCREEN_HEIGHT, "y", item)};
+}
+
 } // namespace
 
 KeyScript KeyScript::parse(const std::string& text) {
@@ -83,9 +109,16 @@ KeyScript KeyScript::parse(const std::string& text) {
         const std::string::size_type at = item.find('@');
         if (at == std::string::npos)
             throw ParseError("key script item '" + item + "' has no '@FRAME'");
-        Hold hold{0, 0, 0};
-        for (const std::string& name : split(item.substr(0, at), '+'))
-            hold.keys |= keyOf(name, item);
+        Hold hold{0, 0, 0, {}};
+        for (const std::string& name : split(item.substr(0, at), '+')) {
+            if (name.rfind(kTouch, 0) != 0) {
+                hold.keys |= keyOf(name, item);
+                continue;
+            }
+            if (hold.touch.down)
+                throw ParseError("key script item '" + item + "' touches twice");
+            hold.touch = touchOf(name, item);
+        }
         const std::string frames = item.substr(at + 1);
         const std::string::size_type dash = frames.find('-');
         hold.first = frameNumber(frames.substr(0, dash), item);
@@ -93,9 +126,30 @@ KeyScript KeyScript::parse(const std::string& text) {
             dash == std::string::npos ? hold.first : frameNumber(frames.substr(dash + 1), item);
         if (hold.last < hold.first)
             throw ParseError("key script item '" + item + "': the frame range runs backwards");
+        if (hold.touch.down)
+            for (const Hold& h : script.holds_)
+                if (h.touch.down && h.touch != hold.touch && hold.first <= h.last &&
+                    h.first <= hold.last)
+                    throw ParseError("key script item '" + item +
+                                     "' touches another place in a frame another item touches (" +
+                                     "one pen: one touch a frame)");
         script.holds_.push_back(hold);
     }
     return script;
+}
+
+Touch KeyScript::touchAt(uint64_t frame) const {
+    for (const Hold& h : holds_)
+        if (h.touch.down && frame >= h.first && frame <= h.last)
+            return h.touch;
+    return {};
+}
+
+bool KeyScript::touches() const {
+    for (const Hold& h : holds_)
+        if (h.touch.down)
+            return true;
+    return false;
 }
 
 uint16_t KeyScript::keysAt(uint64_t frame) const {

@@ -12,13 +12,14 @@ const libretro::CoreDescription kDeSmuME = {
     .defaultPath = "/usr/lib/x86_64-linux-gnu/libretro/desmume_libretro.so",
     .package = "libretro-desmume",
     // The interpreter for determinism, the two screens stacked with no gap at the console's own
-    // size, and no pointer, whose cursor the core would otherwise draw onto the lower screen.
+    // size, and the pointer as a touch (as a mouse, the core would draw its cursor onto the lower
+    // screen).
     .options =
         {
             {"desmume_cpu_mode", "interpreter"},
             {"desmume_screens_layout", "top/bottom"},
             {"desmume_screens_gap", "0"},
-            {"desmume_pointer_mouse", "disable"},
+            {"desmume_pointer_mouse", "enable"},
             {"desmume_pointer_type", "touch"},
             {"desmume_internal_resolution",
              std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT)},
@@ -35,6 +36,7 @@ const libretro::CoreDescription kDeSmuME = {
     .formats = {RETRO_PIXEL_FORMAT_RGB565, RETRO_PIXEL_FORMAT_0RGB1555},
     // It writes a save file beside the ROM.
     .romLoad = libretro::RomLoad::FromTemporaryCopy,
+    .touch = libretro::Touching::Pointer,
 };
 
 } // namespace

@@ -33,6 +33,7 @@ constexpr int kKeepCoreMapped = 0;
 struct Session {
     const CoreDescription* core = nullptr;
     uint16_t keys = 0;
+    Touch touch;
     // A lid that toggles is pressed for one frame whenever KEY_LID changes, so that the lid is
     // closed while KEY_LID is held.
     bool lidHeld = false;
@@ -117,7 +118,30 @@ void videoRefresh(const void* data, unsigned width, unsigned height, size_t pitc
 
 void inputPoll() {}
 
+// libretro's pointer runs from -0x7FFF to 0x7FFF across the whole frame, both screens stacked:
+// the centre of a pixel of the lower screen, on one axis.
+int16_t pointerAt(int pixel, int frameSize) {
+    constexpr int kSpan = 2 * 0x7FFF;
+    return int16_t((2 * pixel + 1) * kSpan / (2 * frameSize) - 0x7FFF);
+}
+
+int16_t pointerState(unsigned id) {
+    const Touch& t = session->touch;
+    switch (id) {
+    case RETRO_DEVICE_ID_POINTER_X:
+        return pointerAt(t.x, SCREEN_WIDTH);
+    case RETRO_DEVICE_ID_POINTER_Y:
+        return pointerAt(SCREEN_HEIGHT + t.y, 2 * SCREEN_HEIGHT);
+    case RETRO_DEVICE_ID_POINTER_PRESSED:
+        return t.down;
+    default:
+        return 0;
+    }
+}
+
 int16_t inputState(unsigned port, unsigned device, unsigned, unsigned id) {
+    if (port == 0 && device == RETRO_DEVICE_POINTER && session->core->touch == Touching::Pointer)
+        return session->touch.down ? pointerState(id) : 0;
     if (port != 0 || device != RETRO_DEVICE_JOYPAD)
         return 0;
     for (const JoypadButton& b : kJoypadButtons)
@@ -168,8 +192,9 @@ class Host : public Machine {
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // One retro_run with keys (KEYPAD_BITS) held. Throws if the core returned no picture.
-    void runFrame(uint16_t keys) override;
+    // One retro_run with keys (KEYPAD_BITS) held and the lower screen touched. Throws if the
+    // core returned no picture.
+    void runFrame(uint16_t keys, Touch touch) override;
     const Screens& screens() const override { return frame_; }
 
   private:
@@ -294,8 +319,9 @@ Host::~Host() {
     session = nullptr;
 }
 
-void Host::runFrame(uint16_t keys) {
+void Host::runFrame(uint16_t keys, Touch touch) {
     session->keys = keys;
+    session->touch = touch;
     const bool lid = keys & KEY_LID;
     session->lidPress = lid != session->lidHeld;
     session->lidHeld = lid;

@@ -22,6 +22,10 @@ enum class Lid { TogglesOnPress, HeldWhileClosed };
 // no handler sees, while the ROM runs, leaves nothing behind. In memory, it gives the ROM's bytes.
 enum class RomLoad { FromTemporaryCopy, InMemory };
 
+// How the core takes a touch of the lower screen: not at all, or as libretro's pointer, a
+// position across the whole frame.
+enum class Touching { None, Pointer };
+
 struct CoreDescription {
     const char* name;        // in messages: "DeSmuME"
     const char* pathSetting; // the environment variable that names the core's file, if set
@@ -33,6 +37,7 @@ struct CoreDescription {
     // The pixel formats the core may ask for: each of RGB565 and 0RGB1555 (libretro's default).
     std::vector<retro_pixel_format> formats;
     RomLoad romLoad;
+    Touching touch;
 };
 
 // The core of description booting rom. Throws std::runtime_error with a message a user can act

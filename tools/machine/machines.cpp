@@ -7,12 +7,13 @@ std::unique_ptr<Machine> makeMelonDSMachine(const std::string& rom);
 
 const std::vector<MachineKind>& machineKinds() {
     static const std::vector<MachineKind> kinds = {
-        // No ARM7, and so no lid.
+        // No ARM7, and so no lid and no touch screen.
         {.name = "sim",
          .description = "the demo on the simulated console",
          .lag = 0,
          .bootsRom = false,
          .lidInterrupt = false,
+         .touch = false,
          .make = makeSimMachine},
         // Its "Lid Close/Open" button closes the lid, but opening it raises no interrupt.
         {.name = "desmume",
@@ -20,12 +21,14 @@ const std::vector<MachineKind>& machineKinds() {
          .lag = 1,
          .bootsRom = true,
          .lidInterrupt = false,
+         .touch = true,
          .make = makeDeSmuMEMachine},
         {.name = "melonds",
          .description = "the ROM in melonDS's WebAssembly core under Node.js",
          .lag = 1,
          .bootsRom = true,
          .lidInterrupt = true,
+         .touch = false,
          .make = makeMelonDSMachine},
     };
     return kinds;

@@ -15,7 +15,8 @@ class MelonDSMachine : public Machine {
         : harness_({VEXLO_NODE, VEXLO_MELONDS_HARNESS, VEXLO_MELONDS_DIR, rom}) {}
     ~MelonDSMachine() override { harness_.finish(); }
 
-    void runFrame(uint16_t keys) override {
+    // Its kind says it takes no touch (machines.cpp).
+    void runFrame(uint16_t keys, Touch) override {
         std::array<uint8_t, sizeof(Screens)> bytes;
         if (!harness_.write(std::to_string(keys) + "\n") ||
             !harness_.read(bytes.data(), bytes.size())) {

@@ -9,7 +9,9 @@ class SimMachine : public Machine {
   public:
     SimMachine() { console_.boot(vexloMain); }
 
-    void runFrame(uint16_t keys) override {
+    // Its kind says it takes no touch: the demo reads none, and the simulated console has no
+    // ARM7 to read one.
+    void runFrame(uint16_t keys, Touch) override {
         console_.runFrame(keys);
         stale_ = true;
     }

@@ -35,6 +35,15 @@ void complain(const std::string& message) {
     printMessage("vexlo-view", message);
 }
 
+// The machines that take a touch, for the message that names them.
+std::string touchMachines() {
+    std::string names;
+    for (const MachineKind& k : machineKinds())
+        if (k.touch)
+            names += (names.empty() ? "" : ", ") + std::string(k.name);
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +68,9 @@ int main(int argc, char** argv) {
                    "frames to run (default: 120 headless, until closed in the window)")
         ->type_name("N")
         ->check(wholeNumber(0, 100000000));
-    app.add_option("--keys", keys, "key script, e.g. R@3,L+R@10-12 (frames from 0)")
+    app.add_option("--keys", keys,
+                   "key script, e.g. R@3,L+R@10-12 (frames from 0); TOUCH=X:Y among the keys "
+                   "touches pixel (X, Y) of the lower screen, e.g. TOUCH=120:80@5-9")
         ->type_name("SCRIPT");
     app.add_option("--dump", options.dump,
                    "after the last frame, write both screens as " + std::to_string(SCREEN_WIDTH) +
@@ -94,6 +105,10 @@ int main(int argc, char** argv) {
         if (sim)
             options.machine = "sim";
         const MachineKind& kind = machineKind(options.machine);
+        if (!kind.touch && options.keys.touches())
+            throw CLI::ValidationError("--machine " + options.machine +
+                                       " takes no touch, and the key script touches the screen (" +
+                                       touchMachines() + " take one)");
         if (!kind.bootsRom && !options.rom.empty())
             throw CLI::ValidationError(
                 "--machine " + options.machine +

@@ -1,5 +1,6 @@
 #include "power_management.h"
 #include "nds/registers.h"
+#include "spi.h"
 
 namespace {
 
@@ -8,22 +9,11 @@ constexpr u16 kSelectPower =
 // A loop step takes a few bus cycles even from WRAM: this is well over 2,500.
 constexpr int kSettleSteps = 1500;
 
-void waitWhileBusy() {
-    while (readReg(SPICNT) & SPICNT_BUSY) {
-    }
-}
-
 // The index byte with the chip held selected, then the value byte with it released, as the chip
 // reads a command. Returns what the chip sent back during the second byte.
 u8 transfer(u8 index, u8 value) {
-    waitWhileBusy();
-    writeReg(SPICNT, static_cast<u16>(kSelectPower | SPICNT_HOLD));
-    writeReg(SPIDATA, index);
-    waitWhileBusy();
-    writeReg(SPICNT, kSelectPower);
-    writeReg(SPIDATA, value);
-    waitWhileBusy();
-    return static_cast<u8>(readReg(SPIDATA));
+    spiTransfer(static_cast<u16>(kSelectPower | SPICNT_HOLD), index);
+    return spiTransfer(kSelectPower, value);
 }
 
 void settle() {

@@ -40,6 +40,8 @@
 #define DISPSTAT_VBLANK_IRQ (1 << 3)
 #define DISPSTAT_HBLANK_IRQ (1 << 4)
 #define DISPSTAT_VCOUNT_IRQ (1 << 5)
+#define DISPSTAT_VCOUNT_LINE_HIGH (1 << 7) /* bit 8 of the line the VCOUNT interrupt comes at */
+#define DISPSTAT_VCOUNT_LINE_SHIFT 8       /* its bits 0-7 */
 
 #define VCOUNT_ADDR 0x04000006 /* current line, 0-262 */
 #define VCOUNT_BITS 16
@@ -129,6 +131,7 @@
 #define IF_ADDR 0x04000214 /* write 1 to acknowledge */
 #define IF_BITS 32
 #define IRQ_VBLANK (1 << 0) /* bits of IE and IF */
+#define IRQ_VCOUNT (1 << 2) /* VCOUNT reached DISPSTAT's line */
 #define IRQ_TIMER0 (1 << 3) /* timer n: bit 3 + n */
 #define IRQ_TIMER1 (1 << 4)
 #define IRQ_TIMER2 (1 << 5)
@@ -145,19 +148,41 @@
 #define IPCSYNC_SEND_IRQ (1 << 13)   /* write-only: interrupts the other side, if it allows */
 #define IPCSYNC_IRQ_ENABLE (1 << 14) /* allow the other side's interrupt */
 
-/* ARM7: the keys beyond KEYINPUT, and the hinge */
+/* A FIFO of 16 words each way between the processors: each side sends into its own and
+   receives from the other's. A read of an empty one reads the last word again and sets
+   IPCFIFOCNT_ERROR */
+#define IPCFIFOCNT_ADDR 0x04000184
+#define IPCFIFOCNT_BITS 16
+#define IPCFIFOCNT_SEND_EMPTY (1 << 0) /* read-only */
+#define IPCFIFOCNT_SEND_FULL (1 << 1)  /* read-only */
+#define IPCFIFOCNT_SEND_CLEAR (1 << 3) /* write-only: empties our send FIFO */
+#define IPCFIFOCNT_RECV_EMPTY (1 << 8) /* read-only */
+#define IPCFIFOCNT_ERROR (1 << 14)     /* write 1 to acknowledge */
+#define IPCFIFOCNT_ENABLE (1 << 15)
+#define IPCFIFOSEND_ADDR 0x04000188 /* write-only */
+#define IPCFIFOSEND_BITS 32
+#define IPCFIFORECV_ADDR 0x04100000 /* read-only */
+#define IPCFIFORECV_BITS 32
+
+/* ARM7: the keys beyond KEYINPUT, and the hinge; a bit reads 0 while pressed (the pen: while the
+   screen is touched) */
 #define EXTKEYIN_ADDR 0x04000136
 #define EXTKEYIN_BITS 16
-#define EXTKEYIN_LID_CLOSED (1 << 7)
+#define EXTKEYIN_X (1 << 0)
+#define EXTKEYIN_Y (1 << 1)
+#define EXTKEYIN_PEN_UP (1 << 6)
+#define EXTKEYIN_LID_CLOSED (1 << 7) /* 1 while closed */
 
 /* ARM7: the serial bus to the power-management chip, the firmware and the touch screen */
 #define SPICNT_ADDR 0x040001C0
 #define SPICNT_BITS 16
+#define SPICNT_RATE_2MHZ 1
 #define SPICNT_RATE_1MHZ 2
 #define SPICNT_BUSY (1 << 7)
 #define SPICNT_DEVICE_SHIFT 8
 #define SPICNT_DEVICE_MASK (3 << 8)
 #define SPICNT_DEVICE_POWER 0
+#define SPICNT_DEVICE_TOUCH 2
 #define SPICNT_HOLD (1 << 11) /* keep the chip selected after this byte */
 #define SPICNT_ENABLE (1 << 15)
 #define SPIDATA_ADDR 0x040001C2 /* 8 bits of data; each write starts a transfer */
@@ -171,6 +196,21 @@
 #define POWER_BACKLIGHT_LOWER (1 << 2)
 #define POWER_BACKLIGHT_UPPER (1 << 3)
 #define POWER_OFF (1 << 6) /* never set it */
+
+/* The touch screen's controller, reached through SPI at 2 MHz: a control byte, then two bytes
+   that hold a 12-bit reading of the channel it names, (first << 5) | (second >> 3) */
+#define TOUCH_START (1 << 7)
+#define TOUCH_CHANNEL_SHIFT 4
+#define TOUCH_CHANNEL_Y 1
+#define TOUCH_CHANNEL_X 5
+#define TOUCH_READING_MASK 0xFFF
+
+/* The firmware's user settings, which the console (or an emulator's direct boot) leaves in main
+   RAM's last kilobyte (documented at its mirror 0x027FFC80, outside the ARM9's protection
+   regions): the touch screen's calibration at +0x58, two points each as ADC x and y (16 bits),
+   then the pixel's x and y (8 bits), pixels counted from 1 */
+#define FIRMWARE_USER_SETTINGS_ADDR 0x023FFC80
+#define FIRMWARE_TOUCH_CALIBRATION_ADDR (FIRMWARE_USER_SETTINGS_ADDR + 0x58)
 
 /* Divider; the 64-bit registers are used as two 32-bit halves */
 #define DIVCNT_ADDR 0x04000280

@@ -59,6 +59,9 @@ class Console {
     BothScreens screens() const;
     const u16* bankA() const { return bankA_.data(); }
     RegisterFile& registers() { return registers_; }
+    // Main RAM's last kilobyte, where the firmware leaves its user settings (the touch screen's
+    // calibration among them): the only main RAM simulated, all zero until a test writes it.
+    std::array<u8, 0x400>& firmwareSettings() { return firmwareSettings_; }
     CallCounts& calls() { return calls_; }
     // True once the program has returned from main; the console then idles for ever.
     bool programReturned() const { return returned_; }
@@ -76,6 +79,7 @@ class Console {
 
     RegisterFile registers_, afterStartUp_;
     std::array<u16, VRAM_A_SIZE / 2> bankA_{};
+    std::array<u8, 0x400> firmwareSettings_{};
     CallCounts calls_;
 
     enum class Turn { driver, program };

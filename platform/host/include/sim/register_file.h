@@ -28,6 +28,9 @@ enum class Behaviour {
     ipcSyncEchoed,   // the same, and a companion that answers echoes the nibble written
     lineCount,       // VCOUNT: read-only, one line further at every read, 0-262
     spiData,         // a write is one byte to the chip SPICNT selects; a read its reply
+    fifoControl,     // IPCFIFOCNT: the two FIFOs' state read, clear and acknowledge written
+    fifoSend,        // a write goes into our send FIFO, while enabled and not full
+    fifoReceive,     // a read takes the oldest word the other side sent
 };
 
 struct RegisterRow {
@@ -74,6 +77,12 @@ class RegisterFile {
     // Whether the simulated companion answers the handshake (ipcSyncEchoed) or stays silent.
     void setCompanionAnswers(bool answers) { companionAnswers_ = answers; }
     PowerChip& powerChip() { return powerChip_; }
+    // A word the other processor sends, in our receive FIFO (16 at most, as on the console).
+    void receiveWord(u32 word);
+    // The words in our send FIFO, oldest first.
+    const std::vector<u32>& sentWords() const { return sent_; }
+    // What the touch controller answers on the serial bus, for the X and the Y channel.
+    void setTouchReadings(u16 x, u16 y) { touchX_ = x, touchY_ = y; }
 
     // Every access while logging is on, which only a test that reads the log asks for (through
     // AccessRecording), so that a run of any length holds the same memory.
@@ -100,6 +109,12 @@ class RegisterFile {
     bool companionAnswers_ = true;
     u16 line_ = 0;
     PowerChip powerChip_;
+    std::vector<u32> sent_, received_;
+    u32 lastReceived_ = 0;
+    bool fifoError_ = false;
+    u16 touchX_ = 0, touchY_ = 0;
+    u16 touchReply_ = 0; // the conversion the controller is sending
+    int touchByte_ = 0;  // which of its two bytes comes next
     // A division's results appear once DIVCNT has been seen busy, as after the hardware's 18
     // cycles.
     bool dividerBusy_ = false;

@@ -1,9 +1,11 @@
 #pragma once
-// What runs the demo: a console that runs one displayed frame at a time with the keys held through
-// it and shows two screens. Every back end (the simulated console, each emulator) is one file of
-// this folder, NAME_machine.cpp, and one row of the table in machines.cpp; the viewer, the
-// end-to-end cases, the soak runs and the console figures take them from the table.
+// What runs the demo: a console that runs one displayed frame at a time with the keys held (and
+// the lower screen touched) through it and shows two screens. Every back end (the simulated
+// console, each emulator) is one file of this folder, NAME_machine.cpp, and one row of the table in
+// machines.cpp; the viewer, the end-to-end cases, the soak runs and the console figures take them
+// from the table.
 #include "machine/screens.h"
+#include "machine/touch.h"
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -13,8 +15,10 @@
 class Machine {
   public:
     virtual ~Machine() = default;
-    // keys are KEYPAD_BITS. Throws std::runtime_error if the machine fails.
-    virtual void runFrame(uint16_t keys) = 0;
+    // keys are KEYPAD_BITS; touch is where the pen is, if down (only on a machine whose kind says
+    // it takes a touch). Throws std::runtime_error if the machine fails.
+    virtual void runFrame(uint16_t keys, Touch touch) = 0;
+    void runFrame(uint16_t keys) { runFrame(keys, Touch{}); }
     // Both screens as they stand after the latest frame.
     virtual const Screens& screens() const = 0;
 };
@@ -32,6 +36,8 @@ struct MachineKind {
     bool bootsRom;
     // KEY_LID closes its lid and opening it raises the ARM7's lid-open interrupt, as on a console.
     bool lidInterrupt;
+    // It takes a touch of the lower screen, through the ARM7's touch controller.
+    bool touch;
     // Throws std::runtime_error with a message a user can act on.
     std::unique_ptr<Machine> (*make)(const std::string& rom);
 };
