@@ -4,7 +4,8 @@
 # titles and game code, then booted in both emulators with a key script: blue at first, red after
 # A; examples/flip (C++, two banks made by DMA) flips between them on A; examples/box moves a box,
 # erasing it each frame, at -O2 and -O3, in C and C++; examples/tick counts a timer's interrupts;
-# examples/both shows a picture on each screen; examples/text draws text and numbers.
+# examples/both shows a picture on each screen; examples/text draws text and numbers;
+# examples/touch shows X, Y, the lid and the touch screen.
 # Nothing of the demo may be built. The packer is found in the checkout's build when the project
 # names none, a new icon rebuilds the ROM, and a project without C is told to enable it. The
 # example's web page (vexlo_web) is built with it and checked in Chromium (kit_page.mjs); what the
@@ -252,6 +253,12 @@ PY
     done
 done
 
+# examples/touch: X, Y, the lid and the pen through the companion, and touches drawn where they
+# fall, on both emulators (touch_check.py).
+build_example touch
+python3 "$top/tests/kit/touch_check.py" "$view" "$work/build-touch/touch.nds" >log 2>&1 ||
+    fail "examples/touch: $(grep FAIL log)"
+
 # The example's web page, built with it: the program's own words and keys, run in a browser.
 [ -f "$work/build/web/index.html" ] || fail "the example's build made no web page in build/web"
 grep -q 'rom\.[0-9a-f]*\.nds' "$work/build/web/index.html" || fail "the example's page has no ROM"
@@ -276,7 +283,7 @@ configure_changed() {
 # CMake wraps its messages: the lines joined.
 said() { tr -s '\n ' '  ' <"$work/log" | grep -q -F "$1"; }
 for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named twice" \
-    "KEYS A|KEYS A X|X and Y reach no ARM9 program" "ROM fill-rom|ROM fill|is not made by vexlo_rom" \
+    "KEYS A|KEYS A X|the page has no buttons for X and Y yet" "ROM fill-rom|ROM fill|is not made by vexlo_rom" \
     "ROM fill-rom|ROM nothing|is no target" "KEYS A)|)|ROM, TITLE and KEYS are required" \
     "GAME_CODE HFLA|GAME_CODE hfla|GAME_CODE 'hfla' is not 4 capitals or digits" \
     "TITLE FILL|TITLE FILL-TOO-LONG|TITLE 'FILL-TOO-LONG' is not at most 12" \
@@ -316,4 +323,4 @@ rm -rf "$work/build-later"
 said "was first configured without the toolchain file, which CMake then keeps: remove the folder" ||
     fail "a folder first configured without the toolchain file said: $(tail -n 20 "$work/log")"
 
-echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly; examples/tick counts its timer; examples/both fills both screens; examples/text writes what printf would"
+echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly; examples/tick counts its timer; examples/both fills both screens; examples/text writes what printf would; examples/touch shows every input"

@@ -107,8 +107,9 @@ int main(int argc, char** argv) {
         const MachineKind& kind = machineKind(options.machine);
         if (!kind.touch && options.keys.touches())
             throw CLI::ValidationError("--machine " + options.machine +
-                                       " takes no touch, and the key script touches the screen (" +
-                                       touchMachines() + " take one)");
+                                       " takes no touch, and the key script touches the screen "
+                                       "(machines that take one: " +
+                                       touchMachines() + ")");
         if (!kind.bootsRom && !options.rom.empty())
             throw CLI::ValidationError(
                 "--machine " + options.machine +

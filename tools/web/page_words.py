@@ -25,7 +25,7 @@ import os
 import sys
 
 # The console's keys, by the names the page knows them (tools/facts/console.mjs's KEYS).
-# X and Y are the ARM7's to read, and the companion does not pass them on.
+# X and Y reach a program through the companion, but the page has no buttons for them yet.
 KEYS = ("A", "B", "SELECT", "START", "RIGHT", "LEFT", "UP", "DOWN", "R", "L")
 FIELDS = ("title", "heading", "keys", "names-rendering", "keys-do", "screens", "serve", "without",
           "files", "html")
@@ -57,8 +57,8 @@ def read_words(path):
         raise WordsError(f"{path}: no keys: name at least one of {' '.join(KEYS)}")
     for key in keys:
         if key in ("X", "Y"):
-            raise WordsError(f"{path}: key {key}: X and Y reach no ARM9 program (the companion "
-                             "does not pass them on)")
+            raise WordsError(f"{path}: key {key}: the page has no buttons for X and Y yet (a "
+                             "program reads them; the viewer and key scripts press them)")
         if key not in KEYS:
             raise WordsError(f"{path}: no console key {key!r}: the keys are {' '.join(KEYS)}")
     if len(set(keys)) != len(keys):

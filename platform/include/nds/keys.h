@@ -1,6 +1,7 @@
 #pragma once
 // Every key of the console, once (for C and C++): its name and its bit in KEYPAD_BITS. The ARM9
-// reads bits 0-9 from KEYINPUT (KEYINPUT_KEYS_MASK); X, Y, the pen and the lid reach the ARM7 only.
+// reads bits 0-9 from KEYINPUT (KEYINPUT_KEYS_MASK); X, Y, the pen and the lid reach the ARM7 only,
+// and come through the companion (nds/companion_link.h).
 // The key scripts of the host tools take the names of the console's buttons (bits 0-11) and LID,
 // held while the lid is closed.
 #define NDS_KEYS(KEY)                                                                              \
