@@ -23,9 +23,13 @@ void drain(bool keep) {
     }
 }
 
-// One axis of the calibration: the controller's reading at two pixels, counted from 1.
+// One axis of the calibration: the controller's reading at two pixels, counted from 1 as the
+// firmware documents them. A pixel of 0 can only be counted from 0, as melonDS's own firmware
+// writes its points (0 and 255 across): such an axis is taken so, or every touch on it would be
+// a pixel short.
 struct Axis {
     int adc1, pixel1, adc2, pixel2;
+    int firstPixel() const { return pixel1 == 0 || pixel2 == 0 ? 0 : 1; }
 };
 
 // From the user settings' two points: ADC x and y (16 bits each), then pixel x and y (8 bits
@@ -43,7 +47,8 @@ Axis calibrationAxis(int axis) {
 u16 toPixel(int raw, const Axis& a, int size) {
     if (a.adc2 == a.adc1)
         return 0;
-    const int pixel = div32((raw - a.adc1) * (a.pixel2 - a.pixel1), a.adc2 - a.adc1) + a.pixel1 - 1;
+    const int pixel =
+        div32((raw - a.adc1) * (a.pixel2 - a.pixel1), a.adc2 - a.adc1) + a.pixel1 - a.firstPixel();
     return static_cast<u16>(pixel < 0 ? 0 : pixel >= size ? size - 1 : pixel);
 }
 

@@ -2,8 +2,9 @@
 """examples/touch on every machine that boots a ROM, through key scripts: the boxes lit for X, Y,
 the lid and the pen as the script holds them in the frame its last picture shows, a 3x3 white dot
 on the lower screen at every pixel it touched, and the controller's readings under the boxes those
-of the last touch (checked against the touched pixel through DeSmuME's own calibration). Every
-pixel of both screens is compared. Touches go to the machines that take one.
+of the last touch (checked against the touched pixel through each emulator's own calibration).
+Every pixel of both screens is compared. melonDS draws its cursor over the lower screen in a frame
+that touches it, so no script touches in the frame whose picture is compared.
 
     touch_check.py VIEWER ROM
 """
@@ -19,17 +20,22 @@ from console_facts import SCREEN_HEIGHT as H, SCREEN_PIXELS as PIXELS, SCREEN_WI
 BOX, GAP, BITS_ROW, CELL = 32, 8, 56, 4
 GREY, DIM = 4 | 4 << 5 | 4 << 10, 8 | 8 << 5 | 8 << 10
 LIT = {"X": 31, "Y": 31 << 5, "LID": 31 << 10, "TOUCH": WHITE}
-# DeSmuME's calibration on a direct boot: ADC 0x200 at pixel 33 and 0xE00 at 225 across, 0x200 at
-# 33 and 0x800 at 129 down (pixels counted from 1).
-DESMUME = ((0x200, 33, 0xE00, 225), (0x200, 33, 0x800, 129))
+# Each emulator's calibration on a direct boot, per axis (ADC, pixel, ADC, pixel): DeSmuME's pixels
+# counted from 1, melonDS's from 0 (its reading is the pixel times 16).
+CALIBRATIONS = {
+    "desmume": (((0x200, 33, 0xE00, 225), (0x200, 33, 0x800, 129)), 1),
+    "melonds": (((0, 0, 0xFF0, 255), (0, 0, 0xBF0, 191)), 0),
+}
 # (script, frames, touches): an emulator shows a frame's result a frame later, so the last
 # picture shows what the scan of frame FRAMES - 2 saw.
 CASES = (
     ("X@3-12", 10, False),
     ("Y+LID@3-12", 10, False),
     ("A+B@3-12", 10, False),
-    ("TOUCH=100:50@3-4,TOUCH=0:0@6,TOUCH=255:191@8,TOUCH=37:140@10-12", 12, True),
+    ("TOUCH=100:50@3-4,TOUCH=0:0@6,TOUCH=255:191@8,TOUCH=37:140@9-10", 12, True),
     ("TOUCH=20:30@3,X@4-9", 9, True),
+    # A drag: the pen stays down and moves.
+    ("TOUCH=10:10@3,TOUCH=12:10@4,TOUCH=14:13@5", 8, True),
 )
 
 
@@ -81,11 +87,11 @@ def reading(upper, row):
     return value
 
 
-def pixel(raw, adc1, pixel1, adc2, pixel2, size):
-    return min(max((raw - adc1) * (pixel2 - pixel1) // (adc2 - adc1) + pixel1 - 1, 0), size - 1)
+def pixel(raw, adc1, pixel1, adc2, pixel2, first, size):
+    return min(max((raw - adc1) * (pixel2 - pixel1) // (adc2 - adc1) + pixel1 - first, 0), size - 1)
 
 
-def check(upper, lower, script, frames, touches):
+def check(upper, lower, machine, script, frames, touches):
     want_upper, want_lower, last = expected(script, frames)
     rows = [(BITS_ROW, 0), (BITS_ROW + CELL + 2, 1)]
     raws = [reading(upper, row) for row, _ in rows]
@@ -94,7 +100,8 @@ def check(upper, lower, script, frames, touches):
     if last is None and raws != [0, 0]:
         return f"readings {raws} where nothing was touched"
     if last is not None and touches:
-        got = tuple(pixel(r, *DESMUME[axis], (W, H)[axis]) for r, (_, axis) in zip(raws, rows))
+        axes, first = CALIBRATIONS[machine]
+        got = tuple(pixel(r, *axes[axis], first, (W, H)[axis]) for r, (_, axis) in zip(raws, rows))
         if got != last:
             return f"the last readings {[hex(r) for r in raws]} are pixel {got}, where {last} was touched last"
     for row, _ in rows:
@@ -117,10 +124,8 @@ def main(argv):
     failed = 0
     with tempfile.TemporaryDirectory() as work:
         dump = os.path.join(work, "dump")
-        for machine, takes_touch in (("melonds", False), ("desmume", True)):
+        for machine in CALIBRATIONS:
             for script, frames, touches in CASES:
-                if touches and not takes_touch:
-                    continue
                 run = subprocess.run([viewer, rom, "--machine", machine, "--headless", "--frames", str(frames),
                                       "--keys", script, "--dump", dump], capture_output=True, text=True, timeout=300)
                 what = f"{machine}, {script}"
@@ -130,7 +135,7 @@ def main(argv):
                     continue
                 with open(dump, "rb") as f:
                     data = struct.unpack(f"<{2 * PIXELS}H", f.read())
-                problem = check(list(data[:PIXELS]), list(data[PIXELS:]), script, frames, touches)
+                problem = check(list(data[:PIXELS]), list(data[PIXELS:]), machine, script, frames, touches)
                 if problem:
                     print(f"FAIL: {what}: {problem}")
                     failed += 1

@@ -79,9 +79,9 @@ TEST_F(CompanionInputs, ATouchIsThePixelTheCalibrationGives) {
     EXPECT_EQ(t.held, u32(KEY_TOUCH));
     EXPECT_EQ(t.touch.rawx, 1600);
     EXPECT_EQ(t.touch.rawy, 800);
-    // ADC 0 at pixel 1 counted from 1, so pixel 0: reading 1600 is 1600 * 255 / 4080 - 1.
-    EXPECT_EQ(t.touch.px, 99);
-    EXPECT_EQ(t.touch.py, 49);
+    // melonDS's points are pixels 0 and 255, counted from 0: its reading is the pixel times 16.
+    EXPECT_EQ(t.touch.px, 100);
+    EXPECT_EQ(t.touch.py, 50);
 
     calibrate(console, kDeSmuME);
     const Seen& d = frame({touchWord(0x200, 0x800)});

@@ -2,13 +2,33 @@
 // Node.js (run-melonds.mjs) and in the web page's worker (tools/web/emulator-worker.js). No
 // canvas context (the frontend's null video driver draws nothing), no network, and a
 // requestAnimationFrame that only queues its callback in queue: each pass of the frontend
-// (melonds-frontend.mjs) runs what is queued.
+// (melonds-frontend.mjs) runs what is queued. The canvas keeps the listeners the core gives it, so
+// that the frontend can hand it mouse events of its own (dispatch).
 import { SCREEN_HEIGHT, SCREEN_WIDTH } from '../facts/console.mjs';
 
 export function installBrowserStandIns(queue) {
   const noop = () => {};
-  const element = () => ({ getContext: () => null, style: {}, addEventListener: noop,
-                           removeEventListener: noop });
+  const element = () => {
+    const listeners = new Map();
+    return {
+      getContext: () => null, style: {},
+      addEventListener: (type, listener) => {
+        listeners.set(type, [...(listeners.get(type) ?? []), listener]);
+      },
+      removeEventListener: (type, listener) => {
+        listeners.set(type, (listeners.get(type) ?? []).filter((l) => l !== listener));
+      },
+      getBoundingClientRect: () => ({ left: 0, top: 0, width: SCREEN_WIDTH, height: 2 * SCREEN_HEIGHT }),
+      // An event of type with the fields given, to every listener of it, as a browser would.
+      dispatch(type, fields) {
+        const event = { type, timeStamp: performance.now(), clientX: 0, clientY: 0, screenX: 0,
+                        screenY: 0, movementX: 0, movementY: 0, button: 0, buttons: 0,
+                        ctrlKey: false, shiftKey: false, altKey: false, metaKey: false,
+                        preventDefault: noop, stopPropagation: noop, ...fields };
+        for (const listener of listeners.get(type) ?? []) listener(event);
+      },
+    };
+  };
   Object.assign(globalThis, {
     window: globalThis,
     addEventListener: noop,

@@ -194,7 +194,7 @@ class Host : public Machine {
 
     // One retro_run with keys (KEYPAD_BITS) held and the lower screen touched. Throws if the
     // core returned no picture.
-    void runFrame(uint16_t keys, Touch touch) override;
+    void runFrame(uint16_t keys, Touch touch, Touch next) override;
     const Screens& screens() const override { return frame_; }
 
   private:
@@ -319,7 +319,8 @@ Host::~Host() {
     session = nullptr;
 }
 
-void Host::runFrame(uint16_t keys, Touch touch) {
+// The pointer takes a touch in its own frame: the next one is not needed.
+void Host::runFrame(uint16_t keys, Touch touch, Touch) {
     session->keys = keys;
     session->touch = touch;
     const bool lid = keys & KEY_LID;

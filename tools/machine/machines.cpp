@@ -28,7 +28,7 @@ const std::vector<MachineKind>& machineKinds() {
          .lag = 1,
          .bootsRom = true,
          .lidInterrupt = true,
-         .touch = false,
+         .touch = true,
          .make = makeMelonDSMachine},
     };
     return kinds;

@@ -2,7 +2,8 @@
 // driven one frame at a time, the same way under Node.js (run-melonds.mjs) and in the web page's
 // worker (tools/web/emulator-worker.js): the frontend's null video and audio drivers, so that
 // neither WebGL nor an audio device is needed and nothing but the caller paces the frames; keys
-// set before each frame; each frame read straight from the core's memory as console pixels.
+// set before each frame; each frame read straight from the core's memory as console pixels; a
+// touch of the lower screen through the core's mouse.
 //
 // The screen's size and the keys come from the console's headers, through their copy in
 // tools/facts; the core's button for each key from the machines' own map, through its copy here.
@@ -24,8 +25,14 @@ const retroarchConfig = ['video_driver = "null"', 'audio_driver = "null"',
                          // "null" would ignore the simulated key presses.
                          'input_driver = "emulatorjs"', 'menu_driver = "null"',
                          'config_save_on_exit = false', ''].join('\n');
-// The default touch mode draws a cursor on the lower screen.
-const coreOptions = 'melonds_touch_mode = "disabled"\n';
+// The core takes a touch only through its "Mouse" touch mode: a cursor moved by the mouse's
+// movement (one console pixel a unit, from the screen's top left corner at start), the screen
+// touched while its button is down. That mode also draws the cursor, a 3×3 square inverted, over
+// the lower screen, so it is on only for the frames a touch lasts. The core takes a change of mode
+// a frame late: the mode for the next frame is set from the next frame's touch where the caller
+// knows it, and a touch that comes unannounced starts a frame late.
+const TOUCH_MODE = 'melonds_touch_mode';
+const coreOptions = `${TOUCH_MODE} = "disabled"\n`;
 
 // The frontend keeps the core's last frame for its screenshots: a record in its static memory
 // with the frame's address, then (in 32-bit words from there) its pitch at 7 and its width and
@@ -79,6 +86,32 @@ export async function startMelonDS(factory, rom, queue, options) {
   module.FS.writeFile('/rom.nds', rom);
   module.callMain(['/rom.nds']);
 
+  const setVariable = module.cwrap('ejs_set_variable', null, ['string', 'string']);
+  const canvas = options.canvas;
+  let cursor = { x: 0, y: 0 }, penDown = false, touchMode = false, touchModeNext = false;
+  // A touch that came while the mode was off, for the next pass.
+  let late = null;
+  // Before a pass: the mouse as touch (console pixel x and y of the lower screen, or null) asks,
+  // and the mode the pass after this one needs for next.
+  const touchScreen = (given, next) => {
+    touchMode = touchModeNext;
+    const touch = given ?? late;
+    late = touch && !touchMode ? touch : null;
+    if (touch && touchMode) {
+      const movementX = touch.x - cursor.x, movementY = touch.y - cursor.y;
+      if (movementX || movementY)
+        canvas.dispatch('mousemove', { movementX, movementY, buttons: penDown ? 1 : 0 });
+      cursor = { x: touch.x, y: touch.y };
+      if (!penDown) canvas.dispatch('mousedown', { button: 0, buttons: 1 });
+      penDown = true;
+    } else if (penDown) {
+      canvas.dispatch('mouseup', { button: 0, buttons: 0 });
+      penDown = false;
+    }
+    const wanted = Boolean(next || late);
+    if (wanted !== touchModeNext) setVariable(TOUCH_MODE, wanted ? 'Mouse' : 'disabled');
+    touchModeNext = wanted;
+  };
   const buttons = Object.entries(MELONDS_BUTTONS).map(([name, button]) => ({ bit: KEYS[name], button }));
   const hold = (bits) => buttons.forEach(({ bit, button }) => {
     module._simulate_input(0, button, (bits >> bit) & 1);
@@ -101,10 +134,16 @@ export async function startMelonDS(factory, rom, queue, options) {
     return record.address;
   }
   return {
-    // Runs one pass with keys (console key bits) held through it. Returns false if the frontend
-    // has stopped asking for frames.
-    pass(keys) {
+    // Runs one pass with keys (console key bits) held through it, and the lower screen touched at
+    // touch ({ x, y } in console pixels) unless it is null; next is the next pass's touch, where
+    // known (a touch that goes on, unless told). Returns false if the frontend has stopped asking
+    // for frames.
+    pass(keys, touch = null, next = touch) {
       hold(keys);
+      if (touch || next || penDown || touchModeNext || late) {
+        if (!canvas?.dispatch) throw new Error('a touch needs the browser stand-ins\' canvas');
+        touchScreen(touch, next);
+      }
       const callbacks = queue.splice(0);
       for (const cb of callbacks) cb(performance.now());
       return callbacks.length > 0;

@@ -1,5 +1,5 @@
 // The ROM in melonDS's WebAssembly core, run by run-melonds.mjs in a Node.js child: one line of
-// keys in, one frame of both screens out.
+// keys and touches in, one frame of both screens out.
 #include "common/interrupt.h"
 #include "common/process.h"
 #include "machine/machine.h"
@@ -15,10 +15,9 @@ class MelonDSMachine : public Machine {
         : harness_({VEXLO_NODE, VEXLO_MELONDS_HARNESS, VEXLO_MELONDS_DIR, rom}) {}
     ~MelonDSMachine() override { harness_.finish(); }
 
-    // Its kind says it takes no touch (machines.cpp).
-    void runFrame(uint16_t keys, Touch) override {
+    void runFrame(uint16_t keys, Touch touch, Touch next) override {
         std::array<uint8_t, sizeof(Screens)> bytes;
-        if (!harness_.write(std::to_string(keys) + "\n") ||
+        if (!harness_.write(std::to_string(keys) + " " + point(touch) + " " + point(next) + "\n") ||
             !harness_.read(bytes.data(), bytes.size())) {
             throwIfInterrupted();
             const int status = harness_.finish();
@@ -34,6 +33,10 @@ class MelonDSMachine : public Machine {
     const Screens& screens() const override { return screens_; }
 
   private:
+    // A touch as the harness's line has it: X:Y, or - for none.
+    static std::string point(Touch t) {
+        return t.down ? std::to_string(t.x) + ":" + std::to_string(t.y) : "-";
+    }
     ChildProcess harness_;
     Screens screens_{};
 };

@@ -1,6 +1,8 @@
 // Runs a ROM in melonDS (the WebAssembly build of its libretro core) under plain Node.js, one
 // frame for each line of its standard input: the line is the keys held through that frame, the
-// console's key bits (KEYPAD_BITS) as a decimal number. After each frame it writes both screens,
+// console's key bits (KEYPAD_BITS) as a decimal number, then optionally the pixel of the lower
+// screen touched through it and the one the next frame touches, each X:Y or - for none ("0
+// 120:80 120:80"; without the next, the touch goes on). After each frame it writes both screens,
 // upper first, as little-endian 15-bit console pixels (SCREEN_WIDTH by twice SCREEN_HEIGHT) to its
 // standard output. It stops
 // at the end of its input.
@@ -10,6 +12,7 @@
 // CORE_DIR holds core/ as fetch.sh installs it. Exit status 1 with a message on any failure.
 import fs from 'node:fs';
 import { ALL_KEYS, STARTUP_PASSES } from './melonds-frontend.mjs';
+import { SCREEN_HEIGHT, SCREEN_WIDTH } from '../facts/console.mjs';
 import { startUnderNode } from './melonds-node.mjs';
 
 const [coreDir, romPath] = process.argv.slice(2);
@@ -71,8 +74,8 @@ try {
 const frontend = await startUnderNode(coreDir, rom, log);
 
 // One pass of the frontend's loop, and its picture (null before the core's first frame).
-function pass(keys) {
-  if (!frontend.pass(keys)) fail('the frontend stopped running');
+function pass(keys, touch = null, next = null) {
+  if (!frontend.pass(keys, touch, next)) fail('the frontend stopped running');
   let pixels;
   try {
     pixels = frontend.frame();
@@ -85,11 +88,23 @@ function pass(keys) {
 // Until the first picture appears, the frontend is still starting: those passes are not frames.
 for (let warmup = 0; !pass(0); warmup++)
   if (warmup >= STARTUP_PASSES) fail(`no picture within ${STARTUP_PASSES} passes: ${frontend.noPicture()}`);
+// A touch of the line: X:Y within the lower screen, or - for none; undefined if it is neither.
+function touchOf(text) {
+  if (text === '-') return null;
+  const match = /^(\d{1,3}):(\d{1,3})$/.exec(text);
+  if (!match) return undefined;
+  const [x, y] = [Number(match[1]), Number(match[2])];
+  return x < SCREEN_WIDTH && y < SCREEN_HEIGHT ? { x, y } : undefined;
+}
+
 const start = frontend.framesEmulated();
 for (let frame = 0, line; (line = readLine()) !== null; frame++) {
-  const keys = Number(line);
-  if (line === '' || !Number.isInteger(keys) || keys < 0 || keys > ALL_KEYS) fail(`bad keys '${line}' for frame ${frame}`);
-  const shot = pass(keys);
+  const [keyText, touchText = '-', nextText = touchText, ...rest] = line.split(' ');
+  const keys = Number(keyText), touch = touchOf(touchText), next = touchOf(nextText);
+  if (keyText === '' || !Number.isInteger(keys) || keys < 0 || keys > ALL_KEYS ||
+      touch === undefined || next === undefined || rest.length > 0)
+    fail(`bad keys '${line}' for frame ${frame} (KEYS [X:Y|- [X:Y|-]], the pixel within ${SCREEN_WIDTH}×${SCREEN_HEIGHT})`);
+  const shot = pass(keys, touch, next);
   if (!shot) fail(`no picture in frame ${frame}`);
   if (frontend.framesEmulated() - start !== frame + 1) fail(`frame ${frame} emulated no frame`);
   writeAll(shot);

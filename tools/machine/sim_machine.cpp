@@ -11,7 +11,7 @@ class SimMachine : public Machine {
 
     // Its kind says it takes no touch: the demo reads none, and the simulated console has no
     // ARM7 to read one.
-    void runFrame(uint16_t keys, Touch) override {
+    void runFrame(uint16_t keys, Touch, Touch) override {
         console_.runFrame(keys);
         stale_ = true;
     }

@@ -20,8 +20,9 @@ int runHeadless(const ViewOptions& options, const char* argv0) {
     auto next = start + kProgressEvery;
     for (int64_t frame = 0; frame < options.frames; ++frame) {
         throwIfInterrupted();
-        machine->runFrame(options.keys.keysAt(uint64_t(frame)),
-                          options.keys.touchAt(uint64_t(frame)));
+        const uint64_t at = uint64_t(frame);
+        machine->runFrame(options.keys.keysAt(at), options.keys.touchAt(at),
+                          options.keys.touchAt(at + 1));
         if (const auto now = std::chrono::steady_clock::now(); now >= next) {
             std::fprintf(stderr, "vexlo-view: %lld of %lld frames after %.0f s\n",
                          static_cast<long long>(frame + 1), static_cast<long long>(options.frames),

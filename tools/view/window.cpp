@@ -260,6 +260,14 @@ uint16_t keyBits(SDL_Keycode key) {
     return 0;
 }
 
+// The pixel of the lower screen at a point of the window's logical area (the renderer gives mouse
+// events in its logical size: both screens, upper first), if the point is on it.
+Touch lowerScreenAt(int x, int y) {
+    if (x < 0 || x >= SCREEN_WIDTH || y < SCREEN_HEIGHT || y >= 2 * SCREEN_HEIGHT)
+        return {};
+    return {true, uint8_t(x), uint8_t(y - SCREEN_HEIGHT)};
+}
+
 uint16_t buttonBits(uint8_t button) {
     for (const ButtonBinding& b : kButtons)
         if (b.button == button)
@@ -281,8 +289,13 @@ int runWindow(const ViewOptions& options, const char* argv0) {
     Window window(options.scale);
 
     // Keys held now, and keys pressed since the last frame: a tap pressed and released between
-    // two frames still counts as held for the next one.
+    // two frames still counts as held for the next one. The left mouse button (or a finger, which
+    // SDL gives as one) on the lower screen is the pen, and a tap of it likewise.
     uint16_t keyboard = 0, pad = 0, tapped = 0;
+    bool penHeld = false;
+    Touch pen, tappedPen;
+    const bool touches = machineKind(options.machine).touch;
+    bool saidNoTouch = false;
     const uint64_t ticksPerFrame = uint64_t(double(SDL_GetPerformanceFrequency()) / kFrameRate);
     uint64_t deadline = SDL_GetPerformanceCounter();
     PaceWatch pace(options.machine);
@@ -325,14 +338,45 @@ int runWindow(const ViewOptions& options, const char* argv0) {
             case SDL_CONTROLLERBUTTONUP:
                 pad &= uint16_t(~buttonBits(e.cbutton.button));
                 break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEMOTION:
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+                    penHeld = true;
+                if (!penHeld)
+                    break;
+                if (!touches) {
+                    if (!saidNoTouch)
+                        std::fprintf(stderr, "vexlo-view: --machine %s takes no touch\n",
+                                     options.machine.c_str());
+                    saidNoTouch = true;
+                    break;
+                }
+                pen = e.type == SDL_MOUSEBUTTONDOWN ? lowerScreenAt(e.button.x, e.button.y)
+                                                    : lowerScreenAt(e.motion.x, e.motion.y);
+                if (pen.down)
+                    tappedPen = pen;
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    penHeld = false, pen = {};
+                break;
             default:
                 break;
             }
         }
         if (!open)
             break;
-        machine->runFrame(uint16_t(keyboard | pad | tapped | options.keys.keysAt(uint64_t(frame))));
+        const Touch scripted = options.keys.touchAt(uint64_t(frame));
+        const Touch touch = scripted.down ? scripted : pen.down ? pen : tappedPen;
+        // What comes next is known of a script only: a press of the mouse goes on, as far as the
+        // window knows.
+        const Touch next = scripted.down || options.keys.touchAt(uint64_t(frame) + 1).down
+                               ? options.keys.touchAt(uint64_t(frame) + 1)
+                               : pen;
+        machine->runFrame(uint16_t(keyboard | pad | tapped | options.keys.keysAt(uint64_t(frame))),
+                          touch, next);
         tapped = 0;
+        tappedPen = {};
         window.show(machine->screens());
         pace.frameShown();
         // Never faster than the console: wait for this frame's slot, and do not try to catch up

@@ -16,9 +16,13 @@ class Machine {
   public:
     virtual ~Machine() = default;
     // keys are KEYPAD_BITS; touch is where the pen is, if down (only on a machine whose kind says
-    // it takes a touch). Throws std::runtime_error if the machine fails.
-    virtual void runFrame(uint16_t keys, Touch touch) = 0;
-    void runFrame(uint16_t keys) { runFrame(keys, Touch{}); }
+    // it takes a touch), and next where it is in the frame after, where the caller knows (a key
+    // script does): a core that takes a touch a frame late is made ready for it. Throws
+    // std::runtime_error if the machine fails.
+    virtual void runFrame(uint16_t keys, Touch touch, Touch next) = 0;
+    // A touch that goes on, as far as the caller knows.
+    void runFrame(uint16_t keys, Touch touch) { runFrame(keys, touch, touch); }
+    void runFrame(uint16_t keys) { runFrame(keys, Touch{}, Touch{}); }
     // Both screens as they stand after the latest frame.
     virtual const Screens& screens() const = 0;
 };
