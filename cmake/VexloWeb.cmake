@@ -5,7 +5,7 @@
 #
 # ROM is a vexlo_rom target; TITLE the page's title and heading; TEXT what the page says of the
 # program (a blank line starts a paragraph); KEYS the console keys it takes, each given a button
-# by the screens and keyboard keys (A B SELECT START RIGHT LEFT UP DOWN R L). The site is
+# by the screens and keyboard keys (A B SELECT START RIGHT LEFT UP DOWN R L X Y). The site is
 # written to OUTPUT (default NAME, in the build folder), built with ALL; any static file server
 # can serve it (docs/kit.md).
 set(VEXLO_WEB_DIR ${CMAKE_CURRENT_LIST_DIR}/../tools/web CACHE INTERNAL "")

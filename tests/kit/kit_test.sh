@@ -5,7 +5,8 @@
 # A; examples/flip (C++, two banks made by DMA) flips between them on A; examples/box moves a box,
 # erasing it each frame, at -O2 and -O3, in C and C++; examples/tick counts a timer's interrupts;
 # examples/both shows a picture on each screen; examples/text draws text and numbers;
-# examples/touch shows X, Y, the lid and the touch screen.
+# examples/touch shows X, Y, the lid and the touch screen, in both emulators, and its page takes
+# the mouse's and a finger's touches in Chromium and Firefox (touch_page.mjs).
 # Nothing of the demo may be built. The packer is found in the checkout's build when the project
 # names none, a new icon rebuilds the ROM, and a project without C is told to enable it. The
 # example's web page (vexlo_web) is built with it and checked in Chromium (kit_page.mjs); what the
@@ -258,6 +259,15 @@ done
 build_example touch
 python3 "$top/tests/kit/touch_check.py" "$view" "$work/build-touch/touch.nds" >log 2>&1 ||
     fail "examples/touch: $(grep FAIL log)"
+# Its page: the mouse and a finger on the lower screen, and its X button, in both browsers.
+if [ -d "$modules" ]; then
+    for browser in chromium firefox; do
+        node "$top/tests/web/touch_page.mjs" "$browser" "$work/build-touch/web" "$modules" \
+            "$top/tools/web/serve.py" >"$work/page.log" 2>&1 ||
+            [ $? -eq 77 ] || fail "examples/touch's page in $browser: $(grep -v '" [0-9]* -$' "$work/page.log" | tail -n 20)"
+        grep -v '" [0-9]* -$' "$work/page.log"
+    done
+fi
 
 # The example's web page, built with it: the program's own words and keys, run in a browser.
 [ -f "$work/build/web/index.html" ] || fail "the example's build made no web page in build/web"
@@ -283,7 +293,7 @@ configure_changed() {
 # CMake wraps its messages: the lines joined.
 said() { tr -s '\n ' '  ' <"$work/log" | grep -q -F "$1"; }
 for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named twice" \
-    "KEYS A|KEYS A X|the page has no buttons for X and Y yet" "ROM fill-rom|ROM fill|is not made by vexlo_rom" \
+    "KEYS A|KEYS A TOUCH|no console key 'TOUCH'" "ROM fill-rom|ROM fill|is not made by vexlo_rom" \
     "ROM fill-rom|ROM nothing|is no target" "KEYS A)|)|ROM, TITLE and KEYS are required" \
     "GAME_CODE HFLA|GAME_CODE hfla|GAME_CODE 'hfla' is not 4 capitals or digits" \
     "TITLE FILL|TITLE FILL-TOO-LONG|TITLE 'FILL-TOO-LONG' is not at most 12" \

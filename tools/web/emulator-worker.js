@@ -5,7 +5,8 @@
 //
 // A classic worker, because the core's glue is a classic script (importScripts); our modules come
 // in by import(). Messages in: { keys: held bits, tapped: bits pressed since the last message },
-// { visible: bool }. Messages out: { type: 'started' }, { type: 'frame', rgba, rendering },
+// { touch: the lower screen's pixel touched now or null, tappedTouch: the last one pressed since
+// the last message or null }, { visible: bool }. Messages out: { type: 'started' }, { type: 'frame', rgba, rendering },
 // { type: 'stats', frames }, { type: 'slow', rate }, { type: 'problem', text }.
 'use strict';
 
@@ -24,10 +25,15 @@ const glue = new Promise((resolve) => { gotGlue = resolve; });
 const core = new Promise((resolve) => { gotCore = resolve; });
 
 let held = 0, tapped = 0, visible = true, names = false;
+let touch = null, tappedTouch = null;
 onmessage = ({ data }) => {
   if ('keys' in data) {
     held = data.keys;
     tapped |= data.tapped;
+  }
+  if ('touch' in data) {
+    touch = data.touch;
+    tappedTouch = data.tappedTouch ?? tappedTouch;
   }
   if ('visible' in data) visible = data.visible;
   if ('glue' in data) {
@@ -119,8 +125,10 @@ function run(core, startupPasses, framesPerSecond, white) {
     if (now - due > 2 * frameMs) due = now;
     for (let n = 0; n < 2 && now >= due; n++, due += frameMs) {
       const keys = started ? held | tapped : 0;
-      if (started) tapped = 0;
-      if (!core.pass(keys)) throw new Error('the emulator stopped');
+      // A touch that goes on, as far as the page knows, into the next frame.
+      const touchNow = started ? touch ?? tappedTouch : null;
+      if (started) [tapped, tappedTouch] = [0, null];
+      if (!core.pass(keys, touchNow, started ? touch : null)) throw new Error('the emulator stopped');
       const pixels = core.frame();
       if (pixels) {
         // The pace is judged from the first picture on, not over the core's start.

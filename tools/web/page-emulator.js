@@ -30,6 +30,7 @@ export function startEmulator(core, names, handlers, running) {
   });
   return {
     keys: (keys, tapped) => worker.postMessage({ keys, tapped }),
+    touch: (touch, tapped) => worker.postMessage({ touch, tappedTouch: tapped }),
     stop: () => worker.terminate(),
   };
 }

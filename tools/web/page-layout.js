@@ -181,6 +181,19 @@ function draw() {
   }
 }
 
+// The console pixel of the lower screen under a point of the view (clientX, clientY of an event),
+// or null where the point is not on it: the screens as they are laid out now, stacked or side by
+// side, each console pixel a square of layout.scale device pixels.
+export function lowerScreenAt(clientX, clientY) {
+  if (!layout) return null;
+  const box = canvas.getBoundingClientRect();
+  const perCss = canvas.width / box.width / layout.scale;
+  const x = Math.floor((clientX - box.left) * perCss), y = Math.floor((clientY - box.top) * perCss);
+  const [lowerX, lowerY] = layout.columns === 1 ? [x, y - SCREEN_HEIGHT] : [x - SCREEN_WIDTH, y];
+  const on = lowerX >= 0 && lowerX < SCREEN_WIDTH && lowerY >= 0 && lowerY < SCREEN_HEIGHT;
+  return on ? { x: lowerX, y: lowerY } : null;
+}
+
 // Draws a frame from the worker: both screens' RGBA bytes.
 export function drawFrame(rgba) {
   frameContext.putImageData(new ImageData(rgba, SCREEN_WIDTH, FRAME_HEIGHT), 0, 0);

@@ -1,11 +1,12 @@
 // The page's own frontend for the ROM: the emulator runs in a worker (page-emulator.js, and
 // emulator-worker.js in it) at the console's pace, and the page only draws the frames it posts
-// (page-layout.js) and hands it the program's keys (page-input.js). Until the first picture the
+// (page-layout.js) and hands it the program's keys (page-input.js) and touches (page-touch.js). Until the first picture the
 // page downloads the core, saying how far it is (page-loading.js). This module starts them and
 // says what goes wrong.
 import { FRAMES_PER_SECOND } from '../facts/console.mjs';
 import { canvas, intro, loading, message, paceNote, renderingName, root } from './page-elements.js';
 import { listenToKeys, sayKeys } from './page-input.js';
+import { listenToTouches } from './page-touch.js';
 import { drawFrame, layOut, listenToView } from './page-layout.js';
 import { downloadCore } from './page-loading.js';
 import { startEmulator } from './page-emulator.js';
@@ -103,6 +104,7 @@ function start() {
     problem: showProblem,
   }, running);
   listenToKeys({ onKeys: (keys, tapped) => emulator.keys(keys, tapped), onPress: pressed, running });
+  listenToTouches({ onTouch: (touch, tapped) => emulator.touch(touch, tapped), onPress: pressed });
 }
 
 // Opened from a file (where a browser runs the module at all), the page says what index.html's

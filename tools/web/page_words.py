@@ -25,8 +25,8 @@ import os
 import sys
 
 # The console's keys, by the names the page knows them (tools/facts/console.mjs's KEYS).
-# X and Y reach a program through the companion, but the page has no buttons for them yet.
-KEYS = ("A", "B", "SELECT", "START", "RIGHT", "LEFT", "UP", "DOWN", "R", "L")
+# X and Y reach the ARM9 through the companion, as the others do.
+KEYS = ("A", "B", "SELECT", "START", "RIGHT", "LEFT", "UP", "DOWN", "R", "L", "X", "Y")
 FIELDS = ("title", "heading", "keys", "names-rendering", "keys-do", "screens", "serve", "without",
           "files", "html")
 SERVE = ("Serve its folder with a web server (python3 -m http.server in it, say), then open "
@@ -56,9 +56,6 @@ def read_words(path):
     if not keys:
         raise WordsError(f"{path}: no keys: name at least one of {' '.join(KEYS)}")
     for key in keys:
-        if key in ("X", "Y"):
-            raise WordsError(f"{path}: key {key}: the page has no buttons for X and Y yet (a "
-                             "program reads them; the viewer and key scripts press them)")
         if key not in KEYS:
             raise WordsError(f"{path}: no console key {key!r}: the keys are {' '.join(KEYS)}")
     if len(set(keys)) != len(keys):
