@@ -19,6 +19,8 @@
 # what the functions read is in the cache, for they run in the calling project's folders.
 get_filename_component(dir ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(VEXLO_KIT_DIR ${dir} CACHE INTERNAL "the vexlo checkout the kit is from")
+# Where the kit itself builds: a site there would replace the kit's own build.
+set(VEXLO_KIT_BINARY_DIR ${CMAKE_CURRENT_BINARY_DIR} CACHE INTERNAL "")
 set(VEXLO_CONSOLE_DIR ${VEXLO_KIT_DIR}/platform/console CACHE INTERNAL "")
 # The console code is freestanding C++: no header and no library of the C++ standard library
 # (Debian's libstdc++-arm-none-eabi-newlib is 313 MB to download), only newlib's C headers and

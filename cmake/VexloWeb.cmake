@@ -29,6 +29,33 @@ function(vexlo_web_site site rom words melonds pack)
         VERBATIM)
 endfunction()
 
+# A site is replaced whole at every build: never where it would take a folder of the project's
+# or the kit's with it. The source and build folders (the project's and this one's), the kit's
+# checkout, and every folder above one of them are refused, and so is the kit's own build folder
+# and anything in it (a page target named vexlo, whose site would be its build folder); build.sh
+# also replaces only a folder that is a site of ours.
+function(vexlo_refuse_folder_of_others name site)
+    cmake_path(NORMAL_PATH site)
+    foreach(kept CMAKE_SOURCE_DIR CMAKE_BINARY_DIR CMAKE_CURRENT_SOURCE_DIR CMAKE_CURRENT_BINARY_DIR
+                 VEXLO_KIT_DIR VEXLO_KIT_BINARY_DIR)
+        set(folder ${${kept}})
+        cmake_path(NORMAL_PATH folder)
+        cmake_path(IS_PREFIX site ${folder} NORMALIZE above)
+        if(above)
+            message(FATAL_ERROR "vexlo_web(${name}): OUTPUT ${site} is ${folder} or a folder above "
+                                "it, which the site would replace: name a folder of its own, as "
+                                "OUTPUT web")
+        endif()
+    endforeach()
+    # The kit's build folder, where it is not this build's own (a project that added the kit).
+    cmake_path(IS_PREFIX VEXLO_KIT_BINARY_DIR ${site} NORMALIZE inside)
+    if(inside AND NOT VEXLO_KIT_BINARY_DIR STREQUAL CMAKE_BINARY_DIR)
+        message(FATAL_ERROR "vexlo_web(${name}): OUTPUT ${site} is in the kit's own build folder "
+                            "${VEXLO_KIT_BINARY_DIR}, which it would disturb: name another, as "
+                            "OUTPUT web")
+    endif()
+endfunction()
+
 function(vexlo_web name)
     cmake_parse_arguments(PARSE_ARGV 1 WEB "" "ROM;TITLE;TEXT;OUTPUT" "KEYS")
     if(WEB_UNPARSED_ARGUMENTS)
@@ -51,6 +78,7 @@ function(vexlo_web name)
         set(WEB_OUTPUT ${name})
     endif()
     get_filename_component(site ${WEB_OUTPUT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
+    vexlo_refuse_folder_of_others(${name} ${site})
     # The words as page_words.py reads them, rewritten only when they change, so that the site is
     # built again only then. The keys are checked there, with the console's names.
     list(JOIN WEB_KEYS " " keys)

@@ -297,12 +297,30 @@ for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named tw
     "ROM fill-rom|ROM nothing|is no target" "KEYS A)|)|ROM, TITLE and KEYS are required" \
     "GAME_CODE HFLA|GAME_CODE hfla|GAME_CODE 'hfla' is not 4 capitals or digits" \
     "TITLE FILL|TITLE FILL-TOO-LONG|TITLE 'FILL-TOO-LONG' is not at most 12" \
-    "(fill main.c)|(fill main.cpp)|main.cpp is C++, and the project has not enabled C++"; do
+    "(fill main.c)|(fill main.cpp)|main.cpp is C++, and the project has not enabled C++" \
+    "OUTPUT web|OUTPUT .|or a folder above it, which the site would replace" \
+    "OUTPUT web|OUTPUT ..|or a folder above it, which the site would replace" \
+    "OUTPUT web|OUTPUT \${CMAKE_CURRENT_SOURCE_DIR}|or a folder above it, which the site would replace" \
+    "OUTPUT web|OUTPUT vexlo|or a folder above it, which the site would replace" \
+    "OUTPUT web|OUTPUT vexlo\/web|is in the kit's own build folder"; do
     from=${case%%|*} rest=${case#*|}
     to=${rest%%|*} message=${rest#*|}
     ! configure_changed "$from" "$to" || fail "the example with '$to' for '$from' configured"
     said "$message" || fail "the example with '$to' said: $(tail -n 20 "$work/log")"
 done
+# Nothing of the project is lost to a refused OUTPUT.
+[ -f "$work/fill-web/main.c" ] && [ -f "$work/fill-web/CMakeLists.txt" ] || fail "a refused OUTPUT lost the project's files"
+# A folder of the user's where the site goes is left as it was, and the build says so.
+configure_changed "OUTPUT web" "OUTPUT mine" || fail "OUTPUT mine: $(tail -n 20 "$work/log")"
+mkdir -p "$work/build-web/mine" && echo "keep me" >"$work/build-web/mine/notes.txt"
+! cmake --build "$work/build-web" >"$work/log" 2>&1 || fail "a site was built over a folder of the user's"
+said "is a folder, and not a site this build made" || fail "a site over a folder of the user's said: $(tail -n 20 "$work/log")"
+[ "$(cat "$work/build-web/mine/notes.txt")" = "keep me" ] || fail "the user's folder lost its file"
+rm -rf "$work/build-web/mine"
+cmake --build "$work/build-web" >"$work/log" 2>&1 || fail "building the site where the user's folder was: $(tail -n 20 "$work/log")"
+cmake --build "$work/build-web" --target fill-web >"$work/log" 2>&1 && touch "$work/fill-web/main.c" &&
+    cmake --build "$work/build-web" >"$work/log" 2>&1 || fail "building the site again over its own: $(tail -n 20 "$work/log")"
+[ -f "$work/build-web/mine/.vexlo-site" ] || fail "the site carries no marker"
 configure_changed "TITLE FILL" "TITLE Fill" || fail "a title in lower case: $(tail -n 20 "$work/log")"
 said "TITLE 'Fill' goes into the header upper case, as 'FILL'" ||
     fail "a title in lower case said: $(tail -n 20 "$work/log")"

@@ -52,6 +52,15 @@ class Serving(unittest.TestCase):
         shutil.copytree(SITE, cls.site)
         os.symlink("/etc", os.path.join(cls.site, "etc"))
         os.symlink("/etc/passwd", os.path.join(cls.site, "passwd.txt"))
+        # A file inside whose .gz beside it is a link to a file outside.
+        with open(os.path.join(cls.work, "secret.gz"), "wb") as f:
+            f.write(gzip.compress(b"secret from outside"))
+        with open(os.path.join(cls.site, "inside.txt"), "w") as f:
+            f.write("inside")
+        os.symlink(os.path.join(cls.work, "secret.gz"), os.path.join(cls.site, "inside.txt.gz"))
+        # Newer than its file, as a .gz that would be sent.
+        stamp = os.stat(os.path.join(cls.site, "inside.txt")).st_mtime_ns + 10**9
+        os.utime(os.path.join(cls.work, "secret.gz"), ns=(stamp, stamp))
         # The page's files are named by their content; index.html names them.
         with open(os.path.join(cls.site, "index.html")) as f:
             index = f.read()
@@ -103,7 +112,8 @@ class Serving(unittest.TestCase):
                               ("GZIP", True), ("*", True), ("*;q=0", False), ("br, *;q=0.1", True),
                               ("*, gzip;q=0", False), ("gzip;Q=0", False), ("gzip;q=.", False),
                               ("gzip;q=1.2.3", False), ("gzip;q=1.0001", False),
-                              ("gzip;q=0.001", True), ("gzip;q=2", False)]:
+                              ("gzip;q=0.001", True), ("gzip;q=2", False), ("x-gzip", True),
+                              ("x-gzip;q=0", False), ("gzip;q=0, x-gzip", False)]:
             r, body = self.request(self.wasm, {"Accept-Encoding": accept} if accept else {})
             self.assertEqual(r.getheader("Content-Encoding"), "gzip" if coded else None, accept)
             self.assertEqual(r.getheader("Content-Type"), "application/wasm", accept)
@@ -158,7 +168,10 @@ class Serving(unittest.TestCase):
         packed = r.getheader("ETag")
         self.assertNotEqual(plain, packed, "a cache must not take the one for the other")
         for match, status in [(plain, 304), (f'"x", {plain}', 304), (plain[:-2] + '"', 200),
-                              (plain[:-1] + 'f"', 200), (f'"a{plain[1:]}', 200), (packed, 200)]:
+                              (plain[:-1] + 'f"', 200), (f'"a{plain[1:]}', 200), (packed, 200),
+                              # "*" is any tag; W/ compares weakly (RFC 9110, 13.1.2).
+                              ("*", 304), (f"W/{plain}", 304), (f'"x", W/{plain}', 304),
+                              (f"W/{packed}", 200), (f"{plain[:-1]}", 200)]:
             r, _ = self.request(self.script, {"If-None-Match": match})
             self.assertEqual(r.status, status, match)
 
@@ -198,6 +211,8 @@ class Serving(unittest.TestCase):
             r, body = self.request(path)
             self.assertEqual(r.status, 404, path)
             self.assertNotIn(b"root:", body, path)
+        r, body = self.request("/inside.txt", {"Accept-Encoding": "gzip"})
+        self.assertEqual((r.status, r.getheader("Content-Encoding"), body), (200, None, b"inside"))
 
     def raw(self, request):
         """What the server answers to request's bytes, until it closes or a minute passes."""
@@ -217,6 +232,20 @@ class Serving(unittest.TestCase):
             location = re.search(rb"\r\nLocation: (\S*)", answer)
             self.assertTrue(answer.startswith(b"HTTP/1.1 301"), answer[:80])
             self.assertEqual(location[1], b"/licences/", target)
+
+    def test_odd_request_lines_are_answered_at_once(self):
+        # HTTP/0.9's line, and one of four words: 400 with a status line, not a wait or a bare
+        # body; an empty line before a request is skipped; an absolute target with no path is the
+        # root, never a Location of "//".
+        for request in [b"GET /\r\n", b"GET / HTTP/1.1 more\r\nHost: 127.0.0.1\r\n\r\n",
+                        b"GET\r\n\r\n"]:
+            answer = self.raw(request)
+            self.assertTrue(answer.startswith(b"HTTP/1.1 400"), (request, answer[:80]))
+        for request in [b"\r\nGET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n",
+                        b"GET http://127.0.0.1 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"]:
+            answer = self.raw(request)
+            self.assertTrue(answer.startswith(b"HTTP/1.1 200"), (request, answer[:80]))
+            self.assertNotIn(b"Location", answer.split(b"\r\n\r\n")[0], request)
 
     def test_refuses_a_request_with_a_body(self):
         for extra in [b"Content-Length: 5\r\n\r\nGET /", b"Content-Length: 0\r\nContent-Length: 0\r\n\r\n",

@@ -7,7 +7,9 @@
 # hash-checked), with the licence and sources its redistribution asks for.
 # Every file the page loads is named by its content, so that a host may cache it for good and only
 # index.html is revalidated; every file that compresses has its gzip beside it (FILE.gz) for a host
-# to send in its place.
+# to send in its place. DEST is replaced whole, and only where it is a site of ours (its marker,
+# .vexlo-site, or from before there was one its licences/vexlo-LICENSE.txt beside index.html) or
+# an empty folder: anything else there is left as it was, and the build fails saying so.
 #   build.sh DEST ROM PACKER MELONDS_DIR [WORDS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,14 +18,33 @@ top=$(cd "$here/../.." && pwd)
 . "$top/tools/facts/console_facts.sh"
 
 [ -f "$rom" ] || { echo "build.sh: no ROM at $rom (make build first)" >&2; exit 1; }
+ours() { [ -f "$1/.vexlo-site" ] || { [ -f "$1/index.html" ] && [ -f "$1/licences/vexlo-LICENSE.txt" ]; }; }
+if [ -e "$dest" ] || [ -L "$dest" ]; then
+    if [ -L "$dest" ] || [ ! -d "$dest" ]; then
+        echo "build.sh: $dest is no folder (a file or a link): nothing replaced; name another" \
+            "place for the site" >&2
+        exit 1
+    fi
+    if [ -n "$(ls -A "$dest")" ] && ! ours "$dest"; then
+        echo "build.sh: $dest is a folder, and not a site this build made (it has no" \
+            ".vexlo-site): nothing replaced; name a folder of the site's own, or empty this one" >&2
+        exit 1
+    fi
+fi
 # The words are checked before anything is fetched or built.
 files=$(python3 "$here/page_words.py" --files "$words")
 sh "$top/tools/machine/fetch.sh" "$melonds"
 
-rm -rf "$dest.new"
-mkdir -p "$dest.new/core" "$dest.new/licences"
+# The new site beside the old, under a name of its own, until it is whole.
+parent=$(dirname "$dest")
+mkdir -p "$parent"
+new=$(mktemp -d "$parent/.$(basename "$dest").new.XXXXXX")
+# mktemp makes it for its owner alone: a site is for every reader, as the umask says.
+chmod "$(printf '%o' $((0777 & ~$(umask))))" "$new"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work" "$new"' EXIT
+mkdir -p "$new/core" "$new/licences"
+echo "A site vexlo's tools/web/build.sh writes; the next build replaces this folder whole." >"$new/.vexlo-site"
 
 # put SRC [DIR/] [binary]: SRC into the site under a name carrying its content's hash, after every
 # quoted reference in it to a file put before ('NAME', "NAME", './NAME' or a path to it in the
@@ -39,7 +60,7 @@ put() {
     ext=${base##*.}
     [ "$ext" = mjs ] && ext=js
     name="${base%.*}.$(sha256sum "$work/$base" | cut -c1-16).$ext"
-    mv "$work/$base" "$dest.new/$dir$name"
+    mv "$work/$base" "$new/$dir$name"
     old=$(printf '%s' "$dir$base" | sed 's/[.]/[.]/g')
     printf '%s\n' "s#\\([\"']\\)\\(\\./\\|\\.\\./[a-z]*/\\)\\{0,1\\}$old\\([\"']\\)#\\1./$dir$name\\3#g" >>"$renames"
 }
@@ -64,28 +85,28 @@ sed -e "s/@CORE_WASM_BYTES@/$(stat -c %s "$melonds/core/melonds_libretro.wasm")/
     -e "s/@CORE_WASM_SHA256@/$(digest "$melonds/core/melonds_libretro.wasm")/g" \
     -e "s/@ROM_SHA256@/$(digest "$rom")/g" \
     -e "s/@SCREEN_WIDTH@/$SCREEN_WIDTH/g" -e "s/@FRAME_HEIGHT@/$((2 * SCREEN_HEIGHT))/g" \
-    "$work/index.worded" >"$dest.new/index.html"
+    "$work/index.worded" >"$new/index.html"
 # Every name the page uses must be one put here: a reference left plain would be a 404.
 for plain in $(site_files | sed 's#.*/##') rom.nds melonds_libretro.js melonds_libretro.wasm; do
-    if grep -q -E -e "['\"](\./|\.\./[a-z]*/|core/)?$plain['\"]" "$dest.new"/*.*; then
+    if grep -q -E -e "['\"](\./|\.\./[a-z]*/|core/)?$plain['\"]" "$new"/*.*; then
         echo "build.sh: a reference to $plain was not renamed" >&2
         exit 1
     fi
 done
 # The page's icon is the ROM's, as a console's menu shows it.
-"$pack" --info "$rom" --icon-png "$dest.new/icon.png" >/dev/null
-printf '%s\n' "$files" | while read -r f; do [ -z "$f" ] || cp "$f" "$dest.new/"; done
+"$pack" --info "$rom" --icon-png "$new/icon.png" >/dev/null
+printf '%s\n' "$files" | while read -r f; do [ -z "$f" ] || cp "$f" "$new/"; done
 
-cp "$top/LICENSE" "$dest.new/licences/vexlo-LICENSE.txt"
-cp "$melonds/core/license.txt" "$dest.new/licences/melonDS-core-LICENSE.txt"
-sed "s#\"[.][.]/page[.]css\"#\"../$style\"#" "$here/licences.html" >"$dest.new/licences/index.html"
-grep -q -F "../$style" "$dest.new/licences/index.html"
+cp "$top/LICENSE" "$new/licences/vexlo-LICENSE.txt"
+cp "$melonds/core/license.txt" "$new/licences/melonDS-core-LICENSE.txt"
+sed "s#\"[.][.]/page[.]css\"#\"../$style\"#" "$here/licences.html" >"$new/licences/index.html"
+grep -q -F "../$style" "$new/licences/index.html"
 
 # 7-Zip's deflate, three passes: 5 % smaller than gzip -9, a tenth of the slow link's wait.
-find "$dest.new" -type f \( -name '*.html' -o -name '*.css' -o -name '*.js' -o -name '*.mjs' \
+find "$new" -type f \( -name '*.html' -o -name '*.css' -o -name '*.js' -o -name '*.mjs' \
     -o -name '*.wasm' -o -name '*.nds' -o -name '*.txt' \) | while read -r f; do
     7z a -tgzip -mx=9 -mpass=3 -mfb=258 "$f.gz" "$f" >/dev/null
 done
 rm -rf "$dest"
-mv "$dest.new" "$dest"
+mv "$new" "$dest"
 echo "$dest: $(du -sh "$dest" | cut -f1) ($(find "$dest" -type f | wc -l) files)"

@@ -9,7 +9,8 @@ client that accepts gzip; files whose names carry a content hash (NAME.012345678
 cached for a year, every other file revalidated on each load by its ETag, so that a reload after
 a rebuild gets every changed file and no stale one. PORT is checked (a whole number from 1 to
 65535) and never reaches a shell; every request gets an answer, a malformed path too; nothing
-outside DIR is served, through a symbolic link either; a request with a body is refused, as one
+outside DIR is served, through a symbolic link either (a FILE.gz's too); a request with a body is
+refused, as one
 that redirects off the host is never made; idle connections are closed after
 VEXLO_SERVE_IDLE_SECONDS (15), and at the descriptor limit the oldest idle one makes room for a
 new client; many parallel requests queue instead of waiting for retries. One line is logged a
@@ -51,8 +52,16 @@ def accepts_gzip(header):
                 q = float(value) if QVALUE.fullmatch(value) else None
         if name and q is not None:
             weights.setdefault(name.lower(), q)
-    q = weights.get("gzip", weights.get("*", 0.0))
+    # "x-gzip" is gzip (RFC 9110, 8.4.1.3).
+    q = weights.get("gzip", weights.get("x-gzip", weights.get("*", 0.0)))
     return q > 0
+
+
+def none_match(header, tag):
+    """Whether If-None-Match matches tag (RFC 9110, 13.1.2): "*", or a tag equal to it by the weak
+    comparison, W/ aside."""
+    tags = [t.strip() for t in header.split(",")]
+    return "*" in tags or any(t.removeprefix("W/") == tag for t in tags)
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -75,6 +84,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.server.busy(self.connection)
 
     def parse_request(self):
+        # Empty lines before a request line are skipped (RFC 9112, 2.2), a few of them.
+        for _ in range(4):
+            if self.raw_requestline not in (b"\r\n", b"\n"):
+                break
+            self.raw_requestline = self.rfile.readline(65537)
+        # A request line is a method, a target and a version (RFC 9112, 3): anything else (HTTP/0.9's
+        # two words among it, whose client would wait for an answer that parse_request gives only
+        # after the headers it never sends) is answered 400 at once, with a status line.
+        if len(self.raw_requestline.split()) != 3:
+            self.request_version = "HTTP/1.1"
+            self.command = None
+            self.requestline = str(self.raw_requestline, "iso-8859-1").rstrip("\r\n")
+            self.close_connection = True
+            self.send_error(400, "Bad request line")
+            return False
         if not super().parse_request():
             return False
         self.server.busy(self.connection)
@@ -99,8 +123,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         full = os.path.join(self.root, *parts)
         if os.path.isdir(full):
             full = os.path.join(full, "index.html")
-        # A link may point anywhere: what it reaches must still be inside the folder.
-        real = os.path.realpath(full)
+        return self.inside(full)
+
+    def inside(self, path):
+        """The regular file path reaches, if it lies inside the served folder: a link may point
+        anywhere."""
+        real = os.path.realpath(path)
         if os.path.commonpath([real, self.root]) != self.root or not os.path.isfile(real):
             return None
         return real
@@ -115,7 +143,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_error(404, "File not found")
             return None
         url = urllib.parse.urlsplit(self.path)
-        if os.path.basename(real) == "index.html" and not url.path.endswith(("/", ".html")):
+        # An absolute-form target without a path (GET http://host) names the root itself.
+        if (os.path.basename(real) == "index.html" and url.path
+                and not url.path.endswith(("/", ".html"))):
             self.send_response(301)
             # One slash first: "//name" would send the browser to the host "name".
             where = "/" + url.path.lstrip("/") + "/"
@@ -126,8 +156,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         kind = self.guess_type(real)
         coding = None
         # A .gz older than its file is left over from before a change: never sent for it.
-        packed = real + ".gz"
-        if (accepts_gzip(self.headers.get("Accept-Encoding")) and os.path.isfile(packed)
+        packed = self.inside(real + ".gz")
+        if (accepts_gzip(self.headers.get("Accept-Encoding")) and packed
                 and os.stat(packed).st_mtime_ns >= os.stat(real).st_mtime_ns):
             real, coding = packed, "gzip"
         try:
@@ -142,7 +172,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         # Nanoseconds and size: a file rewritten within the same second still gets a new tag.
         tag = f'"{st.st_mtime_ns:x}-{st.st_size:x}{"-gz" if coding else ""}"'
         match = self.headers.get("If-None-Match")
-        status = 304 if match and tag in [t.strip() for t in match.split(",")] else 200
+        status = 304 if match and none_match(match, tag) else 200
         self.send_response(status)
         self.send_header("Content-Type", kind)
         self.send_header("ETag", tag)
