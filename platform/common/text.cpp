@@ -1,7 +1,10 @@
 #include "nds/text.h"
 #include "font.h"
 #include "nds/io.h"
+#include <limits.h>
 #include <stdarg.h>
+#include <stddef.h>
+#include <stdint.h>
 
 static_assert(TEXT_COLUMNS * TEXT_CELL_WIDTH <= SCREEN_WIDTH &&
               TEXT_ROWS * TEXT_CELL_HEIGHT <= SCREEN_HEIGHT);
@@ -15,30 +18,41 @@ int glyphOf(char c) {
     return g >= 0 && g < font::kCount ? g : '?' - font::kFirst;
 }
 
-// A growing text in a buffer of size bytes: what does not fit is counted, not written.
+// A growing text in a buffer of size bytes: what does not fit is counted, not written. The count
+// is 64 bits, so that no width, precision or number of conversions can overflow it; a text longer
+// than INT_MAX is what snprintf refuses too.
 struct Out {
     char* text;
     int size;
-    int length = 0;
+    long long length = 0;
     void put(char c) {
         if (length + 1 < size)
             text[length] = c;
         ++length;
     }
-    void repeat(char c, int n) {
-        for (; n > 0; --n)
-            put(c);
+    // n copies of c: those that fit are written, the rest only counted.
+    void repeat(char c, long long n) {
+        if (n <= 0)
+            return;
+        const long long room = length + 1 < size ? size - 1 - length : 0;
+        for (long long i = 0; i < n && i < room; ++i)
+            text[length + i] = c;
+        length += n;
     }
 };
 
+// A width or precision far beyond any text's: larger ones are held here, which is still too long.
+constexpr long long kFieldLimit = 1LL << 40;
+
 struct Conversion {
     bool left = false, zero = false, plus = false, space = false, alternate = false;
-    int width = 0, precision = -1;
+    long long width = 0, precision = -1;
 };
 
-// digits of value in base, with sign (or none), padded as conversion says.
+// digits of value in base, with sign (or none, and for an unsigned conversion never one), padded
+// as conversion says.
 void number(Out& out, const Conversion& conversion, unsigned long long value, bool negative,
-            int base, bool upper) {
+            bool isSigned, int base, bool upper) {
     char digits[24];
     int n = 0;
     const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -46,14 +60,21 @@ void number(Out& out, const Conversion& conversion, unsigned long long value, bo
         digits[n++] = set[value % static_cast<unsigned>(base)];
         value /= static_cast<unsigned>(base);
     } while (value != 0);
-    if (conversion.precision == 0 && n == 1 && digits[0] == '0')
+    const bool zeroValue = n == 1 && digits[0] == '0';
+    if (conversion.precision == 0 && zeroValue)
         n = 0;
-    const char sign = negative ? '-' : conversion.plus ? '+' : conversion.space ? ' ' : 0;
-    // # before a hexadecimal number other than 0: 0x or 0X.
-    const bool prefix =
-        conversion.alternate && base == 16 && n > 0 && !(n == 1 && digits[0] == '0');
-    const int zeros = conversion.precision > n ? conversion.precision - n : 0;
-    const int body = n + zeros + (sign ? 1 : 0) + (prefix ? 2 : 0);
+    const char sign = !isSigned          ? 0
+                      : negative         ? '-'
+                      : conversion.plus  ? '+'
+                      : conversion.space ? ' '
+                                         : 0;
+    // # before a hexadecimal number other than 0: 0x or 0X; before an octal one, a 0 unless the
+    // digits already begin with one.
+    const bool prefix = conversion.alternate && base == 16 && n > 0 && !zeroValue;
+    long long zeros = conversion.precision > n ? conversion.precision - n : 0;
+    if (conversion.alternate && base == 8 && zeros == 0 && !(n > 0 && digits[n - 1] == '0'))
+        zeros = 1;
+    const long long body = n + zeros + (sign ? 1 : 0) + (prefix ? 2 : 0);
     const bool padZero = conversion.zero && !conversion.left && conversion.precision < 0;
     if (!conversion.left && !padZero)
         out.repeat(' ', conversion.width - body);
@@ -72,27 +93,122 @@ void number(Out& out, const Conversion& conversion, unsigned long long value, bo
         out.repeat(' ', conversion.width - body);
 }
 
-void string(Out& out, const Conversion& conversion, const char* s) {
-    if (!s)
-        s = "(null)";
-    int n = 0;
-    while (s[n] && (conversion.precision < 0 || n < conversion.precision))
-        ++n;
+// n characters of s, padded to the conversion's width.
+void field(Out& out, const Conversion& conversion, const char* s, long long n) {
     if (!conversion.left)
         out.repeat(' ', conversion.width - n);
-    for (int i = 0; i < n; ++i)
+    for (long long i = 0; i < n; ++i)
         out.put(s[i]);
     if (conversion.left)
         out.repeat(' ', conversion.width - n);
 }
 
+void string(Out& out, const Conversion& conversion, const char* s) {
+    if (!s)
+        s = "(null)";
+    long long n = 0;
+    while (s[n] && (conversion.precision < 0 || n < conversion.precision))
+        ++n;
+    field(out, conversion, s, n);
+}
+
+// A width or precision's digits, from f on; f is left after them.
+long long digitsAt(const char*& f) {
+    long long value = 0;
+    for (; *f >= '0' && *f <= '9'; ++f)
+        value = value < kFieldLimit ? value * 10 + (*f - '0') : kFieldLimit;
+    return value;
+}
+
+// The length modifiers C knows, as the argument each reads.
+enum class Length { plain, hh, h, l, ll, j, z, t };
+
+Length lengthAt(const char*& f) {
+    switch (*f) {
+    case 'h':
+        return *++f == 'h' ? (++f, Length::hh) : Length::h;
+    case 'l':
+        return *++f == 'l' ? (++f, Length::ll) : Length::l;
+    case 'j':
+        return ++f, Length::j;
+    case 'z':
+        return ++f, Length::z;
+    case 't':
+        return ++f, Length::t;
+    default:
+        return Length::plain;
+    }
+}
+
+long long signedArgument(Length length, va_list& args) {
+    switch (length) {
+    case Length::hh:
+        return static_cast<signed char>(va_arg(args, int));
+    case Length::h:
+        return static_cast<short>(va_arg(args, int));
+    case Length::l:
+        return va_arg(args, long);
+    case Length::ll:
+    case Length::j:
+        return va_arg(args, long long);
+    case Length::z:
+    case Length::t:
+        return va_arg(args, ptrdiff_t);
+    default:
+        return va_arg(args, int);
+    }
+}
+
+unsigned long long unsignedArgument(Length length, va_list& args) {
+    switch (length) {
+    case Length::hh:
+        return static_cast<unsigned char>(va_arg(args, unsigned));
+    case Length::h:
+        return static_cast<unsigned short>(va_arg(args, unsigned));
+    case Length::l:
+        return va_arg(args, unsigned long);
+    case Length::ll:
+    case Length::j:
+        return va_arg(args, unsigned long long);
+    case Length::z:
+    case Length::t:
+        return va_arg(args, size_t);
+    default:
+        return va_arg(args, unsigned);
+    }
+}
+
+// A conversion outside the subset reads an argument whose size only its own rules know: the
+// floating-point ones take a double, shown as their conversion; %n writes nothing; any other the
+// kit cannot know the argument of, so the rest of the format is copied as it is and no further
+// argument is read.
+bool skipUnknown(Out& out, char c, const char* from, va_list& args) {
+    if (c == 'f' || c == 'F' || c == 'e' || c == 'E' || c == 'g' || c == 'G' || c == 'a' ||
+        c == 'A') {
+        static_cast<void>(va_arg(args, double));
+        out.put('%');
+        out.put(c);
+        return true;
+    }
+    if (c == 'n') {
+        static_cast<void>(va_arg(args, void*));
+        return true;
+    }
+    for (const char* p = from; *p; ++p)
+        out.put(*p);
+    return false;
+}
+
 int format(char* text, int size, const char* f, va_list args) {
     Out out{text, size};
+    va_list ap;
+    va_copy(ap, args);
     for (; *f; ++f) {
         if (*f != '%') {
             out.put(*f);
             continue;
         }
+        const char* from = f;
         Conversion conversion;
         for (;; ++f) {
             const char c = f[1];
@@ -111,67 +227,71 @@ int format(char* text, int size, const char* f, va_list args) {
         }
         ++f;
         if (*f == '*') {
-            conversion.width = va_arg(args, int);
+            // In 64 bits: -INT_MIN is a width too.
+            conversion.width = va_arg(ap, int);
             if (conversion.width < 0) {
                 conversion.left = true;
                 conversion.width = -conversion.width;
             }
             ++f;
         } else {
-            for (; *f >= '0' && *f <= '9'; ++f)
-                conversion.width = conversion.width * 10 + (*f - '0');
+            conversion.width = digitsAt(f);
         }
         if (*f == '.') {
             ++f;
-            conversion.precision = 0;
             if (*f == '*') {
-                conversion.precision = va_arg(args, int);
+                const long long precision = va_arg(ap, int);
+                conversion.precision = precision < 0 ? -1 : precision; // as if none was given
                 ++f;
             } else {
-                for (; *f >= '0' && *f <= '9'; ++f)
-                    conversion.precision = conversion.precision * 10 + (*f - '0');
+                conversion.precision = digitsAt(f);
             }
         }
-        int longs = 0;
-        for (; *f == 'l' || *f == 'h' || *f == 'z' || *f == 'j'; ++f)
-            longs += *f == 'l' ? 1 : *f == 'j' ? 2 : 0;
-        const bool big = longs >= 2, isLong = longs == 1;
-        switch (*f) {
+        const Length length = lengthAt(f);
+        // A wide character or string is outside the subset.
+        const char kind = length == Length::l && (*f == 'c' || *f == 's') ? '?' : *f;
+        switch (kind) {
         case 'd':
         case 'i': {
-            const long long v = big      ? va_arg(args, long long)
-                                : isLong ? va_arg(args, long)
-                                         : va_arg(args, int);
+            const long long v = signedArgument(length, ap);
             const unsigned long long magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v)
                                                        : static_cast<unsigned long long>(v);
-            number(out, conversion, magnitude, v < 0, 10, false);
+            number(out, conversion, magnitude, v < 0, true, 10, false);
             break;
         }
         case 'u':
+        case 'o':
         case 'x':
-        case 'X': {
-            const unsigned long long v = big      ? va_arg(args, unsigned long long)
-                                         : isLong ? va_arg(args, unsigned long)
-                                                  : va_arg(args, unsigned);
-            number(out, conversion, v, false, *f == 'u' ? 10 : 16, *f == 'X');
+        case 'X':
+            number(out, conversion, unsignedArgument(length, ap), false, false,
+                   *f == 'u'   ? 10
+                   : *f == 'o' ? 8
+                               : 16,
+                   *f == 'X');
             break;
-        }
         case 'p': {
-            out.put('0');
-            out.put('x');
-            number(out, Conversion{}, reinterpret_cast<unsigned long long>(va_arg(args, void*)),
-                   false, 16, false);
+            // As glibc writes one, 0x and lower-case digits, in the conversion's field.
+            char digits[2 + 16 + 1];
+            Out hex{digits, sizeof digits};
+            Conversion plain;
+            plain.alternate = true;
+            const auto address = reinterpret_cast<uintptr_t>(va_arg(ap, void*));
+            if (address == 0) {
+                hex.put('0');
+                hex.put('x');
+            }
+            number(hex, plain, address, false, false, 16, false);
+            field(out, conversion, digits, hex.length);
             break;
         }
         case 'c': {
-            const char c[2] = {static_cast<char>(va_arg(args, int)), 0};
-            Conversion whole = conversion;
-            whole.precision = -1;
-            string(out, whole, c);
+            // The character itself, even a NUL, in its field.
+            const char c = static_cast<char>(va_arg(ap, int));
+            field(out, conversion, &c, 1);
             break;
         }
         case 's':
-            string(out, conversion, va_arg(args, const char*));
+            string(out, conversion, va_arg(ap, const char*));
             break;
         case '%':
             out.put('%');
@@ -180,13 +300,18 @@ int format(char* text, int size, const char* f, va_list args) {
             --f; // a format that ends in '%' ends there
             break;
         default:
-            out.put('%');
-            out.put(*f);
+            if (!skipUnknown(out, kind, from, ap)) {
+                va_end(ap);
+                if (size > 0)
+                    text[out.length < size ? out.length : size - 1] = 0;
+                return out.length > INT_MAX ? -1 : static_cast<int>(out.length);
+            }
         }
     }
+    va_end(ap);
     if (size > 0)
         text[out.length < size ? out.length : size - 1] = 0;
-    return out.length;
+    return out.length > INT_MAX ? -1 : static_cast<int>(out.length);
 }
 
 } // namespace

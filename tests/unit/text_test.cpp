@@ -33,6 +33,79 @@ TEST(TextFormat, MatchesTheCLibrarysPrintf) {
     expectAsPrintf("%c%c %3c|%-3c|", 'o', 'k', 'x', 'y');
     expectAsPrintf("100%% %ld %lu %lld", 123456789L, 4000000000UL, -9000000000LL);
     expectAsPrintf("%hd %hhu %zu", 12, 250, static_cast<size_t>(99));
+    // The lengths cut and widen as C's do.
+    expectAsPrintf("%hhd %hu %hhx %zu %td %jd", 300, 70000, 0x1FF, static_cast<size_t>(1) << 40,
+                   static_cast<ptrdiff_t>(-5), static_cast<intmax_t>(-1) << 40);
+    // Unsigned conversions take no sign; a NUL character is one; %p takes its field.
+    expectAsPrintf("%+u % x %+X % o|", 5u, 10u, 11u, 8u);
+    expectAsPrintf("[%c] [%3c] [%-2c]", 0, 0, 0);
+    expectAsPrintf("%o %#o %#o %5.3o %#x", 8u, 8u, 0u, 9u, 0u);
+    expectAsPrintf("%05.3d|%-05d|%05s|%.0s|", 7, 7, "ab", "ab");
+    expectAsPrintf("%10p|%-14p|%p|", reinterpret_cast<void*>(0xBEEF),
+                   reinterpret_cast<void*>(0x1234), reinterpret_cast<void*>(0xABCDEF));
+    expectAsPrintf("%*d|%.*d|%-*s|", INT_MIN + 1 + INT_MAX - 7, 3, -1, 42, -3, "a");
+}
+
+// The compiler checks these calls' formats as printf's (the format attribute) and says, rightly,
+// that they would be too long: here that is the point.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wformat"
+#else
+#pragma GCC diagnostic ignored "-Wformat-overflow"
+#endif
+
+TEST(TextFormat, NeverWritesPastItsBufferWhateverTheWidthOrArgument) {
+    // Each with a guard after the buffer that must stay, the text cut and ended, and the length
+    // what snprintf gives: -1 where it is over INT_MAX.
+    struct Case {
+        const char* what;
+        int length;
+        std::string text;
+    };
+    char out[9];
+    auto check = [&](const Case& c, int got) {
+        EXPECT_EQ(got, c.length) << c.what;
+        EXPECT_EQ(std::string(out), c.text) << c.what;
+        EXPECT_EQ(out[8], '#') << c.what << ": written past the buffer";
+    };
+    auto fresh = [&] { std::fill(std::begin(out), std::end(out), '#'); };
+    fresh();
+    check({"%*d of INT_MIN", -1, "5      "}, textFormat(out, 8, "%*d", INT_MIN, 5));
+    fresh();
+    check({"%-*d of INT_MIN + 1", INT_MAX, "5      "}, textFormat(out, 8, "%*d", INT_MIN + 1, 5));
+    fresh();
+    check({"two widths of 2^30", -1, "       "},
+          textFormat(out, 8, "%1073741824s%1073741824s", "", ""));
+    fresh();
+    check({"a width of INT_MAX - 1 and more", -1, "       "},
+          textFormat(out, 8, "%2147483646d%s", 1, "ab"));
+    fresh();
+    check({"a width past INT_MAX", -1, "       "}, textFormat(out, 8, "%2147483648d", 1));
+    fresh();
+    check({"a width of eleven digits", -1, "       "}, textFormat(out, 8, "%99999999999d", 1));
+    fresh();
+    check({"a precision past INT_MAX", -1, "0000000"}, textFormat(out, 8, "%.2147483648d", 1));
+    fresh();
+    check({"a text exactly as long as the buffer", 8, "1234567"},
+          textFormat(out, 8, "%s", "12345678"));
+    fresh();
+    check({"one shorter", 7, "1234567"}, textFormat(out, 8, "%s", "1234567"));
+}
+
+TEST(TextFormat, AConversionOutsideTheSubsetReadsNoWrongArgument) {
+    char out[64];
+    // Octal is in the subset now; a floating-point conversion takes its double.
+    EXPECT_EQ(textFormat(out, sizeof out, "%o %s", 8u, "abc"), 6);
+    EXPECT_STREQ(out, "10 abc");
+    EXPECT_EQ(textFormat(out, sizeof out, "%f %s %e", 1.5, "abc", 2.0), 9);
+    EXPECT_STREQ(out, "%f abc %e");
+    int n = 7;
+    EXPECT_EQ(textFormat(out, sizeof out, "ab%n%s", &n, "cd"), 4);
+    EXPECT_STREQ(out, "abcd");
+    EXPECT_EQ(n, 7) << "%n writes nothing";
+    // One the kit cannot know the argument of: the rest as it is, no argument read.
+    EXPECT_EQ(textFormat(out, sizeof out, "%d %ls %s", 3, L"x", "no"), 8);
+    EXPECT_STREQ(out, "3 %ls %s");
 }
 
 TEST(TextFormat, CutsAtItsBufferAndSaysWhatItWouldHaveWritten) {

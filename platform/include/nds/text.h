@@ -16,8 +16,11 @@ NDS_C_LINKAGE int textDraw(u16* screen, int column, int row, u16 colour, u16 bac
                            const char* text);
 
 // printf's formatting into out (at most size bytes, always ended by a 0 when size > 0): %d %i
-// %u %x %X %c %s %p %%, the flags - 0 + # and space, a width and a precision (or *), and the
-// length l (h, hh, z and j are taken too). What it would have written, as snprintf says.
+// %u %o %x %X %c %s %p %%, the flags - 0 + # and space, a width and a precision (or *), and the
+// lengths hh h l ll j z t. Returns what it would have written, as snprintf does, or -1 where that
+// is more than INT_MAX characters (snprintf's EOVERFLOW); nothing is ever written past size. A
+// floating-point conversion takes its double and shows as itself (%f), %n writes nothing, and at
+// any other conversion the rest of the format is copied as it is, reading no further argument.
 NDS_C_LINKAGE int textFormat(char* out, int size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 // textFormat, then textDraw: at most TEXT_COLUMNS characters.
