@@ -137,9 +137,38 @@ function(vexlo_rom name)
     if(ROM_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "vexlo_rom(${name}): unknown arguments: ${ROM_UNPARSED_ARGUMENTS}")
     endif()
+    # An empty value, or a variable that is not set, would leave the ROM the demo's own title,
+    # banner or icon without a word.
+    foreach(keyword ${ROM_KEYWORDS_MISSING_VALUES})
+        message(FATAL_ERROR "vexlo_rom(${name}): ${keyword} is given no value (an empty string, "
+                            "or a variable that is not set): give it one, or leave ${keyword} out "
+                            "for the default")
+    endforeach()
+    # An empty string after a keyword is dropped by cmake_parse_arguments (before CMake 3.31):
+    # found here, in the arguments as given.
+    set(keywords ARM9 ARM7 OUTPUT TITLE BANNER_TITLE ICON GAME_CODE LOGO)
+    math(EXPR last "${ARGC} - 1")
+    foreach(i RANGE 1 ${last})
+        math(EXPR next "${i} + 1")
+        if("${ARGV${i}}" IN_LIST keywords AND next LESS_EQUAL last AND "${ARGV${next}}" STREQUAL "")
+            message(FATAL_ERROR "vexlo_rom(${name}): ${ARGV${i}} is given no value (an empty "
+                                "string, or a variable that is not set): give it one, or leave "
+                                "${ARGV${i}} out for the default")
+        endif()
+    endforeach()
     if(NOT ROM_ARM9 OR NOT ROM_OUTPUT)
         message(FATAL_ERROR "vexlo_rom(${name}): ARM9 and OUTPUT are required")
     endif()
+    if(ROM_OUTPUT MATCHES "/$")
+        message(FATAL_ERROR "vexlo_rom(${name}): OUTPUT ${ROM_OUTPUT} names a folder: name the "
+                            "ROM's file, as OUTPUT ${ROM_OUTPUT}/${name}.nds")
+    endif()
+    foreach(file ICON LOGO OUTPUT)
+        if(ROM_${file} MATCHES ";")
+            message(FATAL_ERROR "vexlo_rom(${name}): the ${file} path ${ROM_${file}} holds a ';', "
+                                "which CMake cannot pass as one path: rename or move it")
+        endif()
+    endforeach()
     if(NOT VEXLO_PACK)
         message(FATAL_ERROR "vexlo_rom(${name}): no vexlo-pack: run `make build` in ${VEXLO_KIT_DIR}, "
                             "or set VEXLO_PACK to the packer's path")
@@ -157,7 +186,8 @@ function(vexlo_rom name)
     endforeach()
     if(DEFINED ROM_GAME_CODE AND NOT ROM_GAME_CODE MATCHES "^([A-Z0-9][A-Z0-9][A-Z0-9][A-Z0-9]|####)$")
         message(FATAL_ERROR "vexlo_rom(${name}): GAME_CODE '${ROM_GAME_CODE}' is not 4 capitals or "
-                            "digits (as HMGA), or #### for homebrew's")
+                            "digits (as HMGA), or \"####\" for homebrew's (quoted: CMake takes a "
+                            "bare # for a comment)")
     endif()
     if(DEFINED ROM_TITLE)
         string(LENGTH "${ROM_TITLE}" length)
@@ -172,15 +202,21 @@ function(vexlo_rom name)
         endif()
     endif()
     get_filename_component(output ${ROM_OUTPUT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
+    if(IS_DIRECTORY ${output})
+        message(FATAL_ERROR "vexlo_rom(${name}): OUTPUT ${output} is a folder: name the ROM's "
+                            "file, as OUTPUT ${ROM_OUTPUT}/${name}.nds")
+    endif()
     set(options "")
     set(inputs "")
     # Every argument as given: a title of NO, OFF or 0 is a title (if(DEFINED), not if()); each a
-    # single argument to the packer, its ';'s kept in it.
+    # single argument to the packer, its ';'s kept in it, and a '$' a '$' (the command's arguments
+    # are generator expressions: "$<TARGET_FILE:x>" would be the file's path).
     foreach(text TITLE BANNER_TITLE GAME_CODE)
         if(DEFINED ROM_${text})
             string(TOLOWER ${text} option)
             string(REPLACE "_" "-" option ${option})
-            string(REPLACE ";" "$<SEMICOLON>" value "${ROM_${text}}")
+            string(REPLACE "$" "$<1:$>" value "${ROM_${text}}")
+            string(REPLACE ";" "$<SEMICOLON>" value "${value}")
             list(APPEND options --${option} "${value}")
         endif()
     endforeach()

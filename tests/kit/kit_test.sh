@@ -302,7 +302,12 @@ for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named tw
     "OUTPUT web|OUTPUT ..|or a folder above it, which the site would replace" \
     "OUTPUT web|OUTPUT \${CMAKE_CURRENT_SOURCE_DIR}|or a folder above it, which the site would replace" \
     "OUTPUT web|OUTPUT vexlo|or a folder above it, which the site would replace" \
-    "OUTPUT web|OUTPUT vexlo\/web|is in the kit's own build folder"; do
+    "OUTPUT web|OUTPUT vexlo\/web|is in the kit's own build folder" \
+    "TITLE FILL|TITLE \"\"|TITLE is given no value" "TITLE FILL|TITLE \${UNSET}|TITLE is given no value" \
+    "GAME_CODE HFLA|GAME_CODE \"\"|GAME_CODE is given no value" \
+    "ICON \${CMAKE_CURRENT_SOURCE_DIR}\/icon.png|ICON \"\"|ICON is given no value" \
+    "OUTPUT fill.nds|OUTPUT newdir\/|names a folder: name the ROM's file" \
+    "GAME_CODE HFLA|GAME_CODE HF|or \"####\" for homebrew's (quoted"; do
     from=${case%%|*} rest=${case#*|}
     to=${rest%%|*} message=${rest#*|}
     ! configure_changed "$from" "$to" || fail "the example with '$to' for '$from' configured"
@@ -327,8 +332,9 @@ said "TITLE 'Fill' goes into the header upper case, as 'FILL'" ||
 configure_changed 'BANNER_TITLE "fill;' 'BANNER_TITLE "fill\nmore;' &&
     fail "a banner title with a line break configured"
 said "BANNER_TITLE holds a line break" || fail "a banner title with a line break said: $(tail -n 20 "$work/log")"
-# vexlo_rom passes its arguments as given: a title CMake would take for false, a ';' inside one.
-for title in OFF 'A;B'; do
+# vexlo_rom passes its arguments as given: a title CMake would take for false, a ';' inside one,
+# a generator expression's text.
+for title in OFF 'A;B' '$<1:X>'; do
     configure_changed "TITLE FILL" "TITLE \"$title\"" && cmake --build "$work/build-web" >"$work/log" 2>&1 ||
         fail "the example titled '$title': $(tail -n 20 "$work/log")"
     "$pack" --info "$work/build-web/fill.nds" | grep -q -x "title: *$title" ||

@@ -100,11 +100,21 @@ int main(int argc, char** argv) {
         for (const char* output : {"--dump", "--screenshot"})
             if (app.count(output) && app[output]->as<std::string>().empty())
                 throw CLI::ValidationError(std::string(output) + ": empty path");
+        // An empty name would boot the default ROM, as if none were given.
+        if (app.count("rom") && options.rom.empty())
+            throw CLI::ValidationError("ROM: empty path");
         if (sim && app.count("--machine") && options.machine != "sim")
             throw CLI::ValidationError("--sim and --machine " + options.machine + " disagree");
         if (sim)
             options.machine = "sim";
         const MachineKind& kind = machineKind(options.machine);
+        // An emulator shows nothing before its first frame (the simulated console's demo has
+        // drawn its picture once booted).
+        if (kind.bootsRom && options.framesGiven && options.frames == 0 &&
+            (app.count("--dump") || app.count("--screenshot")))
+            throw CLI::ValidationError("--frames 0 runs no frame of --machine " + options.machine +
+                                       ", which shows nothing before its first, and --dump and "
+                                       "--screenshot write a frame's screens: run at least one");
         if (!kind.touch && options.keys.touches())
             throw CLI::ValidationError("--machine " + options.machine +
                                        " takes no touch, and the key script touches the screen "

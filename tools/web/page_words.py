@@ -22,6 +22,7 @@ Plain text (without html: yes) is escaped, and each blank line starts a paragrap
 """
 import html
 import os
+import re
 import sys
 
 # The console's keys, by the names the page knows them (tools/facts/console.mjs's KEYS).
@@ -97,11 +98,11 @@ def page(template, words, rom_file):
         "@WITHOUT@": attr(words.get("without", "")),
         "@ROM_FILE@": attr(rom_file),
     }
-    for mark, value in filled.items():
+    for mark in filled:
         if mark not in template:
             raise WordsError(f"the page has no {mark}")
-        template = template.replace(mark, value)
-    return template
+    # One pass over the template: a program's words that hold a mark (@BUTTONS@) are words.
+    return re.sub("|".join(map(re.escape, filled)), lambda m: filled[m[0]], template)
 
 
 def main(argv):
