@@ -34,15 +34,24 @@ enum {
     DMA_BASE = 2 * SMALL_CASES * SMALL_SLOT,
     DMA_SLOT = 32,
 };
+// Palette RAM and OAM drop 8-bit stores as VRAM does: fills and copies with a lone byte at an
+// end, over a pattern, then both copied whole onto the upper screen after the DMA cases.
+#define PALETTE ((u8*)0x05000000)
+#define OAM ((u8*)0x07000000)
+enum { TABLE_BYTES = 512, TABLES_BASE = DMA_BASE + 2 * 10 * DMA_SLOT };
+static const int kTableCases[4][3] = {{3, 0, 5}, {64 + 1, 0, 1}, {130, 3, 7}, {201, 1, 2}};
 // DMA fills and copies that start or end on a byte: (destination offset, source offset, length).
-static const int kDmaCases[8][3] = {{0, 0, 7}, {1, 0, 6}, {1, 0, 7}, {2, 0, 5},
-                                    {3, 1, 9}, {0, 1, 6}, {1, 3, 2}, {0, 0, 1}};
+// The last two start on a halfword: a word transfer there would write elsewhere.
+enum { DMA_CASES = 10 };
+static const int kDmaCases[DMA_CASES][3] = {{0, 0, 7}, {1, 0, 6}, {1, 0, 7}, {2, 0, 5}, {3, 1, 9},
+                                            {0, 1, 6}, {1, 3, 2}, {0, 0, 1}, {2, 0, 8}, {0, 2, 12}};
 static const int kShifts[8] = {1, -1, 2, -2, 3, -3, 36, -36};
 static const int kMoveLengths[9] = {0, 1, 2, 3, 4, 5, 8, 17, 33};
 static const int kBigCopies[6][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {0, 2}, {2, 3}};
 static const int kBigShifts[6] = {1, -1, 2, -2, 40, -40};
 
-static u8 source[1100];
+// Word-aligned, so that each case's offsets from it are the offsets within a word.
+static u8 source[1100] __attribute__((aligned(4)));
 
 // Lengths and values the compiler cannot see, so that every call reaches the kit's routines and
 // none is expanded inline.
@@ -136,11 +145,24 @@ int main(void) {
     smallCallsSeen();
     smallCallsUnseen((u8*)VRAM_SUB + unseen(SMALL_CASES * SMALL_SLOT));
     u8* sub = (u8*)VRAM_SUB + DMA_BASE;
-    for (int c = 0; c < 8; ++c) {
+    for (int c = 0; c < DMA_CASES; ++c) {
         dmaFillHalfWords((u16)(0xA1B2 + c), sub + 2 * c * DMA_SLOT + 4 + kDmaCases[c][0],
                          unseen(kDmaCases[c][2]));
         dmaCopy(source + kDmaCases[c][1], sub + (2 * c + 1) * DMA_SLOT + 4 + kDmaCases[c][0],
                 unseen(kDmaCases[c][2]));
+    }
+    u8* tables[2] = {PALETTE, OAM};
+    for (int t = 0; t < 2; ++t) {
+        for (int i = 0; i < TABLE_BYTES / 2; ++i)
+            ((vu16*)tables[t])[i] = (u16)(i * 0x3B1D + 0x0F0F * t);
+        for (int c = 0; c < 4; ++c) {
+            if (c % 2 == 0)
+                memset(tables[t] + kTableCases[c][0], 0xA5 + c, unseen(kTableCases[c][2]));
+            else
+                memcpy(tables[t] + kTableCases[c][0], source + kTableCases[c][1],
+                       unseen(kTableCases[c][2]));
+        }
+        memcpy((u8*)VRAM_SUB + TABLES_BASE + t * TABLE_BYTES, tables[t], TABLE_BYTES);
     }
 
     for (;;)

@@ -61,11 +61,23 @@ def expected_upper():
         to += DMA_SLOT
         screen[to:to + n] = SOURCE[from_offset:from_offset + n]
         case[to:to + n] = [f"dmaCopy of {n} bytes to offset {to_offset} from {from_offset}"] * n
+    # Palette RAM and OAM, each filled with a pattern, then a memset or memcpy with a lone byte,
+    # then copied whole onto the screen.
+    base += 2 * len(DMA_CASES) * DMA_SLOT
+    for t, name in enumerate(("palette RAM", "OAM")):
+        table = bytearray(struct.pack("<256H", *(((i * 0x3B1D + 0x0F0F * t) & 0xFFFF) for i in range(256))))
+        for c, (at, frm, n) in enumerate(TABLE_CASES):
+            table[at:at + n] = bytes([(0xA5 + c) & 0xFF]) * n if c % 2 == 0 else SOURCE[frm:frm + n]
+        to = base + t * 512
+        screen[to:to + 512] = table
+        case[to:to + 512] = [f"{name}, after its memsets and memcpys, copied here"] * 512
     return screen, case
 
 
 DMA_SLOT = 32
-DMA_CASES = ((0, 0, 7), (1, 0, 6), (1, 0, 7), (2, 0, 5), (3, 1, 9), (0, 1, 6), (1, 3, 2), (0, 0, 1))
+TABLE_CASES = ((3, 0, 5), (64 + 1, 0, 1), (130, 3, 7), (201, 1, 2))
+DMA_CASES = ((0, 0, 7), (1, 0, 6), (1, 0, 7), (2, 0, 5), (3, 1, 9), (0, 1, 6), (1, 3, 2), (0, 0, 1),
+             (2, 0, 8), (0, 2, 12))
 
 
 def expected():
