@@ -126,6 +126,26 @@ TEST(OutputFile, TakesTheUmasksModeEveryTimeAndReplacesAHardLinkedName) {
     }
     ASSERT_EQ(stat(dir.file("rom.nds").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u) << "the mode of the run before was kept";
+    // With no umask, 0666 itself; with unnamed files refused (a named temporary) too.
+    umask(0);
+    for (bool unnamed : {true, false}) {
+        NoUnnamedFiles refused(!unnamed);
+        OutputFile out(dir.file("rom.nds"));
+        out.write("third", 5);
+        out.commit();
+        ASSERT_EQ(stat(dir.file("rom.nds").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0666u) << (unnamed ? "unnamed" : "named temporary");
+    }
+    umask(077);
+    {
+        NoUnnamedFiles refused;
+        OutputFile out(dir.file("rom.nds"));
+        out.write("fourth", 6);
+        out.commit();
+    }
+    ASSERT_EQ(stat(dir.file("rom.nds").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "a named temporary under umask 077";
+    umask(022);
     EXPECT_EQ(umask(before), 022u) << "the umask was changed";
 
     writeText(dir.file("linked"), std::string(70000, 'o'));
