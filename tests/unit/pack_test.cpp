@@ -694,6 +694,17 @@ TEST(RomInfo, ReadsEveryIconTitleVersionAConsoleKnows) {
             EXPECT_NE(std::string(e.what()).find(where), std::string::npos) << e.what();
         }
         (void)first;
+        // Cut one byte short of its version's size: refused for that, before any CRC is read.
+        std::vector<uint8_t> cut(v.begin(), v.begin() + long(block + c.size - 1));
+        rewriteHeader(cut, rom::kTotalUsedSize, le32(uint32_t(cut.size())));
+        try {
+            rom::validate(cut);
+            ADD_FAILURE() << "version " << c.version << ": a block one byte short accepted";
+        } catch (const PackError& e) {
+            EXPECT_NE(std::string(e.what()).find("needs " + std::to_string(c.size) + " bytes"),
+                      std::string::npos)
+                << e.what();
+        }
     }
 }
 

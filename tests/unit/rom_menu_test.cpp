@@ -458,6 +458,61 @@ TEST(PackIcon, ScalesSixteenBitSamplesToTheNearestEightBitValue) {
     EXPECT_EQ(int(back.pixels[0]), int(widenChannel(1)));
 }
 
+// The reader's own limits, at the byte and the pixel either side: the image data a 32x32
+// picture can need at most (8,427 bytes: each row's filter byte in the seven interlaced passes
+// and 8 bytes a pixel, stored, with the stream's framing), and the height, apart from the width.
+TEST(ReadPng, TakesImageDataUpToItsLimitAndAPictureUpToItsSize) {
+    TempDir dir;
+    constexpr size_t kMost = 32 * 7 + 32 * 32 * 8 + 5 + 6;
+    Bytes png = handMadePng(8, [](int, int, int) { return uint16_t(0); }, {});
+    // Padding in a second IDAT after the picture's own, to bring the data to a size.
+    const size_t own = [&] {
+        size_t total = 0;
+        for (size_t at = 8; at + 8 <= png.size();) {
+            const uint32_t length =
+                uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+            if (std::equal(&png[at + 4], &png[at + 8], "IDAT"))
+                total += length;
+            at += 12 + length;
+        }
+        return total;
+    }();
+    for (size_t data : {kMost, kMost + 1}) {
+        Bytes padded(png.begin(), png.end() - 12); // without IEND
+        putChunk(padded, {"IDAT", Bytes(data - own, 0)});
+        putChunk(padded, {"IEND", {}});
+        writeFile(dir.file("padded.png"), padded);
+        std::string said;
+        try {
+            readPng(dir.file("padded.png"), "icon", 32, 32);
+        } catch (const std::runtime_error& e) {
+            said = e.what();
+        }
+        const bool refused =
+            said.find("its image data is " + std::to_string(data)) != std::string::npos;
+        EXPECT_EQ(refused, data > kMost) << data << " bytes: " << said;
+    }
+    for (const auto& [width, height] :
+         std::vector<std::pair<int, int>>{{32, 33}, {33, 32}, {32, 32}}) {
+        OutputFile out(dir.file("sized.png"));
+        writeRgbaPng(out, width, height,
+                     [&](int, uint8_t* row) { std::fill_n(row, width * 4, 255); });
+        out.commit();
+        std::string said;
+        try {
+            readPng(dir.file("sized.png"), "icon", 32, 32);
+        } catch (const std::runtime_error& e) {
+            said = e.what();
+        }
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        if (width > 32 || height > 32)
+            EXPECT_NE(said.find("it is " + size + " pixels, more than 32x32"), std::string::npos)
+                << said;
+        else
+            EXPECT_EQ(said, "") << size;
+    }
+}
+
 TEST(PackIcon, RefusesADecompressionBombBeforeInflatingIt) {
     TempDir dir;
     writeFile(dir.file("a9"), Bytes(64, 0xE1));
@@ -589,13 +644,14 @@ TEST(PackIcon, RefusesPaletteIndicesPastItsPalette) {
     TempDir dir;
     writeFile(dir.file("a9"), Bytes(64, 0xE1));
     writeFile(dir.file("a7"), Bytes(64, 0xE1));
-    writeFile(dir.file("past.png"), palettePng(5));
+    // The first index past a palette of 2 colours is 2.
+    writeFile(dir.file("past.png"), palettePng(2));
     writeFile(dir.file("within.png"), palettePng(1));
     const ProcessResult past =
         runProcess({kPack, "--arm9", dir.file("a9"), "--arm7", dir.file("a7"), "-o",
                     dir.file("past.nds"), "--icon", dir.file("past.png")});
     EXPECT_EQ(past.exitCode, 1);
-    EXPECT_NE(past.err.find("a pixel has palette index 5, past its palette of 2 colours"),
+    EXPECT_NE(past.err.find("a pixel has palette index 2, past its palette of 2 colours"),
               std::string::npos)
         << past.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("past.nds")));
