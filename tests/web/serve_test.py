@@ -171,9 +171,26 @@ class Serving(unittest.TestCase):
                               (plain[:-1] + 'f"', 200), (f'"a{plain[1:]}', 200), (packed, 200),
                               # "*" is any tag; W/ compares weakly (RFC 9110, 13.1.2).
                               ("*", 304), (f"W/{plain}", 304), (f'"x", W/{plain}', 304),
-                              (f"W/{packed}", 200), (f"{plain[:-1]}", 200)]:
+                              (f"W/{packed}", 200), (f"{plain[:-1]}", 200),
+                              # A tag inside another is no match.
+                              (f'"{plain}"', 200), (f"x{plain}", 200)]:
             r, _ = self.request(self.script, {"If-None-Match": match})
             self.assertEqual(r.status, status, match)
+
+    def test_a_gz_as_old_and_as_long_as_its_file_gets_a_tag_of_its_own(self):
+        # Its tag is its own even where time and size alone are its file's.
+        path = os.path.join(self.site, "twin.txt")
+        packed = gzip.compress(b"twin")
+        with open(path, "wb") as f:
+            f.write(b"x" * len(packed))
+        with open(path + ".gz", "wb") as f:
+            f.write(packed)
+        stamp = os.stat(path).st_mtime_ns
+        os.utime(path + ".gz", ns=(stamp, stamp))
+        plain, _ = self.request("/twin.txt")
+        coded, _ = self.request("/twin.txt", {"Accept-Encoding": "gzip"})
+        self.assertEqual(coded.getheader("Content-Encoding"), "gzip")
+        self.assertNotEqual(plain.getheader("ETag"), coded.getheader("ETag"))
 
     def test_a_folder_without_its_slash_is_sent_there_with_its_query(self):
         for path, where in [("/licences", "/licences/"), ("/licences?a=1&b", "/licences/?a=1&b")]:
