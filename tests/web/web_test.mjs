@@ -823,6 +823,14 @@ try {
       } else if (/\.\s*\./.test(told)) fail(`${how}: "${told}" doubles its full stop`);
       else if (!(await p.$('#message #retry'))) fail(`${how}: no way to try again`);
       else console.log(`${how}: "${told}"`);
+      // Try again loads the page anew: with the server whole again, it boots.
+      if (told && asked === 1 && answers.length === 1) {
+        await c.send('Fetch.disable');
+        await Promise.all([p.waitForNavigation({ waitUntil: 'load' }), p.click('#message #retry')])
+          .catch((e) => fail(`${how}: Try again did not load the page again: ${e.message}`));
+        await firstPicture(p).then(() => console.log(`${how}: Try again boots once the server is whole`))
+          .catch(() => fail(`${how}: no picture after Try again`));
+      }
       await p.close();
     }
   }
