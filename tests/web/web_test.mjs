@@ -321,8 +321,8 @@ async function expectName(page, picture, what, timeout = SHOWN) {
 }
 
 // Twelve presses, by key (taps of 5 ms, shorter than a frame), mouse, touch, the keyboard on a
-// focused button and a controller in turn, each of which must switch the picture and the name the
-// page gives it.
+// focused button and a controller in turn, and a key the keyboard repeats, each of which must
+// switch the picture and the name the page gives it.
 async function pressTwelve(page, what) {
   const tapKey = (key) => async () => {
     await page.keyboard.down(key);
@@ -339,6 +339,20 @@ async function pressTwelve(page, what) {
     await sleep(100);
     await page.evaluate((b) => window.vexloTestPad(b, false), button);
   };
+  // A key held while the keyboard repeats it: one press, however many keydowns come (the frames
+  // after the release are waited for, so that a picture switched back and forth is not taken for
+  // the last).
+  const heldWithRepeats = (key) => async () => {
+    await page.keyboard.down(key);
+    for (let i = 0; i < 5; i++) {
+      await sleep(30);
+      await page.keyboard.down(key);
+    }
+    await page.keyboard.up(key);
+    const frames = await page.evaluate(() => window.vexlo.frames);
+    await page.waitForFunction((f) => window.vexlo.frames >= f + 3, { timeout: SHOWN }, frames)
+      .catch(() => {});
+  };
   const presses = [
     ['a 5 ms tap of L', tapKey('l')], ['a click on R', () => page.click('#button-r')],
     ['a touch on L', () => page.tap('#button-l')], ['a 5 ms tap of W', tapKey('w')],
@@ -347,6 +361,7 @@ async function pressTwelve(page, what) {
     ['a click on L', () => page.click('#button-l')], ['a touch on R', () => page.tap('#button-r')],
     ['a 5 ms tap of Q', tapKey('q')], ['a 5 ms tap of R', tapKey('r')],
     ["the controller's R", padPress(5)], ["the controller's L", padPress(4)],
+    ['R held while the keyboard repeats it', heldWithRepeats('r')],
   ];
   let shown = 'aliased';
   for (const [name, press] of presses) {
