@@ -9,7 +9,8 @@ namespace {
 const libretro::CoreDescription kDeSmuME = {
     .name = "DeSmuME",
     .pathSetting = "VEXLO_DESMUME_CORE",
-    .defaultPath = "/usr/lib/x86_64-linux-gnu/libretro/desmume_libretro.so",
+    // Debian's multiarch folder for this build's architecture (x86_64-linux-gnu, aarch64-linux-gnu).
+    .defaultPath = "/usr/lib/" VEXLO_LIBRARY_ARCHITECTURE "/libretro/desmume_libretro.so",
     .package = "libretro-desmume",
     // The interpreter for determinism, the two screens stacked with no gap at the console's own
     // size, and the pointer as a touch (as a mouse, the core would draw its cursor onto the lower
