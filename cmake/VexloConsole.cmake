@@ -241,3 +241,4 @@ function(vexlo_rom name)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/VexloWeb.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/VexloTest.cmake)

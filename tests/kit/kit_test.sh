@@ -153,6 +153,55 @@ for rom in build/fill.nds build-cxx/fill.nds hand.nds cxx.nds; do
         lower_is "$out-a.raw" $red || fail "$rom on $machine is not red after A"
     done
 done
+# The example's test as data (vexlo_rom_test): its pictures are what the check above computes,
+# both tests pass; a planted change (green for red) fails the second with the frame, the first
+# differing pixel and a picture of the difference; bad inputs are refused, each saying why.
+python3 - "$work/fill/expected/blue.png" "$work/fill/expected/red.png" <<'PY' || fail "examples/fill's expected pictures"
+import subprocess, sys
+for path, lower in ((sys.argv[1], (0, 0, 255)), (sys.argv[2], (255, 0, 0))):
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    w, h = 256, 384
+    pixels = [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
+    if len(pixels) != w * h or set(pixels[:w * h // 2]) != {(255, 255, 255)} or set(pixels[w * h // 2:]) != {lower}:
+        sys.exit(f"{path}: not white above and {lower} below")
+PY
+ctest --test-dir "$work/build" >"$work/log" 2>&1 || fail "examples/fill's own tests: $(tail -n 20 "$work/log")"
+grep -q "100% tests passed, 0 tests failed out of 2" "$work/log" || fail "examples/fill's own tests: $(tail -n 5 "$work/log")"
+cp -r "$work/fill" "$work/fill-planted"
+sed -i 's/RGB15(31, 0, 0)/RGB15(0, 31, 0)/' "$work/fill-planted/main.c"
+! cmp -s "$work/fill/main.c" "$work/fill-planted/main.c" || fail "the planted change changed nothing"
+cmake -S "$work/fill-planted" -B "$work/build-planted" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+    -DVEXLO_MELONDS_DIR="$melonds" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
+    cmake --build "$work/build-planted" >"$work/log" 2>&1 || fail "building the planted example: $(tail -n 20 "$work/log")"
+! ctest --test-dir "$work/build-planted" --output-on-failure >"$work/log" 2>&1 || fail "the planted change passed its test"
+for machine in melonds desmume; do
+    grep -q "frame 7 differs from $work/fill-planted/expected/red.png: 49152 pixels; the first on the lower screen, (0, 0), is #00ff00 (0x03e0) where the picture has #ff0000 (0x001f)" "$work/log" ||
+        fail "the planted change's test said: $(grep differs "$work/log")"
+    [ -s "$work/build-planted/fill-test.$machine/red.frame7.diff.png" ] || fail "no picture of the difference on $machine"
+done
+grep -q "frame 2 differs" "$work/log" && fail "the planted change failed the picture it did not change"
+echo "not a picture" >"$work/text.png"
+"$pack" --info "$demo" --icon-png "$work/icon32.png" >/dev/null
+for case in "2:$work/missing.png|cannot read expected picture $work/missing.png" \
+    "2:$work/text.png|not a PNG file" "2:$work/icon32.png|is 32x32, not both screens (256x384" \
+    "x:$work/text.png|not FRAME:FILE.png" "2:|not FRAME:FILE.png"; do
+    expect=${case%%|*} said=${case#*|}
+    ! "$view" build/fill.nds --expect "$expect" >"$work/log" 2>&1 || fail "--expect $expect was taken"
+    grep -q -F "$said" "$work/log" || fail "--expect $expect said: $(cat "$work/log")"
+done
+! "$view" build/fill.nds --frames 5 --expect "7:$work/fill/expected/red.png" >"$work/log" 2>&1 &&
+    grep -q -F -- "--expect at frame 7 is past the run's end (--frames 5 runs frames 0 to 4)" "$work/log" ||
+    fail "a checkpoint past the run's end said: $(cat "$work/log")"
+sed 's/KEYS A@4 EXPECT/KEYS A@4 MACHINES gba EXPECT/' "$work/fill/CMakeLists.txt" >"$work/fill-planted/CMakeLists.txt"
+cmake -S "$work/fill-planted" -B "$work/build-planted" >"$work/log" 2>&1 || fail "configuring with MACHINES gba"
+! ctest --test-dir "$work/build-planted" --output-on-failure >"$work/log" 2>&1 && grep -q "unknown machine 'gba'" "$work/log" ||
+    fail "an unknown machine said: $(tail -n 5 "$work/log")"
+sed 's/KEYS A@4 EXPECT/KEYS A@@4 EXPECT/' "$work/fill/CMakeLists.txt" >"$work/fill-planted/CMakeLists.txt"
+cmake -S "$work/fill-planted" -B "$work/build-planted" >"$work/log" 2>&1 || fail "configuring with KEYS A@@4"
+! ctest --test-dir "$work/build-planted" --output-on-failure >"$work/log" 2>&1 && grep -q "key script item 'A@@4'" "$work/log" ||
+    fail "a bad key script said: $(tail -n 5 "$work/log")"
+cp "$work/fill/CMakeLists.txt" "$work/fill-planted/CMakeLists.txt"
+
 # build_example NAME [BUILD_TYPE]: examples/NAME copied out of the tree and built there with CMake
 # (no build type by default), with no warning, in $work/build-NAME[BUILD_TYPE].
 build_example() {

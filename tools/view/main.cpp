@@ -5,6 +5,7 @@
 #include "common/standard_streams.h"
 #include "common/terminal_text.h"
 #include "headless.h"
+#include "checkpoints.h"
 #include "keyscript/key_script.h"
 #include "machine/machine.h"
 #include <CLI/CLI.hpp>
@@ -79,6 +80,19 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot,
                    "after the last frame, write both screens as a PNG at --scale")
         ->type_name("FILE.png");
+    app.add_option("--expect", options.expect,
+                   "FRAME:FILE.png: after frame FRAME, both screens must be that picture (any "
+                   "whole scale of " +
+                       std::to_string(SCREEN_WIDTH) + "x" + std::to_string(2 * SCREEN_HEIGHT) +
+                       "); a difference is said, drawn into --diff's folder, and the exit status "
+                       "is 1. Runs headless, to the last such frame unless --frames is given")
+        ->type_name("FRAME:FILE");
+    app.add_flag("--write-expected", options.writeExpected,
+                 "write each --expect picture from this run instead (at --scale, 1 unless told), "
+                 "never over a file that is there");
+    app.add_option("--diff", options.diffDir,
+                   "the folder for the pictures of a difference (default: the current one)")
+        ->type_name("DIR");
     app.add_option("--scale", options.scale,
                    "integer scale of the window and screenshots, 1 to 16 (default:\nthe "
                    "largest at which the window fits the display, 3 for screenshots)")
@@ -97,6 +111,25 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
         options.keys = keyscript::KeyScript::parse(keys);
         options.framesGiven = app.count("--frames") > 0;
+        if (options.writeExpected && options.expect.empty())
+            throw CLI::ValidationError("--write-expected writes the --expect pictures: name one");
+        if (app.count("--diff") && options.expect.empty())
+            throw CLI::ValidationError("--diff is where a difference from an --expect picture is "
+                                       "drawn: name one");
+        if (!options.expect.empty()) {
+            // Checked now; read once the run's other checks have passed.
+            uint64_t last = 0;
+            for (const std::string& text : options.expect)
+                last = std::max(last, parseCheckpoint(text).frame);
+            options.headless = true;
+            if (!options.framesGiven)
+                options.frames = int64_t(last) + 1;
+            else if (last >= uint64_t(options.frames))
+                throw CLI::ValidationError(
+                    "--expect at frame " + std::to_string(last) + " is past the run's end (--frames " +
+                    std::to_string(options.frames) + " runs frames 0 to " +
+                    std::to_string(options.frames - 1) + ")");
+        }
         for (const char* output : {"--dump", "--screenshot"})
             if (app.count(output) && app[output]->as<std::string>().empty())
                 throw CLI::ValidationError(std::string(output) + ": empty path");
@@ -146,6 +179,9 @@ int main(int argc, char** argv) {
         complain(e.what());
         return kUsageError;
     } catch (const std::invalid_argument& e) { // a key script or a machine name
+        complain(e.what());
+        return kUsageError;
+    } catch (const UsageError& e) { // an --expect that is no FRAME:FILE
         complain(e.what());
         return kUsageError;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 inline constexpr int kScreenshotScale = 3;
 
@@ -17,6 +18,9 @@ struct ViewOptions {
     std::string dump;
     std::string screenshot;
     int scale = 0; // 0: the window fits the display, screenshots take kScreenshotScale
+    std::vector<std::string> expect; // FRAME:FILE.png, as given
+    bool writeExpected = false;
+    std::string diffDir = ".";
 };
 
 // A problem with what the user asked for, found after parsing (an unwritable output file): exit
