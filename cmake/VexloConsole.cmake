@@ -240,5 +240,18 @@ function(vexlo_rom name)
     set_target_properties(${name} PROPERTIES VEXLO_ROM_FILE ${output})
 endfunction()
 
+# The ROM file of target, a vexlo_rom's NAME, into out: for the functions that take a ROM
+# (vexlo_web, vexlo_rom_test), refused in the caller's words where target is none.
+function(vexlo_rom_file caller target out)
+    if(NOT TARGET ${target})
+        message(FATAL_ERROR "${caller}: ROM ${target} is no target (a vexlo_rom's NAME)")
+    endif()
+    get_target_property(rom ${target} VEXLO_ROM_FILE)
+    if(NOT rom)
+        message(FATAL_ERROR "${caller}: ${target} is not made by vexlo_rom")
+    endif()
+    set(${out} ${rom} PARENT_SCOPE)
+endfunction()
+
 include(${CMAKE_CURRENT_LIST_DIR}/VexloWeb.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/VexloTest.cmake)
