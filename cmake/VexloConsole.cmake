@@ -130,6 +130,21 @@ if(NOT VEXLO_PACK)
     find_program(VEXLO_PACK vexlo-pack HINTS ${VEXLO_KIT_DIR}/build/host)
 endif()
 
+# An empty string after a keyword, which cmake_parse_arguments drops (before CMake 3.31), where
+# it would leave the default without a word: refused in the caller's words, from its arguments as
+# given (quoted, so that the empty ones are kept).
+function(vexlo_refuse_empty_values caller keywords arguments)
+    set(previous "")
+    foreach(argument IN LISTS arguments)
+        if(previous IN_LIST keywords AND argument STREQUAL "")
+            message(FATAL_ERROR "${caller}: ${previous} is given no value (an empty string, or a "
+                                "variable that is not set): give it one, or leave ${previous} "
+                                "out for the default")
+        endif()
+        set(previous "${argument}")
+    endforeach()
+endfunction()
+
 function(vexlo_rom name)
     # PARSE_ARGV keeps the ';'s of a banner title inside its one argument.
     cmake_parse_arguments(PARSE_ARGV 1 ROM "" "ARM9;ARM7;OUTPUT;TITLE;BANNER_TITLE;ICON;GAME_CODE;LOGO"
@@ -144,18 +159,8 @@ function(vexlo_rom name)
                             "or a variable that is not set): give it one, or leave ${keyword} out "
                             "for the default")
     endforeach()
-    # An empty string after a keyword is dropped by cmake_parse_arguments (before CMake 3.31):
-    # found here, in the arguments as given.
-    set(keywords ARM9 ARM7 OUTPUT TITLE BANNER_TITLE ICON GAME_CODE LOGO)
-    math(EXPR last "${ARGC} - 1")
-    foreach(i RANGE 1 ${last})
-        math(EXPR next "${i} + 1")
-        if("${ARGV${i}}" IN_LIST keywords AND next LESS_EQUAL last AND "${ARGV${next}}" STREQUAL "")
-            message(FATAL_ERROR "vexlo_rom(${name}): ${ARGV${i}} is given no value (an empty "
-                                "string, or a variable that is not set): give it one, or leave "
-                                "${ARGV${i}} out for the default")
-        endif()
-    endforeach()
+    vexlo_refuse_empty_values("vexlo_rom(${name})"
+                              "ARM9;ARM7;OUTPUT;TITLE;BANNER_TITLE;ICON;GAME_CODE;LOGO" "${ARGV}")
     if(NOT ROM_ARM9 OR NOT ROM_OUTPUT)
         message(FATAL_ERROR "vexlo_rom(${name}): ARM9 and OUTPUT are required")
     endif()

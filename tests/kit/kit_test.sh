@@ -358,7 +358,9 @@ for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named tw
     "OUTPUT fill.nds|OUTPUT newdir\/|names a folder: name the ROM's file" \
     "GAME_CODE HFLA|GAME_CODE HF|or \"####\" for homebrew's (quoted" \
     "7 expected\/red.png)|7)|EXPECT takes pairs of a frame and a picture" \
-    "EXPECT 2 |EXPECT x |EXPECT's frame 'x' is not a whole number"; do
+    "EXPECT 2 |EXPECT x |EXPECT's frame 'x' is not a whole number" \
+    "KEYS A@4 EXPECT|KEYS \"\" EXPECT|vexlo_rom_test(fill-test): KEYS is given no value" \
+    "OUTPUT web|OUTPUT \"\"|vexlo_web(fill-web): OUTPUT is given no value"; do
     from=${case%%|*} rest=${case#*|}
     to=${rest%%|*} message=${rest#*|}
     ! configure_changed "$from" "$to" || fail "the example with '$to' for '$from' configured"
