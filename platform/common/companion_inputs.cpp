@@ -55,8 +55,7 @@ u16 toPixel(int raw, const Axis& a, int size) {
 } // namespace
 
 void openCompanionLink() {
-    writeReg(IPCFIFOCNT,
-             static_cast<u16>(IPCFIFOCNT_ENABLE | IPCFIFOCNT_SEND_CLEAR | IPCFIFOCNT_ERROR));
+    writeReg(IPCFIFOCNT, static_cast<u16>(COMPANION_FIFO_OPEN));
     // Whatever a loader's programs left in the companion's FIFO.
     drain(false);
     newest = 0;

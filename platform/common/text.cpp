@@ -203,7 +203,9 @@ int format(char* text, int size, const char* f, va_list args) {
     Out out{text, size};
     va_list ap;
     va_copy(ap, args);
-    for (; *f; ++f) {
+    // Until the end, or a conversion after which no argument can be known.
+    bool going = true;
+    for (; going && *f; ++f) {
         if (*f != '%') {
             out.put(*f);
             continue;
@@ -300,12 +302,7 @@ int format(char* text, int size, const char* f, va_list args) {
             --f; // a format that ends in '%' ends there
             break;
         default:
-            if (!skipUnknown(out, kind, from, ap)) {
-                va_end(ap);
-                if (size > 0)
-                    text[out.length < size ? out.length : size - 1] = 0;
-                return out.length > INT_MAX ? -1 : static_cast<int>(out.length);
-            }
+            going = skipUnknown(out, kind, from, ap);
         }
     }
     va_end(ap);

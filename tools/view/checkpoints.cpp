@@ -18,9 +18,10 @@ constexpr int kDiffScale = 2;
 constexpr int kGap = 8;
 
 std::string colourText(uint16_t p) {
+    uint8_t c[3];
+    widenPixel(p, c);
     char text[32];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x (%#06x)", widenChannel(p & 31),
-                  widenChannel((p >> 5) & 31), widenChannel((p >> 10) & 31), p);
+    std::snprintf(text, sizeof text, "#%02x%02x%02x (%#06x)", c[0], c[1], c[2], p);
     return text;
 }
 
@@ -42,8 +43,8 @@ Screens readPicture(const std::string& path) {
     Screens screens{};
     for (int y = 0; y < kFrameHeight; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) {
-            const uint8_t* p = &image.pixels[4 * (size_t(y * scale) * size_t(image.width) +
-                                                  size_t(x * scale))];
+            const uint8_t* p =
+                &image.pixels[4 * (size_t(y * scale) * size_t(image.width) + size_t(x * scale))];
             screens[size_t(y * SCREEN_WIDTH + x)] =
                 uint16_t((p[0] >> 3) | (p[1] >> 3) << 5 | (p[2] >> 3) << 10);
         }
@@ -69,9 +70,8 @@ void writeDifference(const std::string& path, const Screens& expected, const Scr
             const uint16_t shown[3] = {want, got, got};
             for (int k = 0; k < 3; ++k) {
                 uint8_t* at = rgb + 3 * (k * (panel + kGap) + x);
-                const uint16_t p = shown[k];
-                uint8_t c[3] = {widenChannel(p & 31), widenChannel((p >> 5) & 31),
-                                widenChannel((p >> 10) & 31)};
+                uint8_t c[3];
+                widenPixel(shown[k], c);
                 if (k == 2) {
                     // Every differing pixel magenta, the rest dimmed to a quarter.
                     for (uint8_t& v : c)

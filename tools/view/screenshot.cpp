@@ -4,11 +4,7 @@
 void writePng(OutputFile& out, const Screens& screens, int scale) {
     writeRgbPng(out, SCREEN_WIDTH * scale, 2 * SCREEN_HEIGHT * scale, [&](int y, uint8_t* rgb) {
         const uint16_t* source = &screens[size_t(y / scale) * SCREEN_WIDTH];
-        for (int x = 0; x < SCREEN_WIDTH * scale; ++x) {
-            const uint16_t p = source[x / scale];
-            rgb[3 * x] = widenChannel(p & 31);
-            rgb[3 * x + 1] = widenChannel((p >> 5) & 31);
-            rgb[3 * x + 2] = widenChannel((p >> 10) & 31);
-        }
+        for (int x = 0; x < SCREEN_WIDTH * scale; ++x)
+            widenPixel(source[x / scale], rgb + 3 * x);
     });
 }

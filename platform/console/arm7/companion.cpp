@@ -44,8 +44,7 @@ void companionStart() {
     lidClosed = false;
     // Our nibble starts at 0 and the ARM9 may interrupt us: whatever a loader left is gone.
     writeReg(IPCSYNC, IPCSYNC_IRQ_ENABLE);
-    writeReg(IPCFIFOCNT,
-             static_cast<u16>(IPCFIFOCNT_ENABLE | IPCFIFOCNT_SEND_CLEAR | IPCFIFOCNT_ERROR));
+    writeReg(IPCFIFOCNT, static_cast<u16>(COMPANION_FIFO_OPEN));
     setBacklights(true);
     writeReg(DISPSTAT, static_cast<u16>(DISPSTAT_VBLANK_IRQ | DISPSTAT_VCOUNT_IRQ |
                                         kInputLine << DISPSTAT_VCOUNT_LINE_SHIFT));

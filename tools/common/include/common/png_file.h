@@ -30,3 +30,10 @@ RgbaImage readPng(const std::string& path, const std::string& what, uint32_t max
 inline uint8_t widenChannel(unsigned v) {
     return uint8_t((v << 3) | (v >> 2));
 }
+
+// A console pixel's three channels widened so, into rgb[0..2].
+inline void widenPixel(uint16_t p, uint8_t* rgb) {
+    rgb[0] = widenChannel(p & 31);
+    rgb[1] = widenChannel((p >> 5) & 31);
+    rgb[2] = widenChannel((p >> 10) & 31);
+}
