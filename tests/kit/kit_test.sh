@@ -359,6 +359,7 @@ for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named tw
     "GAME_CODE HFLA|GAME_CODE HF|or \"####\" for homebrew's (quoted" \
     "7 expected\/red.png)|7)|EXPECT takes pairs of a frame and a picture" \
     "EXPECT 2 |EXPECT x |EXPECT's frame 'x' is not a whole number" \
+    "7 expected\/red.png)|7 ..)|EXPECT's picture" "2 expected\/blue.png|2 .|EXPECT's picture" \
     "KEYS A@4 EXPECT|KEYS \"\" EXPECT|vexlo_rom_test(fill-test): KEYS is given no value" \
     "OUTPUT web|OUTPUT \"\"|vexlo_web(fill-web): OUTPUT is given no value"; do
     from=${case%%|*} rest=${case#*|}
