@@ -1,6 +1,7 @@
 // tick: timer 0 overflows ten times a second and its interrupt handler counts; the lower screen
 // shows the count as that many white columns from the left, so that after t seconds about 10t
-// are lit. A program of vexlo's kit, in C (docs/kit.md).
+// are lit. A press of A stops the timer, and the count with it. A program of vexlo's kit, in C
+// (docs/kit.md).
 #include <nds.h>
 #include <string.h>
 
@@ -23,6 +24,9 @@ int main(void) {
     int shown = 0;
     for (;;) {
         swiWaitForVBlank();
+        scanKeys();
+        if (keysDown() & KEY_A)
+            timerStop(0);
         for (; shown < ticks && shown < SCREEN_WIDTH; ++shown)
             for (int y = 0; y < SCREEN_HEIGHT; ++y)
                 VRAM_A[y * SCREEN_WIDTH + shown] = kWhite;

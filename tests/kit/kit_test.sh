@@ -282,23 +282,28 @@ python3 "$top/tests/console/text_check.py" "$view" "$work/build-text/text.nds" \
 
 # examples/tick: a timer's interrupt, through a handler of the program's own, counts tenths of a
 # second; after N frames the lower screen shows as many white columns as tenths have passed (the
-# last one may not be shown yet), and nothing else, on both emulators.
+# last one may not be shown yet), and nothing else, on both emulators. A press of A in frame S
+# stops the count at the tenths of S and the frame or two the press takes to arrive.
 build_example tick
 for machine in melonds desmume; do
-    for frames in 120 300; do
+    for run in 120:0 300:0 300:100; do
+        frames=${run%:*} stop=${run#*:}
+        keys=
+        [ "$stop" -eq 0 ] || keys="--keys A@$stop"
         "$view" "$work/build-tick/tick.nds" --machine "$machine" --headless --frames "$frames" \
-            --dump tick.raw >/dev/null
-        python3 - tick.raw "$frames" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "$WHITE" "$BUS_CLOCK_HZ" \
-            "$FRAME_BUS_CYCLES" <<'PY' || fail "examples/tick on $machine after $frames frames"
+            $keys --dump tick.raw >/dev/null
+        python3 - tick.raw "$frames" "$stop" "$SCREEN_WIDTH" "$SCREEN_HEIGHT" "$WHITE" \
+            "$BUS_CLOCK_HZ" "$FRAME_BUS_CYCLES" <<'PY' || fail "examples/tick on $machine, $run"
 import struct, sys
-dump, frames, w, h, white, clock, frame = sys.argv[1], *map(lambda v: int(v, 0), sys.argv[2:])
+dump, frames, stop, w, h, white, clock, frame = sys.argv[1], *map(lambda v: int(v, 0), sys.argv[2:])
 lower = struct.unpack(f"<{w * h}H", open(dump, "rb").read()[2 * w * h:])
 lit = sum(1 for x in range(w) if lower[x])
 if any(lower[y * w + x] != (white if x < lit else 0) for y in range(h) for x in range(w)):
     sys.exit(f"{dump}: not {lit} whole white columns from the left on black")
-tenths = int(frames * frame / clock * clock / 1024 / 3273)
-if not tenths - 1 <= lit <= tenths:
-    sys.exit(f"{dump}: {lit} tenths counted after {frames} frames, where {tenths} have passed")
+tenths = lambda f: int(f * frame / clock * clock / 1024 / 3273)
+low, high = (tenths(frames) - 1, tenths(frames)) if not stop else (tenths(stop), tenths(stop + 3))
+if not low <= lit <= high:
+    sys.exit(f"{dump}: {lit} tenths counted after {frames} frames (A at {stop}), not {low} to {high}")
 PY
     done
 done

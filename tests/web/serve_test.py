@@ -299,7 +299,7 @@ class Serving(unittest.TestCase):
 
 
 class AtItsDescriptorLimit(unittest.TestCase):
-    def test_serves_a_new_client_beside_idle_ones_without_spinning(self):
+    def test_serves_a_new_client_in_the_oldest_idle_ones_place_without_spinning(self):
         import resource
         port = free_port()
         limit = 64
@@ -329,6 +329,9 @@ class AtItsDescriptorLimit(unittest.TestCase):
                 c.request("GET", "/")
                 self.assertEqual(c.getresponse().status, 200)
                 c.close()
+            # Room is made from the oldest: the first connection is the one ended.
+            idle[0].settimeout(ANSWER)
+            self.assertEqual(idle[0].recv(1), b"", "the oldest idle connection is still open")
         finally:
             for s in idle:
                 s.close()
