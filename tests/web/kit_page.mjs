@@ -2,12 +2,13 @@
 // 127.0.0.1: examples/fill's. It carries the program's title, words and keys, not the demo's; the
 // ROM runs: the lower screen blue, red after A by its keyboard key, blue again after a click on
 // its button, red after a touch on it (a phone's view, where the text folds if it must); the
-// ROM downloads under its own name. Exit status 77 (a skip) only where Chromium is not installed,
+// ROM downloads under its own name; axe-core finds nothing against the page. Exit status 77 (a skip) only where Chromium is not installed,
 // or this system gives it no sandbox.
 //
 //   node kit_page.mjs SITE_DIR NODE_MODULES SERVE_SCRIPT TITLE
 import path from 'node:path';
-import { SKIP, browserKind, firstPicture, launchOrSkip, serveSite } from '../../tools/browser/browsers.mjs';
+import { SKIP, accessibilityViolations, browserKind, firstPicture, launchOrSkip,
+         serveSite } from '../../tools/browser/browsers.mjs';
 import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console.mjs';
 
 const [site, modules, serveScript, title] = process.argv.slice(2).map((a, i) => (i < 3 ? path.resolve(a) : a));
@@ -90,6 +91,7 @@ try {
                overlaps: b.right > c.left && b.left < c.right && b.bottom > c.top && b.top < c.bottom };
     });
     if (!placed.screens || !placed.button || placed.overlaps) fail(`${view.name}: ${JSON.stringify(placed)}`);
+    for (const v of await accessibilityViolations(page, modules)) fail(`${view.name}: axe-core: ${v}`);
     for (const e of errors) fail(`${view.name}: the page logged an error: ${e}`);
     console.log(`${view.name}: "${words.title}", blue, then red after X, blue after a click on A, red after a touch, at scale ${placed.scale}`);
     await page.close();

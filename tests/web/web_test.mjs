@@ -17,8 +17,10 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
-import { LINKS, SKIP, browserKind, browserNames, firstPicture, firstPictureOverLink, launchOrSkip,
-         measurePace, median, pressTimes, serveSite, sleep } from '../../tools/browser/browsers.mjs';
+import { LINKS, SKIP, accessibilityViolations, browserKind, browserNames, firstPicture,
+         firstPictureOverLink, launchOrSkip, measurePace, median, pressTimes, serveSite,
+         sleep } from '../../tools/browser/browsers.mjs';
+import { resetRelay } from './reset_relay.mjs';
 import { serveStock, stockHosts } from './stock_hosts.mjs';
 // The screen's size, as the page has it too.
 import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console.mjs';
@@ -27,6 +29,9 @@ import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console
 const [browserName, site, modules, picturesDir, serveScript] =
   process.argv.slice(2).map((a, i) => (i === 0 || a === undefined ? a : path.resolve(a)));
 const { PNG } = createRequire(path.resolve(modules, 'x.js'))('pngjs');
+
+// What a first visit may download on any host, compressing or not: the core's gzip is 1.5 MB.
+const FIRST_VISIT_BYTES = 1.7e6;
 
 const failures = [];
 const fail = (message) => { failures.push(message); console.error(`FAIL: ${message}`); };
@@ -253,6 +258,29 @@ async function expectStatic(page, what, patterns, { wait = false } = {}) {
   return note;
 }
 
+// Focus taken to the footer's link and brought back, by Shift+Tab, to the last key button: the
+// whole of both screens is in view again, not only the button.
+async function focusComesBack(page, what) {
+  await page.focus('footer a');
+  let on = null;
+  for (let i = 0; i < 40 && !on; i++) {
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    on = await page.evaluate(() => document.activeElement?.closest('#stage button[data-key]')?.id ?? null);
+  }
+  if (!on) return fail(`${what}: Shift+Tab from the footer never reaches a key button`);
+  await laidOut(page);
+  await laidOut(page);
+  const c = await page.evaluate(() => {
+    const r = document.getElementById('screens').getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, height: innerHeight };
+  });
+  if (c.top < -0.5 || c.bottom > c.height + 0.5)
+    fail(`${what}: with the focus back on #${on}, the screens lie at ${c.top.toFixed(0)} to ` +
+         `${c.bottom.toFixed(0)} of a view ${c.height} high`);
+}
+
 // A page given a view and nothing else: no error watch, no stand-in controller.
 async function plainPage(browser, view = views[0]) {
   const page = await browser.newPage();
@@ -466,6 +494,7 @@ try {
       if ((view.folded && !folded) || (!view.phone && folded))
         fail(`${what}: the text is ${folded ? '' : 'not '}folded`);
       await checkLayout(page, what);
+      for (const v of await accessibilityViolations(page, modules)) fail(`${what}: axe-core: ${v}`);
       // Mouse moves over both screens, as a user reaching for a button would.
       const box = await screensBox(page);
       for (let i = 0; i <= 8; i++)
@@ -493,6 +522,7 @@ try {
         await expectPicture(page, last, SHOWN, `${what}, resized to 600x1000 at ratio 2`);
         await checkLayout(page, `${what}, resized`);
       }
+      await focusComesBack(page, what);
     }
     await finish();
   }
@@ -630,7 +660,13 @@ try {
             if ((await expectPicture(page, 'aliased', 60000, `${what}, after loading`)) !== null) {
               await page.keyboard.press('r');
               await expectPicture(page, 'antialiased', SHOWN, `${what}, R pressed`);
-              console.log(`${what}: the page runs`);
+              // What the page's own requests took over the link on a first visit, whatever the
+              // host compresses (the worker's few modules, 15 kB, are in its own timeline).
+              const bytes = await page.evaluate(() => [...performance.getEntriesByType('navigation'),
+                ...performance.getEntriesByType('resource')].reduce((n, e) => n + e.transferSize, 0));
+              console.log(`${what}: the page runs, ${(bytes / 1e6).toFixed(2)} MB downloaded`);
+              if (bytes > FIRST_VISIT_BYTES)
+                fail(`${what}: a first visit took ${bytes} bytes, more than ${FIRST_VISIT_BYTES}`);
             }
             await finish();
           }
@@ -741,7 +777,7 @@ try {
         const name = index.match(pattern)[0];
         const renamed = name.replace(/\.[0-9a-f]{16}\./, '.0123456789abcdef.');
         write(path.join(copy, renamed), fs.readFileSync(path.join(copy, name), 'utf8') + addition);
-        index = index.replace(name, renamed);
+        index = index.replaceAll(name, renamed);
       }
       write(html, index);
       for (const [how, go] of [['a reload', () => page.reload({ waitUntil: 'load' })],
@@ -787,7 +823,7 @@ try {
     const client = await page.createCDPSession();
     const held = [];
     client.on('Fetch.requestPaused', (e) => held.push(e.requestId));
-    await client.send('Fetch.enable', { patterns: [{ urlPattern: '*.wasm' }] });
+    await client.send('Fetch.enable', { patterns: [{ urlPattern: '*.wasm*' }] });
     await page.goto(url, { waitUntil: 'load' });
     const stalled = await shownText(page, 'loading-text', 'stalled', 20000);
     if (!stalled) fail('a download that brings nothing is never said to have stalled');
@@ -800,20 +836,26 @@ try {
     await page.close();
 
     // The server's faults, said as its own, with a way to try again: a core it does not have,
-    // one that is no module, one with its last byte flipped (still a valid module) and a ROM
-    // with one; a core damaged only once (as in a cache, then mended on the server) boots.
+    // one that is no module, one with its last byte flipped (still a valid module), a gzip of it
+    // that does not inflate and a ROM with a byte flipped; a core damaged only once (as in a
+    // cache, then mended on the server) boots, and so does a core that comes inflated already,
+    // as from a host that sends the .gz with Content-Encoding.
     const file = (dir, pattern) =>
       fs.readFileSync(path.join(dir, fs.readdirSync(dir).find((f) => pattern.test(f))));
     const flipped = (bytes) => { const b = Buffer.from(bytes); b[b.length - 1] ^= 0x01; return b; };
     const body = (bytes) => ({ responseCode: 200, body: Buffer.from(bytes).toString('base64') });
     const core = file(path.join(site, 'core'), /^melonds_libretro\.[0-9a-f]{16}\.wasm$/);
     const rom = file(site, /^rom\.[0-9a-f]{16}\.nds$/);
+    const coreGzip = file(path.join(site, 'core'), /^melonds_libretro\.[0-9a-f]{16}\.wasm\.gz$/);
+    const middleFlipped = (bytes) => { const b = Buffer.from(bytes); b[b.length >> 1] ^= 0x10; return b; };
     for (const [how, pattern, answers, said] of [
-      ['a core the server does not have', '*.wasm', [{ responseCode: 404 }], 'does not have .*HTTP 404.*site is incomplete'],
-      ['a core that is no module', '*.wasm', [body('not a module')], 'arrived damaged.*broken copy'],
-      ['a core with a byte flipped', '*.wasm', [body(flipped(core))], 'arrived damaged.*broken copy'],
-      ['a ROM with a byte flipped', '*.nds', [body(flipped(rom))], 'rom\\.[0-9a-f]+\\.nds arrived damaged'],
-      ['a core damaged once, then whole', '*.wasm', [body(flipped(core)), null], null],
+      ['a core the server does not have', '*.wasm*', [{ responseCode: 404 }], 'does not have .*HTTP 404.*site is incomplete'],
+      ['a core that is no module', '*.wasm*', [body('not a module')], 'arrived damaged.*broken copy'],
+      ['a core with a byte flipped', '*.wasm*', [body(flipped(core))], 'arrived damaged.*broken copy'],
+      ["a core's gzip that does not inflate", '*.wasm*', [body(middleFlipped(coreGzip))], 'wasm arrived damaged.*broken copy'],
+      ['a ROM with a byte flipped', '*.nds*', [body(flipped(rom))], 'rom\\.[0-9a-f]+\\.nds arrived damaged'],
+      ['a core damaged once, then whole', '*.wasm*', [body(flipped(core)), null], null],
+      ['a core sent inflated already', '*.wasm*', [body(core)], null],
     ]) {
       const p = await plainPage(browser);
       const c = await p.createCDPSession();
@@ -847,6 +889,41 @@ try {
           .catch(() => fail(`${how}: no picture after Try again`));
       }
       await p.close();
+    }
+  }
+
+  // A link that is lost mid-load, every connection reset and new ones refused (through a relay,
+  // in both browsers): early, among the page's scripts, and late, in the core's download. The
+  // page says it is the connection's fault, with a way to try again and no error of its own;
+  // with the link back, Try again boots.
+  for (const limit of [300e3, 1.1e6]) {
+    const what = `a link lost after ${limit / 1e6} MB`;
+    const relay = await resetRelay(Number(new URL(url).port), limit);
+    const page = await plainPage(browser);
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    try {
+      await page.goto(relay.url, { waitUntil: 'domcontentloaded' }).catch(() => {});
+      const told = await page.waitForFunction(() => {
+        const shown = ['message', 'static-note'].map((id) => document.getElementById(id))
+          .find((e) => e && !e.hidden && e.querySelector('#retry'));
+        return shown?.textContent ?? false;
+      }, { timeout: SHOWN, polling: 50 }).then((h) => h.jsonValue()).catch(() => null);
+      if (!relay.broken()) fail(`${what}: the page loaded before the link was lost`);
+      else if (!told) fail(`${what}: no message with a way to try again`);
+      else if (!/broke off.*check the connection/i.test(told)) fail(`${what}: the page says "${told}"`);
+      else console.log(`${what}: "${told}"`);
+      for (const e of errors) fail(`${what}: the page threw: ${e}`);
+      if (told) {
+        relay.up();
+        await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#retry')])
+          .catch((e) => fail(`${what}: Try again did not load the page again: ${e.message}`));
+        await firstPicture(page).then(() => console.log(`${what}: Try again boots once the link is back`))
+          .catch(() => fail(`${what}: no picture after Try again`));
+      }
+    } finally {
+      await page.close();
+      await relay.close();
     }
   }
 

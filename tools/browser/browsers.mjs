@@ -227,6 +227,19 @@ export function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// What axe-core (from modules) finds against the page's accessibility as it stands, every rule
+// and every impact: a line for each violation, naming the elements; none where it finds nothing.
+export async function accessibilityViolations(page, modules) {
+  await page.evaluate(fs.readFileSync(path.resolve(modules, 'axe-core/axe.min.js'), 'utf8'));
+  return page.evaluate(async () => {
+    // The rule that a control's name begins with its visible text is still experimental.
+    const { violations } = await window.axe.run(document, {
+      resultTypes: ['violations'], rules: { 'label-content-name-mismatch': { enabled: true } } });
+    return violations.map((v) => `${v.id} (${v.impact}): ${v.help}: ` +
+                                 v.nodes.map((n) => n.target.join(' ')).join(', '));
+  });
+}
+
 // Waits for the page's first picture; returns its time, performance.now() from the load's start.
 export async function firstPicture(page, timeout = 60000) {
   await page.waitForFunction(() => window.vexlo?.firstPicture != null, { timeout, polling: 50 });

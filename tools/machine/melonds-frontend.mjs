@@ -121,6 +121,8 @@ export async function startMelonDS(factory, rom, queue, options) {
   const pinned = `0x${FRAME_RECORD.toString(16).toUpperCase()}`;
   let frameAt = null;
   const pixels = new Uint16Array(FRAME_PIXELS);
+  // The core's words of the frame frame() last returned, for frameChanged().
+  let seen = null;
   // At the first frame, once: the core's frame is the console's two screens, and the pinned place
   // holds its record.
   function checkRecord(words) {
@@ -132,6 +134,15 @@ export async function startMelonDS(factory, rom, queue, options) {
       throw new Error(`this is not the pinned core: its frame record is not at ${pinned} ` +
                       '(node tools/machine/melonds-frame-record.mjs finds where it is)');
     return record.address;
+  }
+  // Whether the core has shown a frame, and where it is (frameAt) once it has.
+  function located() {
+    if (frameAt === null) {
+      const words = new Uint32Array(module.HEAPU8.buffer), at = FRAME_RECORD >> 2;
+      if (words[at + RECORD.width] === 0 && words[at + RECORD.height] === 0) return false;
+      frameAt = checkRecord(words);
+    }
+    return true;
   }
   return {
     // Runs one pass with keys (console key bits) held through it, and the lower screen touched at
@@ -152,11 +163,9 @@ export async function startMelonDS(factory, rom, queue, options) {
     // call), or null while the core has shown no frame yet. The memory's buffer is taken anew
     // each time: it is replaced whenever the core's memory grows.
     frame() {
-      if (frameAt === null) {
-        const words = new Uint32Array(module.HEAPU8.buffer), at = FRAME_RECORD >> 2;
-        if (words[at + RECORD.width] === 0 && words[at + RECORD.height] === 0) return null;
-        frameAt = checkRecord(words);
-      }
+      if (!located()) return null;
+      seen ??= new Uint32Array(FRAME_PIXELS);
+      seen.set(new Uint32Array(module.HEAPU8.buffer, frameAt, FRAME_PIXELS));
       return consolePixelsAt(module.HEAPU8.buffer, frameAt, pixels);
     },
     // Why frame() has shown nothing: what to say after the passes that may show no picture.
@@ -166,6 +175,17 @@ export async function startMelonDS(factory, rom, queue, options) {
         ? `the core shows a ${width}×${height} frame, but nothing at ${pinned}: this is not the pinned ` +
           'core (node tools/machine/melonds-frame-record.mjs finds where its record is)'
         : 'the core has shown no frame';
+    },
+    // Whether the core's frame differs from the one frame() last returned (true before the first
+    // call), or null while the core has shown no frame yet: a comparison of the core's own words,
+    // which costs a fraction of frame()'s conversion, so that a still picture costs next to
+    // nothing.
+    frameChanged() {
+      if (!located()) return null;
+      if (seen === null) return true;
+      const now = new Uint32Array(module.HEAPU8.buffer, frameAt, FRAME_PIXELS);
+      for (let i = 0; i < FRAME_PIXELS; i++) if (now[i] !== seen[i]) return true;
+      return false;
     },
     framesEmulated: () => module._get_current_frame_count(),
     // The core's memory, for the tool that finds the record (melonds-frame-record.mjs).

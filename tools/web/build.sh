@@ -48,13 +48,15 @@ echo "A site vexlo's tools/web/build.sh writes; the next build replaces this fol
 
 # put SRC [DIR/] [binary]: SRC into the site under a name carrying its content's hash, after every
 # quoted reference in it to a file put before ('NAME', "NAME", './NAME' or a path to it in the
-# source tree such as '../machine/NAME') is rewritten to './' and that file's new name: the site is
-# flat. Files are put leaves first, so that a changed file renames all that lead to it.
+# source tree such as '../machine/NAME', each perhaps with .gz after it for the file's gzip) is
+# rewritten to './' and that file's new name: the site is flat. Files are put leaves first, so that a changed file renames all that lead to it.
 renames="$work/renames.sed"
 : >"$renames"
 put() {
     src=$1 dir=${2:-} base=$(basename "$1")
     if [ "${3:-}" = binary ]; then cp "$src" "$work/$base"; else sed -f "$renames" "$src" >"$work/$base"; fi
+    # The npm package's core is executable; no file of a site is.
+    chmod a-x "$work/$base"
     # Modules are .js in the site: stock hosts' type tables (nginx's, busybox's) know .js as
     # JavaScript but not .mjs, and a browser runs no module sent with another type.
     ext=${base##*.}
@@ -62,7 +64,7 @@ put() {
     name="${base%.*}.$(sha256sum "$work/$base" | cut -c1-16).$ext"
     mv "$work/$base" "$new/$dir$name"
     old=$(printf '%s' "$dir$base" | sed 's/[.]/[.]/g')
-    printf '%s\n' "s#\\([\"']\\)\\(\\./\\|\\.\\./[a-z]*/\\)\\{0,1\\}$old\\([\"']\\)#\\1./$dir$name\\3#g" >>"$renames"
+    printf '%s\n' "s#\\([\"']\\)\\(\\./\\|\\.\\./[a-z]*/\\)\\{0,1\\}$old\\(\\.gz\\)\\{0,1\\}\\([\"']\\)#\\1./$dir$name\\3\\4#g" >>"$renames"
 }
 put "$melonds/core/melonds_libretro.wasm" core/ binary
 put "$melonds/core/melonds_libretro.js" core/ binary
@@ -78,17 +80,25 @@ for f in $(site_files); do
     [ "$f" != tools/web/page.css ] || style=$name
 done
 digest() { sha256sum "$1" | cut -d' ' -f1; }
+# gzipped FILE: FILE.gz beside it. 7-Zip's deflate, three passes: 5 % smaller than gzip -9, a tenth
+# of the slow link's wait. The page fetches the core's and the ROM's itself, so index.html needs
+# the core's size before the rest are made.
+gzipped() { 7z a -tgzip -mx=9 -mpass=3 -mfb=258 "$1.gz" "$1" >/dev/null; }
+core_wasm=$(ls "$new"/core/*.wasm)
+gzipped "$core_wasm"
 # The words go in after the renames, so that no text of theirs is taken for a file's name.
 sed -f "$renames" "$here/index.html" >"$work/index.renamed"
 python3 "$here/page_words.py" "$work/index.renamed" "$words" "$(basename "$rom")" >"$work/index.worded"
-sed -e "s/@CORE_WASM_BYTES@/$(stat -c %s "$melonds/core/melonds_libretro.wasm")/g" \
-    -e "s/@CORE_WASM_SHA256@/$(digest "$melonds/core/melonds_libretro.wasm")/g" \
+sed -e "s/@CORE_WASM_BYTES@/$(stat -c %s "$core_wasm")/g" \
+    -e "s/@CORE_WASM_GZ_BYTES@/$(stat -c %s "$core_wasm.gz")/g" \
+    -e "s/@CORE_WASM_SHA256@/$(digest "$core_wasm")/g" \
+    -e "s/@CORE_GLUE_SHA256@/$(digest "$melonds/core/melonds_libretro.js")/g" \
     -e "s/@ROM_SHA256@/$(digest "$rom")/g" \
     -e "s/@SCREEN_WIDTH@/$SCREEN_WIDTH/g" -e "s/@FRAME_HEIGHT@/$((2 * SCREEN_HEIGHT))/g" \
     "$work/index.worded" >"$new/index.html"
 # Every name the page uses must be one put here: a reference left plain would be a 404.
 for plain in $(site_files | sed 's#.*/##') rom.nds melonds_libretro.js melonds_libretro.wasm; do
-    if grep -q -E -e "['\"](\./|\.\./[a-z]*/|core/)?$plain['\"]" "$new"/*.*; then
+    if grep -q -E -e "['\"](\./|\.\./[a-z]*/|core/)?$plain(\.gz)?['\"]" "$new"/*.*; then
         echo "build.sh: a reference to $plain was not renamed" >&2
         exit 1
     fi
@@ -102,10 +112,9 @@ cp "$melonds/core/license.txt" "$new/licences/melonDS-core-LICENSE.txt"
 sed "s#\"[.][.]/page[.]css\"#\"../$style\"#" "$here/licences.html" >"$new/licences/index.html"
 grep -q -F "../$style" "$new/licences/index.html"
 
-# 7-Zip's deflate, three passes: 5 % smaller than gzip -9, a tenth of the slow link's wait.
 find "$new" -type f \( -name '*.html' -o -name '*.css' -o -name '*.js' -o -name '*.mjs' \
-    -o -name '*.wasm' -o -name '*.nds' -o -name '*.txt' \) | while read -r f; do
-    7z a -tgzip -mx=9 -mpass=3 -mfb=258 "$f.gz" "$f" >/dev/null
+    -o -name '*.nds' -o -name '*.txt' \) | while read -r f; do
+    [ -e "$f.gz" ] || gzipped "$f"
 done
 rm -rf "$dest"
 mv "$new" "$dest"

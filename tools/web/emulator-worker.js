@@ -16,12 +16,13 @@ const PACE_FLOOR = 0.95;
 
 const problem = (text) => postMessage({ type: 'problem', text });
 
-// The page downloads the core and the ROM (it can start them before this worker exists, and it
-// shows their progress) and hands over the compiled module; the worker meanwhile loads the glue
-// and the frontend. Messages in, besides keys: { glue: URL, names } first (names: the page says
-// which of the demo's renderings is shown), then { module, rom }.
-let gotGlue = null, gotCore = null;
-const glue = new Promise((resolve) => { gotGlue = resolve; });
+// The page downloads the core, its glue and the ROM (it can start them before this worker exists,
+// and it shows their progress) and hands over the glue's bytes as soon as they come and the
+// compiled module after; the worker meanwhile loads the frontend, then runs the glue. Messages
+// in, besides keys: { names } first (names: the page says which of the demo's renderings is
+// shown), then { glue: the script's bytes }, then { module, rom }.
+let gotFrontend = null, gotCore = null;
+const frontend = new Promise((resolve) => { gotFrontend = resolve; });
 const core = new Promise((resolve) => { gotCore = resolve; });
 
 let held = 0, tapped = 0, visible = true, names = false;
@@ -36,23 +37,45 @@ onmessage = ({ data }) => {
     tappedTouch = data.tappedTouch ?? tappedTouch;
   }
   if ('visible' in data) visible = data.visible;
-  if ('glue' in data) {
+  if ('names' in data) {
     names = Boolean(data.names);
-    gotGlue(loadGlue(data.glue));
+    gotFrontend(loadFrontend());
   }
+  if ('glue' in data) gotScript(data.glue);
   if ('module' in data) gotCore(data);
 };
 
-async function loadGlue(url) {
-  const modules = Promise.all([import('../machine/browser-standins.mjs'),
-    import('../machine/melonds-frontend.mjs'), import('../facts/console.mjs')]);
-  importScripts(url);
+let gotScript = null;
+const script = new Promise((resolve) => { gotScript = resolve; });
+// A module that did not come is asked for again, to say whose fault it is: no answer is the
+// connection's, a missing file the server's. Its error is said as it is.
+class NotArrived extends Error {}
+const frontendModules = ['../machine/browser-standins.mjs', '../machine/melonds-frontend.mjs',
+                         '../facts/console.mjs'];
+async function notArrived() {
+  const seen = await Promise.all(frontendModules.map((url) => fetch(url, { cache: 'no-store' })
+    .then((r) => (r.ok ? 'whole' : 'missing'), () => 'connection')));
+  return new NotArrived(seen.includes('missing') && !seen.includes('connection')
+    ? "The emulator's scripts are not all on the server: the site is incomplete. Whoever runs " +
+      'it must copy the whole site again.'
+    : "The emulator's scripts did not all arrive: the connection broke off. Check the " +
+      'connection, then try again.');
+}
+async function loadFrontend() {
+  const modules = Promise.all(frontendModules.map((url) => import(url)))
+    .catch(async () => { throw await notArrived(); });
+  const url = URL.createObjectURL(new Blob([await script], { type: 'text/javascript' }));
+  try {
+    importScripts(url);
+  } finally {
+    URL.revokeObjectURL(url);
+  }
   return modules;
 }
 
 async function start() {
   const [[{ installBrowserStandIns }, { STARTUP_PASSES, startMelonDS }, { FRAMES_PER_SECOND, WHITE }],
-    { module, rom }] = await Promise.all([glue, core]);
+    { module, rom }] = await Promise.all([frontend, core]);
   const queue = [];
   const { canvas } = installBrowserStandIns(queue);
   const machine = await startMelonDS(self.EJS_Runtime, new Uint8Array(rom), queue, {
@@ -70,12 +93,6 @@ async function start() {
   run(machine, STARTUP_PASSES, FRAMES_PER_SECOND, WHITE);
 }
 
-// The last picture posted, to post only pictures that differ from it.
-let shown = null;
-function same(a, b) {
-  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
-  return true;
-}
 // Which rendering a picture shows, read from the lower screen (the second half of the frame): the
 // plain line is white pixels alone, the anti-aliased one has greys; nothing lit is neither yet.
 function renderingOf(pixels, white) {
@@ -89,8 +106,6 @@ function renderingOf(pixels, white) {
 }
 
 function post(pixels, white) {
-  if (shown && same(shown, pixels)) return;
-  shown = pixels.slice();
   const rgba = new Uint8ClampedArray(4 * pixels.length);
   // Each 5-bit channel widened to 8 bits, 31 to 255.
   const widen = (v) => (v << 3) | (v >> 2);
@@ -129,14 +144,15 @@ function run(core, startupPasses, framesPerSecond, white) {
       const touchNow = started ? touch ?? tappedTouch : null;
       if (started) [tapped, tappedTouch] = [0, null];
       if (!core.pass(keys, touchNow, started ? touch : null)) throw new Error('the emulator stopped');
-      const pixels = core.frame();
-      if (pixels) {
+      // Only a picture that differs from the last is converted and posted.
+      const changed = core.frameChanged();
+      if (changed !== null) {
         // The pace is judged from the first picture on, not over the core's start.
         if (!started) [paceFrom, paceFrames] = [performance.now(), 0];
         started = true;
         frames++;
         paceFrames++;
-        post(pixels, white);
+        if (changed) post(core.frame(), white);
       } else if (++passes > startupPasses) {
         throw new Error(`no picture from the emulator within ${startupPasses} frames`);
       }
@@ -160,5 +176,6 @@ function run(core, startupPasses, framesPerSecond, white) {
   step();
 }
 
-start().catch((e) => problem(`The emulator cannot run in this browser: ${e.message}.`));
+start().catch((e) => problem(e instanceof NotArrived ? e.message
+                                                    : `The emulator cannot run in this browser: ${e.message}.`));
 self.addEventListener('error', (e) => problem(`The emulator stopped: ${e.message}.`));

@@ -99,7 +99,8 @@ export function listenToKeys({ onKeys, onPress, running }) {
     element.addEventListener('blur', () => release(`activate:${name}`));
   }
   // A controller is read, not heard: once a display frame, while one is connected (and only then,
-  // so that a still picture costs the page nothing between frames).
+  // so that a still picture costs the page nothing between frames). The browser says when one
+  // connects; until then the page asks for none, as asking starts the browser's own polling.
   let polling = false;
   const poll = () => {
     const pads = navigator.getGamepads ? [...navigator.getGamepads()].filter(Boolean) : [];
@@ -109,5 +110,4 @@ export function listenToKeys({ onKeys, onPress, running }) {
     requestAnimationFrame(poll);
   };
   window.addEventListener('gamepadconnected', () => { if (!polling) poll(); });
-  poll();
 }

@@ -97,7 +97,9 @@ function start() {
       typeof TransformStream !== 'function' || typeof AbortController !== 'function')
     throw new Error('it cannot run WebAssembly in a worker, which the emulator needs');
   download = new AbortController();
-  emulator = startEmulator(downloadCore(download.signal), Boolean(renderingName), {
+  // The glue comes before the core, and the emulator that takes it is made in this same turn.
+  const core = downloadCore(download.signal, (glue) => emulator.glue(glue));
+  emulator = startEmulator(core, Boolean(renderingName), {
     frame: showFrame,
     stats: (frames) => Object.assign(stats, { frames, framesAt: performance.now() }),
     slow: showPace,
