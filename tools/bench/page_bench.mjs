@@ -2,17 +2,26 @@
 // served on 127.0.0.1: emulated frames a second over SECONDS, the whole browser's CPU time per
 // emulated frame, and the time from a press (by key, mouse and touch in turn, 20 in all) to the
 // display frame that first shows its picture, median and worst. Chromium once more with its CPU
-// throttled 4 times, as a mid-range phone. Then, in Chromium, the time from navigation to the
-// first picture over two emulated links, cold and on a second visit. Each figure that misses its
-// target is marked, with the reason where the bench can tell it; nothing fails on them (the
-// machine is shared). Run from make bench.
+// throttled 4 times, as a mid-range phone; and what the page costs at rest, the picture still,
+// in cores. Then, in Chromium, the time from navigation to the first picture over two emulated
+// links, cold and on a second visit; and on every stock host (serve.py, Python's http.server,
+// busybox httpd, Debian's nginx) the bytes of a first visit and its first picture at 10 Mbit/s,
+// and on one that compresses nothing at 400 kbit/s. Each figure that misses its target is marked,
+// with the reason where the bench can tell it; nothing fails on them (the machine is shared). Run
+// from make bench.
 //
 //   node page_bench.mjs SITE_DIR NODE_MODULES SERVE_SCRIPT [SECONDS]
-import { LINKS, SECOND_VISIT_TARGET, browserKind, firstPictureOverLink, measurePace, median, pressTimes,
-         serveSite, sleep } from '../browser/browsers.mjs';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { LINKS, SECOND_VISIT_TARGET, browserCpuMs, browserKind, firstPictureOverLink, measurePace, median,
+         pressTimes, serveSite, sleep } from '../browser/browsers.mjs';
+import { serveStock, stockHosts } from '../browser/stock_hosts.mjs';
 import { FRAMES_PER_SECOND } from '../facts/console.mjs';
 
-const [site, modules, serveScript, secondsText = '30'] = process.argv.slice(2);
+// Absolute: nginx's paths are made from them.
+const [site, modules, serveScript, secondsText = '30'] =
+  process.argv.slice(2).map((a, i) => (i < 2 ? path.resolve(a) : a));
 const seconds = Number(secondsText);
 if (!serveScript || !Number.isInteger(seconds) || seconds < 1) {
   console.error('usage: node page_bench.mjs SITE_DIR NODE_MODULES SERVE_SCRIPT [SECONDS (a whole number, at least 1)]');
@@ -21,6 +30,17 @@ if (!serveScript || !Number.isInteger(seconds) || seconds < 1) {
 const PRESSES = 20;
 // The page's targets: the console's pace, and from a press to its picture (unthrottled).
 const PACE_TOLERANCE = 0.3, PRESS_MEDIAN_MS = 67, PRESS_WORST_MS = 100;
+// At rest, the picture still: the whole browser's CPU, in cores.
+const REST_CORES = 0.07;
+// A first visit on any host: at most these bytes, and its first picture within 1.2 times their
+// time on the link and 0.3 s more at 10 Mbit/s; at 400 kbit/s, on a host that compresses nothing,
+// within 40 s.
+const FIRST_VISIT_BYTES = 1.7e6;
+const HOST_LINKS = [
+  { ...LINKS[0], target: (bytes) => 1.2 * (1000 * bytes) / LINKS[0].downloadThroughput + 300 },
+  { name: '400 kbit/s, 40 ms', latency: 40, downloadThroughput: 400e3 / 8, uploadThroughput: 400e3 / 8,
+    target: () => 40000, only: 'python3 -m http.server' },
+];
 
 // A figure as the tables print it: marked where it misses its target, with why where known.
 const MISS = '<< MISSED';
@@ -71,7 +91,7 @@ function onTheLink(bytes, link) {
 }
 
 const server = await serveSite(serveScript, site);
-const rows = [], loads = [];
+const rows = [], loads = [], hostRows = [];
 try {
   for (const run of runs) {
     const kind = browserKind(run.browser, modules);
@@ -91,6 +111,11 @@ try {
       await sleep(2000);
       const pace = await measurePace(browser, page, seconds);
       const presses = await pressTwenty(page);
+      // At rest: the last press's picture long shown, nothing pressed.
+      await sleep(2000);
+      const [c0, t0] = [browserCpuMs(browser), performance.now()];
+      await sleep(seconds * 1000);
+      const rest = (browserCpuMs(browser) - c0) / (performance.now() - t0);
       const slow = await page.evaluate(() => window.vexlo.slow);
       const unthrottled = run.throttle === 1, paceMet = Math.abs(pace.fps - FRAMES_PER_SECOND) <= PACE_TOLERANCE;
       const [pressMedian, pressWorst] = [median(presses), Math.max(...presses)];
@@ -104,7 +129,8 @@ try {
                  // Saying so is right where the pace is missed, and wrong where it is kept.
                  slow === null ? figure('no', !(unthrottled && !paceMet), 'the pace was missed unsaid')
                    : figure(`yes, ${slow.toFixed(1)}`, !paceMet || !unthrottled,
-                            `it kept ${pace.fps.toFixed(2)} over ${seconds} s; the page judged an earlier 5 s`)]);
+                            `it kept ${pace.fps.toFixed(2)} over ${seconds} s; the page judged an earlier 5 s`),
+                 figure(rest.toFixed(3), !unthrottled || rest <= REST_CORES)]);
     } catch (e) {
       rows.push([label, `failed: ${e.message.split('\n')[0]}`]);
     } finally {
@@ -126,6 +152,35 @@ try {
       await kind.close();
     }
   }
+  // Every stock host, as a visitor meets it.
+  const hosts = { 'serve.py': null, ...stockHosts(path.join(modules, '..', 'nginx', 'root')) };
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlo-bench-hosts-'));
+  try {
+    for (const [name, host] of kind ? Object.entries(hosts) : []) {
+      for (const link of HOST_LINKS.filter((l) => !l.only || l.only === name)) {
+        say(`chromium from ${name} over ${link.name}`);
+        let served = null;
+        try {
+          served = host ? await serveStock(hosts, name, site, work) : null;
+          const r = await firstPictureOverLink(kind, served ? served.url(false) : server.url,
+                                               { width: 1280, height: 800, deviceScaleFactor: 2 }, link);
+          const target = link.target(r.coldBytes);
+          hostRows.push([name, link.name,
+                         figure((r.coldBytes / 1e6).toFixed(2), r.coldBytes <= FIRST_VISIT_BYTES),
+                         (FIRST_VISIT_BYTES / 1e6).toFixed(2),
+                         figure(r.cold.toFixed(0), r.cold <= target, onTheLink(r.coldBytes, link)),
+                         target.toFixed(0)]);
+        } catch (e) {
+          hostRows.push([name, link.name, `failed: ${e.message.split('\n')[0]}`]);
+        } finally {
+          await kind.close();
+          await served?.stop();
+        }
+      }
+    }
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
 } finally {
   server.stop();
   clearInterval(ticker);
@@ -138,9 +193,15 @@ console.log(`The page at 1280x800, ratio 2, headless; ${seconds} s of frames, ${
 console.log(`targets: ${FRAMES_PER_SECOND.toFixed(2)} +- ${PACE_TOLERANCE} frames a second and press to picture at most ` +
             `${PRESS_MEDIAN_MS} ms median and ${PRESS_WORST_MS} ms worst (unthrottled);`);
 console.log(`         CPU per frame at most the target column; figures that miss are marked ${MISS}`);
+console.log(`         at rest (the picture still, over ${seconds} s) at most ${REST_CORES} cores (unthrottled)`);
 print([['browser', 'frames/s', 'CPU ms/frame', 'target', 'press ms median / worst', 'presses shown',
-        'said slow'], ...rows]);
+        'said slow', 'cores at rest'], ...rows]);
 if (loads.length) {
   console.log('\nChromium, navigation to the first picture over an emulated link (ms)');
   print([['link', 'cold', 'target', 'second visit', 'target'], ...loads]);
+}
+if (hostRows.length) {
+  console.log('\nChromium, a first visit from each stock host as it comes: MB over the link, and ms from navigation');
+  console.log('to the first picture (at 10 Mbit/s within 1.2 times the bytes\' time and 0.3 s; at 400 kbit/s 40 s)');
+  print([['host', 'link', 'MB', 'target', 'first picture', 'target'], ...hostRows]);
 }

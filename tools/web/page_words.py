@@ -30,8 +30,8 @@ import sys
 KEYS = ("A", "B", "SELECT", "START", "RIGHT", "LEFT", "UP", "DOWN", "R", "L", "X", "Y")
 FIELDS = ("title", "heading", "keys", "names-rendering", "keys-do", "screens", "serve", "without",
           "files", "html")
-SERVE = ("Serve its folder with a web server (python3 -m http.server in it, say), then open "
-         "http://127.0.0.1:8000/.")
+SERVE = ("Serve its folder with a web server (python3 -m http.server -b 127.0.0.1 in it, say), "
+         "then open http://127.0.0.1:8000/.")
 
 
 class WordsError(Exception):

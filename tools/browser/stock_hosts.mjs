@@ -5,7 +5,7 @@
 // child of the test, until stop().
 import fs from 'node:fs';
 import path from 'node:path';
-import { freePort, startServer } from '../../tools/browser/browsers.mjs';
+import { freePort, startServer } from './browsers.mjs';
 
 // Debian's nginx.conf as the package ships it, with only what a user's own process must change:
 // no user to switch to, its pid, logs and temporary files in the test's folder, no modules, and
