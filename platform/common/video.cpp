@@ -16,3 +16,34 @@ void vramSetBankC(VRAM_C_TYPE c) {
 void vramSetBankD(VRAM_D_TYPE d) {
     writeReg(VRAMCNT_D, static_cast<u8>(VRAMCNT_ENABLE | d));
 }
+
+void vramSetBankE(VRAM_E_TYPE e) {
+    writeReg(VRAMCNT_E, static_cast<u8>(VRAMCNT_ENABLE | e));
+}
+
+void vramSetBankH(VRAM_H_TYPE h) {
+    writeReg(VRAMCNT_H, static_cast<u8>(VRAMCNT_ENABLE | h));
+}
+
+void vramSetBankI(VRAM_I_TYPE i) {
+    writeReg(VRAMCNT_I, static_cast<u8>(VRAMCNT_ENABLE | i));
+}
+
+namespace {
+
+// Master brightness: towards white (mode 1) or black (mode 2) by a factor of 0-16.
+u16 brightness(int level) {
+    if (level == 0)
+        return 0;
+    const int factor = level < 0 ? (level < -16 ? 16 : -level) : (level > 16 ? 16 : level);
+    return static_cast<u16>((level > 0 ? 1 : 2) << MASTER_BRIGHT_MODE_SHIFT | factor);
+}
+
+} // namespace
+
+void setBrightness(int screens, int level) {
+    if (screens & 1)
+        writeReg(MASTER_BRIGHT, brightness(level));
+    if (screens & 2)
+        writeReg(MASTER_BRIGHT_SUB, brightness(level));
+}

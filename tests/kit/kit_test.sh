@@ -308,6 +308,13 @@ PY
     done
 done
 
+# examples/scroll and examples/sprites: the 2D engines' backgrounds and sprites, every pixel against
+# the engines' model on both emulators (engines_check.py).
+build_example scroll
+build_example sprites
+python3 "$top/tests/kit/engines_check.py" "$view" "$work/build-scroll/scroll.nds" \
+    "$work/build-sprites/sprites.nds" >log 2>&1 || fail "the 2D engines: $(grep FAIL log)"
+
 # examples/touch: X, Y, the lid and the pen through the companion, and touches drawn where they
 # fall, on both emulators (touch_check.py).
 build_example touch
@@ -416,4 +423,4 @@ rm -rf "$work/build-later"
 said "was first configured without the toolchain file, which CMake then keeps: remove the folder" ||
     fail "a folder first configured without the toolchain file said: $(tail -n 20 "$work/log")"
 
-echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly; examples/tick counts its timer; examples/both fills both screens; examples/text writes what printf would; examples/touch shows every input"
+echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly; examples/tick counts its timer; examples/both fills both screens; examples/text writes what printf would; examples/touch shows every input; examples/scroll and examples/sprites show the engines' backgrounds and sprites as the model composes them"

@@ -9,13 +9,12 @@ that touches it, so no script touches in the frame whose picture is compared.
     touch_check.py VIEWER ROM
 """
 import os
-import struct
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "facts"))
 from console_facts import SCREEN_HEIGHT as H, SCREEN_PIXELS as PIXELS, SCREEN_WIDTH as W, WHITE  # noqa: E402
+from scripts import held, run  # noqa: E402
 
 BOX, GAP, BITS_ROW, CELL = 32, 8, 56, 4
 GREY, DIM = 4 | 4 << 5 | 4 << 10, 8 | 8 << 5 | 8 << 10
@@ -37,21 +36,6 @@ CASES = (
     # A drag: the pen stays down and moves.
     ("TOUCH=10:10@3,TOUCH=12:10@4,TOUCH=14:13@5", 8, True),
 )
-
-
-def held(script, frame):
-    """The keys and the touch the script holds in frame."""
-    keys, touch = set(), None
-    for item in script.split(","):
-        names, frames = item.split("@")
-        first, _, last = frames.partition("-")
-        if int(first) <= frame <= int(last or first):
-            for name in names.split("+"):
-                if name.startswith("TOUCH="):
-                    touch = tuple(int(v) for v in name[6:].split(":"))
-                else:
-                    keys.add(name)
-    return keys, touch
 
 
 def expected(script, frames):
@@ -126,16 +110,9 @@ def main(argv):
         dump = os.path.join(work, "dump")
         for machine in CALIBRATIONS:
             for script, frames, touches in CASES:
-                run = subprocess.run([viewer, rom, "--machine", machine, "--headless", "--frames", str(frames),
-                                      "--keys", script, "--dump", dump], capture_output=True, text=True, timeout=300)
+                screens = run(viewer, rom, machine, frames, script, dump)
                 what = f"{machine}, {script}"
-                if run.returncode != 0:
-                    print(f"FAIL: {what}: the viewer exited {run.returncode}: {run.stderr.strip()}")
-                    failed += 1
-                    continue
-                with open(dump, "rb") as f:
-                    data = struct.unpack(f"<{2 * PIXELS}H", f.read())
-                problem = check(list(data[:PIXELS]), list(data[PIXELS:]), machine, script, frames, touches)
+                problem = screens if isinstance(screens, str) else check(*screens, machine, script, frames, touches)
                 if problem:
                     print(f"FAIL: {what}: {problem}")
                     failed += 1

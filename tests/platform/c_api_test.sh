@@ -45,6 +45,22 @@ int main(void) {
     dmaCopy(VRAM_B, VRAM_C, SCREEN_PIXELS * 2);
     memmove(VRAM_D + 1, VRAM_C, 33);
     memcpy(VRAM_D, VRAM_C + 1, 3);
+    vramSetBankE(VRAM_E_MAIN_SPRITE);
+    vramSetBankH(VRAM_H_SUB_BG);
+    vramSetBankI(VRAM_I_SUB_SPRITE);
+    const int bg = bgInitSub(1, BG_16_COLOURS, BG_MAP_256x256, 0, 1);
+    bgGetMapPtr(bg)[0] = MAP_ENTRY(1, 1, 0, 2);
+    bgGetGfxPtr(bg)[0] = 0x1234;
+    bgSetScroll(bg, -3, 600);
+    bgSetPriority(bg, 2);
+    bgHide(bg);
+    bgShow(bg);
+    oamInit(OAM_SUB);
+    oamSet(OAM_SUB, 3, -8, 190, 1, 2, SPRITE_SIZE_32x64, SPRITE_256_COLOURS, 4, 1, 0);
+    oamHide(OAM_SUB, 3);
+    oamUpdate(OAM_SUB);
+    setBrightness(2, 8);
+    videoSetModeSub(MODE_0_2D);
     videoSetMode(MODE_FB3);
     REG(MASTER_BRIGHT) = 0;
     startCycleCounter();
@@ -97,14 +113,14 @@ echo "every register of nds/io.h ($(echo $names | wc -w)) is accessed at its own
 # register is refused with a type named for what is missing.
 cat >"$work/own.c" <<'C'
 #include <nds.h>
-#define BG0CNT_ADDR 0x04000008
-#define BG0CNT_BITS 16
-int main(void) { REG(BG0CNT) = 0; return REG(BG0CNT); }
+#define BLDCNT_ADDR 0x04000050
+#define BLDCNT_BITS 16
+int main(void) { REG(BLDCNT) = 0; return REG(BLDCNT); }
 C
 cat >"$work/own.cpp" <<'C'
 #include <nds.h>
-inline constexpr Register<u16> BG0CNT{0x04000008};
-int main() { writeReg(BG0CNT, 0); return readReg(BG0CNT); }
+inline constexpr Register<u16> BLDCNT{0x04000050};
+int main() { writeReg(BLDCNT, 0); return readReg(BLDCNT); }
 C
 # shellcheck disable=SC2086
 $cc $arm9 -std=c11 -Wall -Wextra -Werror -I"$platform/include" -I"$platform/console/include" \
@@ -113,13 +129,13 @@ $cc $arm9 -std=c11 -Wall -Wextra -Werror -I"$platform/include" -I"$platform/cons
 arm-none-eabi-g++ $arm9 -std=c++20 -Wall -Wextra -Werror -I"$platform/include" \
     -I"$platform/console/include" -fsyntax-only "$work/own.cpp" 2>"$work/err" ||
     fail "a register of one's own from C++: $(cat "$work/err")"
-printf '#include <nds.h>\nint main(void) { return REG(BG1CNT); }\n' >"$work/none.c"
+printf '#include <nds.h>\nint main(void) { return REG(BLDALPHA); }\n' >"$work/none.c"
 # shellcheck disable=SC2086
 if $cc $arm9 -std=c11 -I"$platform/include" -I"$platform/console/include" -fsyntax-only \
     "$work/none.c" 2>"$work/err"; then
     fail "REG of a name that is no register compiled"
 fi
-grep -q "no_register_width_BG1CNT_BITS_defined" "$work/err" ||
+grep -q "no_register_width_BLDALPHA_BITS_defined" "$work/err" ||
     fail "REG of a name that is no register said: $(cat "$work/err")"
 
 # The C library's printf and snprintf, which need a console and a heap the kit lacks, fail to link
@@ -140,9 +156,17 @@ undefined=$(grep -o "undefined reference to [^ ]*" "$work/err" | sort -u)
 # In C, what C++'s types refuse: constants out of range and floating-point divisions, at -O0 and
 # -O2, each with its message; the same calls with good constants and variables compile.
 for case in "RGB15(32, 0, 0)|RGB15: each level is 0 to 31" "RGB15(0, 0, -1)|RGB15: each level" \
-    "(vramSetBankA(5), 0)|not a VRAM_A_TYPE" "(vramSetBankD(2), 0)|maps the bank as _LCD only" \
+    "(vramSetBankA(5), 0)|vramSetBankA: not one of this bank's uses" \
+    "(vramSetBankD(2), 0)|vramSetBankD: not one of" \
+    "(vramSetBankB(VRAM_C_SUB_BG), 0)|vramSetBankB: not one of" \
+    "(vramSetBankI(VRAM_H_SUB_BG), 0)|vramSetBankI: not one of" \
+    "bgInit(4, BG_16_COLOURS, BG_MAP_256x256, 0, 1)|bgInit: the layer is 0 to 3" \
+    "(oamSet(OAM_MAIN, 128, 0, 0, 0, 0, SPRITE_SIZE_8x8, SPRITE_16_COLOURS, 0, 0, 0), 0)|the sprite is 0 to 127" \
+    "(setBrightness(1, 17), 0)|the level is -16" "(setBrightness(4, 0), 0)|the screens are 1" \
     "div32(7.9, 2.5)|div32 takes integers" "div32(7, 2.5f)|div32 takes integers" \
-    "RGB15(31, n, 0) + div32(n, 2) + (vramSetBankA(VRAM_A_LCD), 0)|"; do
+    "RGB15(31, n, 0) + div32(n, 2) + (vramSetBankA(VRAM_A_LCD), 0)|" \
+    "(vramSetBankB(VRAM_B_MAIN_SPRITE_0x06420000), vramSetBankD(VRAM_D_SUB_SPRITE), vramSetBankI(VRAM_I_SUB_SPRITE), 0)|" \
+    "bgInit(n % 4, BG_256_COLOURS, BG_MAP_512x512, 2, 1) + (setBrightness(3, -16), 0)|"; do
     call=${case%%|*} said=${case#*|}
     printf '#include <nds.h>\nstatic const u16 c[] = {RGB15(31, 0, 0)};\nint main(void) { int n = 5; return c[0] + %s; }\n' \
         "$call" >"$work/check.c"

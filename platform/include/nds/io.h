@@ -48,9 +48,57 @@
 
 #define DISPCNT_SUB_ADDR 0x04001000 /* sub engine; zero shows white */
 #define DISPCNT_SUB_BITS 32
-#define DISPCNT_BG_MODE_MASK (7 << 0) /* mode 5: backgrounds 2 and 3 may be bitmaps */
+#define DISPCNT_BG_MODE_MASK (7 << 0) /* 0: four text backgrounds; 5: 2 and 3 may be bitmaps */
 #define DISPCNT_BG_MODE_5 5
-#define DISPCNT_BG3 (1 << 11) /* background 3 shown */
+#define DISPCNT_OBJ_1D (1 << 4) /* sprite tiles one after another, not a sheet of 32 by 32 */
+#define DISPCNT_BG0 (1 << 8)    /* background n shown: DISPCNT_BG0 << n */
+#define DISPCNT_BG3 (1 << 11)
+#define DISPCNT_OBJ (1 << 12) /* sprites shown */
+#define DISPCNT_OBJ_1D_BOUNDARY_SHIFT 20 /* a sprite's tile number counts 32 << n bytes */
+#define DISPCNT_OBJ_1D_BOUNDARY_MASK (3 << 20)
+
+/* The text backgrounds' controls, BG0CNT to BG3CNT at BG0CNT_ADDR + 2n (the sub engine's 0x1000
+   above), and their scroll, BGnHOFS and BGnVOFS at BG0HOFS_ADDR + 4n and + 2 (write-only, 9 bits) */
+#define BG0CNT_ADDR 0x04000008
+#define BG0CNT_BITS 16
+#define BGCNT_SUB_OFFSET 0x1000
+#define BGCNT_PRIORITY_MASK (3 << 0) /* 0 in front */
+#define BGCNT_TILE_BASE_SHIFT 2      /* its tiles' start in its engine's VRAM, in 16 KB */
+#define BGCNT_TILE_BASE_MASK (15 << 2)
+#define BGCNT_256_COLOURS (1 << 7) /* else 16 palettes of 16 */
+#define BGCNT_MAP_BASE_SHIFT 8     /* its map's start, in 2 KB */
+#define BGCNT_MAP_BASE_MASK (31 << 8)
+#define BGCNT_SIZE_MASK (3 << 14) /* text: 256x256, 512x256, 256x512, 512x512 */
+#define BG0HOFS_ADDR 0x04000010
+#define BG0HOFS_BITS 16
+#define BGOFS_MASK 0x1FF
+/* A map entry: the tile, its flips and (16-colour tiles) its palette */
+#define MAP_TILE_MASK 0x3FF
+#define MAP_HFLIP (1 << 10)
+#define MAP_VFLIP (1 << 11)
+#define MAP_PALETTE_SHIFT 12
+
+/* The palettes, 256 colours each (entry 0 of the backgrounds' is the backdrop), and the sprites'
+   attributes, 128 of 8 bytes, of each engine */
+#define BG_PALETTE_ADDR 0x05000000
+#define SPRITE_PALETTE_ADDR 0x05000200
+#define BG_PALETTE_SUB_ADDR 0x05000400
+#define SPRITE_PALETTE_SUB_ADDR 0x05000600
+#define PALETTE_COLOURS 256
+#define OAM_ADDR 0x07000000
+#define OAM_SUB_ADDR 0x07000400
+#define OAM_SPRITES 128
+#define ATTR0_Y_MASK 0xFF
+#define ATTR0_HIDDEN (1 << 9)
+#define ATTR0_256_COLOURS (1 << 13)
+#define ATTR0_SHAPE_SHIFT 14 /* 0 square, 1 wide, 2 tall */
+#define ATTR1_X_MASK 0x1FF   /* wraps at 512 */
+#define ATTR1_HFLIP (1 << 12)
+#define ATTR1_VFLIP (1 << 13)
+#define ATTR1_SIZE_SHIFT 14
+#define ATTR2_TILE_MASK 0x3FF
+#define ATTR2_PRIORITY_SHIFT 10
+#define ATTR2_PALETTE_SHIFT 12
 
 /* The sub engine's background 3 as a rotatable bitmap: its control, then its transform (a 1.0
    of 256 on the diagonal shows the bitmap pixel for pixel) and its origin */
@@ -290,5 +338,14 @@
 /* The sub engine's background VRAM, where bank C is in its mapping 4 */
 #define VRAM_SUB_BG_ADDR 0x06200000
 #define VRAMCNT_C_SUB_BG 4
+/* What each engine's backgrounds and sprites see, wherever banks are mapped for them */
+#define BG_VRAM_ADDR 0x06000000
+#define SPRITE_VRAM_ADDR 0x06400000
+#define BG_VRAM_SUB_ADDR VRAM_SUB_BG_ADDR
+#define SPRITE_VRAM_SUB_ADDR 0x06600000
+/* Banks E, H and I in their LCDC mapping: 64, 32 and 16 KB */
+#define VRAM_E_ADDR 0x06880000
+#define VRAM_H_ADDR 0x06898000
+#define VRAM_I_ADDR 0x068A0000
 
 #endif

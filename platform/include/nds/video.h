@@ -1,5 +1,6 @@
 #pragma once
-// The displays: power, the main engine's mode, bank A, and colours. For C and C++.
+// The displays: power, the engines' modes, the VRAM banks, palettes, brightness and colours. For
+// C and C++.
 #include "nds/c_checks.h"
 #include "nds/registers.h"
 
@@ -43,12 +44,38 @@ NDS_CONSTANT u16 kWhite = RGB15_MASK;
 #define VRAM_SUB ((u16*)VRAM_SUB_BG_ADDR)
 #endif
 
+// What each bank is mapped as (VRAMCNT's mapping | offset << 3): _LCD for the CPU alone (at
+// VRAM_A to VRAM_D, VRAM_E, VRAM_H, VRAM_I; MODE_FB0 to MODE_FB3 show A to D), _MAIN_BG or
+// _SUB_BG for an engine's backgrounds, _MAIN_SPRITE or _SUB_SPRITE for its sprites. A use names
+// where the engine sees the bank: at the start of what it sees (BG_GFX, BG_GFX_SUB, SPRITE_GFX,
+// SPRITE_GFX_SUB), or at the address the name ends with, 128 KB on and more, for a second bank
+// after a first. A to D map as main backgrounds, A and B as main sprites, C as the sub
+// backgrounds and D as the sub sprites (128 KB each); E (64 KB) as main backgrounds or sprites;
+// H (32 KB) as the sub backgrounds and I (16 KB) as the sub sprites. Two banks mapped at one
+// place overlap. A bank cannot take another bank's use: in C++ each bank has its type, and in C a
+// constant that is none of the bank's fails to compile.
+#define NDS_MAIN_BG_USES(bank)                                                                     \
+    VRAM_##bank##_MAIN_BG = 1, VRAM_##bank##_MAIN_BG_0x06020000 = 1 | 1 << 3,                      \
+    VRAM_##bank##_MAIN_BG_0x06040000 = 1 | 2 << 3, VRAM_##bank##_MAIN_BG_0x06060000 = 1 | 3 << 3
 typedef enum {
     VRAM_A_LCD = 0,
-    VRAM_A_MAIN_BG = 1,
+    NDS_MAIN_BG_USES(A),
     VRAM_A_MAIN_SPRITE = 2,
+    VRAM_A_MAIN_SPRITE_0x06420000 = 2 | 1 << 3,
     VRAM_A_TEXTURE = 3,
 } VRAM_A_TYPE;
+typedef enum {
+    VRAM_B_LCD = 0,
+    NDS_MAIN_BG_USES(B),
+    VRAM_B_MAIN_SPRITE = 2,
+    VRAM_B_MAIN_SPRITE_0x06420000 = 2 | 1 << 3,
+} VRAM_B_TYPE;
+typedef enum { VRAM_C_LCD = 0, NDS_MAIN_BG_USES(C), VRAM_C_SUB_BG = 4 } VRAM_C_TYPE;
+typedef enum { VRAM_D_LCD = 0, NDS_MAIN_BG_USES(D), VRAM_D_SUB_SPRITE = 4 } VRAM_D_TYPE;
+#undef NDS_MAIN_BG_USES
+typedef enum { VRAM_E_LCD = 0, VRAM_E_MAIN_BG = 1, VRAM_E_MAIN_SPRITE = 2 } VRAM_E_TYPE;
+typedef enum { VRAM_H_LCD = 0, VRAM_H_SUB_BG = 1 } VRAM_H_TYPE;
+typedef enum { VRAM_I_LCD = 0, VRAM_I_SUB_SPRITE = 2 } VRAM_I_TYPE;
 
 // The other screen's picture: the sub engine showing bank C as a bitmap of SCREEN_WIDTH by
 // SCREEN_HEIGHT pixels at VRAM_SUB, row by row. Unlike bank A's, its pixels show only with bit 15
@@ -56,23 +83,72 @@ typedef enum {
 NDS_C_LINKAGE void videoSetSubBitmap(void);
 #define SUB_OPAQUE 0x8000
 
-// Banks B, C and D in the CPU's own mapping, as bank A's VRAM_A_LCD.
-typedef enum { VRAM_B_LCD = 0 } VRAM_B_TYPE;
-typedef enum { VRAM_C_LCD = 0 } VRAM_C_TYPE;
-typedef enum { VRAM_D_LCD = 0 } VRAM_D_TYPE;
-
-// Maps bank A (VRAMCNT_A): VRAM_A_LCD to write it at VRAM_A and show it in mode MODE_FB0.
+// Map each bank (VRAMCNT_A to VRAMCNT_I), its contents left as they were.
 NDS_C_LINKAGE void vramSetBankA(VRAM_A_TYPE a);
-// Maps bank B, C or D: its _LCD to write it at VRAM_B, VRAM_C or VRAM_D and show it in mode
-// MODE_FB1, MODE_FB2 or MODE_FB3.
 NDS_C_LINKAGE void vramSetBankB(VRAM_B_TYPE b);
 NDS_C_LINKAGE void vramSetBankC(VRAM_C_TYPE c);
 NDS_C_LINKAGE void vramSetBankD(VRAM_D_TYPE d);
+NDS_C_LINKAGE void vramSetBankE(VRAM_E_TYPE e);
+NDS_C_LINKAGE void vramSetBankH(VRAM_H_TYPE h);
+NDS_C_LINKAGE void vramSetBankI(VRAM_I_TYPE i);
 #ifndef __cplusplus
-#define vramSetBankA(a) (NDS_IN_RANGE(a, 0, 3, nds_vram_bank_a_type_unknown), vramSetBankA(a))
-#define vramSetBankB(b) (NDS_IN_RANGE(b, 0, 0, nds_vram_bank_lcd_only), vramSetBankB(b))
-#define vramSetBankC(c) (NDS_IN_RANGE(c, 0, 0, nds_vram_bank_lcd_only), vramSetBankC(c))
-#define vramSetBankD(d) (NDS_IN_RANGE(d, 0, 0, nds_vram_bank_lcd_only), vramSetBankD(d))
+// A main-background use of A to D: mapping 1 at offsets 0-3.
+#define NDS_MAIN_BG_USE(x) ((x) == 1 || (x) == 9 || (x) == 17 || (x) == 25)
+#define vramSetBankA(a)                                                                            \
+    (NDS_REFUSE_UNLESS(a, (a) == 0 || NDS_MAIN_BG_USE(a) || (a) == 2 || (a) == 10 || (a) == 3,     \
+                       nds_vram_bank_a_type_unknown),                                              \
+     vramSetBankA(a))
+#define vramSetBankB(b)                                                                            \
+    (NDS_REFUSE_UNLESS(b, (b) == 0 || NDS_MAIN_BG_USE(b) || (b) == 2 || (b) == 10,                 \
+                       nds_vram_bank_b_type_unknown),                                              \
+     vramSetBankB(b))
+#define vramSetBankC(c)                                                                            \
+    (NDS_REFUSE_UNLESS(c, (c) == 0 || NDS_MAIN_BG_USE(c) || (c) == 4,                              \
+                       nds_vram_bank_c_type_unknown),                                              \
+     vramSetBankC(c))
+#define vramSetBankD(d)                                                                            \
+    (NDS_REFUSE_UNLESS(d, (d) == 0 || NDS_MAIN_BG_USE(d) || (d) == 4,                              \
+                       nds_vram_bank_d_type_unknown),                                              \
+     vramSetBankD(d))
+#define vramSetBankE(e)                                                                            \
+    (NDS_REFUSE_UNLESS(e, (e) >= 0 && (e) <= 2, nds_vram_bank_e_type_unknown), vramSetBankE(e))
+#define vramSetBankH(h)                                                                            \
+    (NDS_REFUSE_UNLESS(h, (h) == 0 || (h) == 1, nds_vram_bank_h_type_unknown), vramSetBankH(h))
+#define vramSetBankI(i)                                                                            \
+    (NDS_REFUSE_UNLESS(i, (i) == 0 || (i) == 2, nds_vram_bank_i_type_unknown), vramSetBankI(i))
+#endif
+
+// Where the engines' backgrounds and sprites find their tiles and maps, and the palettes: 16-bit
+// colours, entry 0 of a background palette the backdrop (shown where every layer is
+// transparent), entry 0 of any 16 a transparent pixel.
+#ifdef __cplusplus
+#define BG_GFX (memoryAt<u16>(BG_VRAM_ADDR))
+#define BG_GFX_SUB (memoryAt<u16>(BG_VRAM_SUB_ADDR))
+#define SPRITE_GFX (memoryAt<u16>(SPRITE_VRAM_ADDR))
+#define SPRITE_GFX_SUB (memoryAt<u16>(SPRITE_VRAM_SUB_ADDR))
+#define BG_PALETTE (memoryAt<u16>(BG_PALETTE_ADDR))
+#define BG_PALETTE_SUB (memoryAt<u16>(BG_PALETTE_SUB_ADDR))
+#define SPRITE_PALETTE (memoryAt<u16>(SPRITE_PALETTE_ADDR))
+#define SPRITE_PALETTE_SUB (memoryAt<u16>(SPRITE_PALETTE_SUB_ADDR))
+#else
+#define BG_GFX ((u16*)BG_VRAM_ADDR)
+#define BG_GFX_SUB ((u16*)BG_VRAM_SUB_ADDR)
+#define SPRITE_GFX ((u16*)SPRITE_VRAM_ADDR)
+#define SPRITE_GFX_SUB ((u16*)SPRITE_VRAM_SUB_ADDR)
+#define BG_PALETTE ((u16*)BG_PALETTE_ADDR)
+#define BG_PALETTE_SUB ((u16*)BG_PALETTE_SUB_ADDR)
+#define SPRITE_PALETTE ((u16*)SPRITE_PALETTE_ADDR)
+#define SPRITE_PALETTE_SUB ((u16*)SPRITE_PALETTE_SUB_ADDR)
+#endif
+
+// A fade of a screen's whole picture: level -16 (black) to 16 (white), 0 as it is. The screens
+// are the main engine's (1), the sub engine's (2) or both (3); called once a frame, it fades.
+NDS_C_LINKAGE void setBrightness(int screens, int level);
+#ifndef __cplusplus
+#define setBrightness(screens, level)                                                              \
+    (NDS_IN_RANGE(screens, 1, 3, nds_brightness_screens_unknown),                                  \
+     NDS_IN_RANGE(level, -16, 16, nds_brightness_level_out_of_range),                              \
+     setBrightness(screens, level))
 #endif
 
 #ifdef __cplusplus
@@ -84,6 +160,11 @@ inline void lcdSwap() {
 inline void videoSetMode(u32 mode) {
     writeReg(DISPCNT, mode);
 }
+
+// The sub engine's mode: MODE_0_2D for its backgrounds and sprites.
+inline void videoSetModeSub(u32 mode) {
+    writeReg(DISPCNT_SUB, mode);
+}
 #else
 static inline void lcdSwap(void) {
     REG(POWCNT1) = (u16)(REG(POWCNT1) ^ POWER_SWAP_LCDS);
@@ -91,5 +172,9 @@ static inline void lcdSwap(void) {
 
 static inline void videoSetMode(u32 mode) {
     REG(DISPCNT) = mode;
+}
+
+static inline void videoSetModeSub(u32 mode) {
+    REG(DISPCNT_SUB) = mode;
 }
 #endif

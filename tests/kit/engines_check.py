@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""examples/scroll and examples/sprites on every machine that boots a ROM, through key scripts:
+both screens, every pixel, against pictures the engines' model (engines_model.py) composes from
+each program's own tiles, maps, palettes and sprites, described here as its source makes them, and
+from the state its loop reaches on the script's keys. The edges are among the cases: the map's
+wrap both ways, sprites over each edge of the screen, a sprite behind a background, one sprite
+over another, flips, colour 0 as transparent and the backdrop.
+
+Both programs set their scroll or their sprites before the frame's wait from the keys of the scan
+before it, and the picture shows it a frame later: the last picture shows what the scans of frames
+0 to FRAMES - 3 made.
+
+    engines_check.py VIEWER SCROLL_ROM SPRITES_ROM
+"""
+import os
+import sys
+import tempfile
+
+from engines_model import Background, Sprite, W, H, compose, rgb15
+from scripts import held, pressed, run
+
+WHITE = rgb15(31, 31, 31)
+MACHINES = ("desmume", "melonds")
+
+
+def scans(script, frames):
+    """The frames whose scans the last picture shows."""
+    return range(frames - 2)
+
+
+def travelled(script, frames, plus, minus):
+    return sum((plus in held(script, f)[0]) - (minus in held(script, f)[0]) for f in scans(script, frames))
+
+
+# examples/scroll: eight tiles, a 64 by 32 map, four palettes.
+def scroll_tile(t):
+    low = (8 - (t + 1)) // 2
+
+    def pixel(x, y):
+        if x in (0, 7) and y in (0, 7):
+            return 0
+        if x in (0, 7) or y in (0, 7):
+            return 1
+        return 2 + t % 3 if low <= x < low + t + 1 and low <= y < low + t + 1 else 5
+    return [pixel(x, y) for y in range(8) for x in range(8)]
+
+
+SCROLL_TILES = [scroll_tile(t) for t in range(8)]
+SCROLL_PALETTES = [[0, WHITE, rgb15(31 - 6 * p, 0, 0), rgb15(0, 31 - 6 * p, 0), rgb15(0, 0, 31 - 6 * p),
+                    rgb15(12, 12, 12)] for p in range(4)]
+
+
+def scroll_screens(script, frames):
+    x = travelled(script, frames, "RIGHT", "LEFT")
+    y = travelled(script, frames, "DOWN", "UP")
+    bg = Background(0, 0, 512, 256, (x, y), lambda mx, my: (
+        SCROLL_TILES[(mx + 2 * my) % 8], mx % 3 == 0, my % 5 == 0, SCROLL_PALETTES[(mx // 8 + my // 8) % 4]))
+    # Swapped: the main engine on the lower screen; the sub engine, left off, shows white.
+    return [WHITE] * (W * H), compose(rgb15(4, 0, 8), [bg], [])
+
+
+SCROLL_CASES = (
+    ("RIGHT@5-44", 60),
+    # Across the map's right and bottom edges, where it wraps.
+    ("RIGHT@5-304,DOWN@5-104", 320),
+    # Left of its left edge and above its top.
+    ("LEFT@5-14,UP@5-9", 30),
+    ("DOWN@5-20,RIGHT@10-12,LEFT@30-40", 50),
+)
+
+# examples/sprites: (x, y, width, height, priority, palette), sprite 0 first.
+SPRITES = ((96, 80, 32, 32, 0, 0), (28, 40, 16, 16, 2, 1), (-24, 100, 64, 32, 0, 2), (200, -8, 32, 16, 0, 3),
+           (252, 170, 8, 32, 0, 0), (150, 40, 16, 16, 0, 1), (154, 44, 32, 32, 0, 2))
+SPRITE_PALETTES = [[0, rgb15(31 - 5 * p, 0, 0), rgb15(0, 31 - 5 * p, 0), rgb15(0, 0, 31 - 5 * p),
+                    rgb15(31 - 5 * p, 31 - 5 * p, 0)] for p in range(4)]
+BAR, CLEAR = [1] * 64, [0] * 64
+BARS_PALETTE = [0, rgb15(20, 20, 20)]
+
+
+def sprite_pixels(w, h):
+    return [0 if x + y < 6 else 1 + (x >= w // 2) + 2 * (y >= h // 2) for y in range(h) for x in range(w)]
+
+
+def sprites_screens(script, frames):
+    dx = travelled(script, frames, "RIGHT", "LEFT")
+    dy = travelled(script, frames, "DOWN", "UP")
+    hflip = sum("A" in pressed(script, f) for f in scans(script, frames)) % 2 == 1
+    vflip = sum("B" in pressed(script, f) for f in scans(script, frames)) % 2 == 1
+    bars = Background(1, 0, 256, 256, (0, 0), lambda mx, my: (BAR if mx % 4 == 0 else CLEAR, False, False,
+                                                              BARS_PALETTE))
+    screens = []
+    for sign, backdrop in ((1, rgb15(0, 0, 10)), (-1, rgb15(10, 0, 10))):
+        placed = []
+        for n, (x, y, w, h, priority, palette) in enumerate(SPRITES):
+            flips = (hflip, vflip) if n == 0 else (False, False)
+            if n == 0:
+                x, y = x + sign * dx, y + sign * dy
+            placed.append(Sprite(n, priority, x, y, w, h, sprite_pixels(w, h), *flips, SPRITE_PALETTES[palette]))
+        screens.append(compose(backdrop, [bars], placed))
+    # The main engine on the upper screen, the sub engine on the lower.
+    return screens
+
+
+SPRITES_CASES = (
+    ("RIGHT@5-24,A@30", 40),
+    ("LEFT@5-134,UP@5-94,B@20,A@21", 150),
+    ("A@5,A@8,B@11,DOWN@12-40,RIGHT@12-20", 50),
+)
+
+
+def compare(got, want):
+    for name, g, w in zip(("upper", "lower"), got, want):
+        wrong = [i for i in range(W * H) if g[i] != w[i]]
+        if wrong:
+            i = wrong[0]
+            return (f"{len(wrong)} pixels of the {name} screen wrong; the first, ({i % W}, {i // W}), is "
+                    f"{g[i]:#06x} where {w[i]:#06x} belongs")
+    return None
+
+
+def main(argv):
+    if len(argv) != 4:
+        sys.exit(__doc__.strip().splitlines()[-1].strip())
+    viewer, scroll_rom, sprites_rom = argv[1:]
+    failed = 0
+    with tempfile.TemporaryDirectory() as work:
+        dump = os.path.join(work, "dump")
+        for name, rom, cases, screens in (("scroll", scroll_rom, SCROLL_CASES, scroll_screens),
+                                          ("sprites", sprites_rom, SPRITES_CASES, sprites_screens)):
+            for machine in MACHINES:
+                for script, frames in cases:
+                    what = f"examples/{name} on {machine}, {script}"
+                    got = run(viewer, rom, machine, frames, script, dump)
+                    problem = got if isinstance(got, str) else compare(got, screens(script, frames))
+                    if problem:
+                        print(f"FAIL: {what}: {problem}")
+                        failed += 1
+                    else:
+                        print(f"{what}: every pixel as the model composes it")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
