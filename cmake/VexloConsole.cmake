@@ -145,6 +145,58 @@ function(vexlo_refuse_empty_values caller keywords arguments)
     endforeach()
 endfunction()
 
+# The picture converter is the host build's too, found as the packer is.
+if(NOT VEXLO_TILES)
+    find_program(VEXLO_TILES vexlo-tiles HINTS ${VEXLO_KIT_DIR}/build/host)
+endif()
+
+# vexlo_tiles(TARGET NAME PICTURE png BACKGROUND | SPRITE WxH [COLOURS 16|256]): the picture as
+# tiles, a palette and a map (BACKGROUND) or a sheet of frames (SPRITE), linked into TARGET with
+# NAME.h on its include path (vexlo-tiles says what each holds). Made again when the picture
+# changes.
+function(vexlo_tiles target name)
+    cmake_parse_arguments(PARSE_ARGV 2 TILES "BACKGROUND" "PICTURE;SPRITE;COLOURS" "")
+    set(caller "vexlo_tiles(${target} ${name})")
+    if(TILES_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "${caller}: unknown arguments: ${TILES_UNPARSED_ARGUMENTS}")
+    endif()
+    foreach(keyword ${TILES_KEYWORDS_MISSING_VALUES})
+        message(FATAL_ERROR "${caller}: ${keyword} is given no value")
+    endforeach()
+    vexlo_refuse_empty_values("${caller}" "PICTURE;SPRITE;COLOURS" "${ARGV}")
+    if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+        message(FATAL_ERROR "${caller}: ${name} is no C name, which the arrays are named by")
+    endif()
+    if(NOT TILES_PICTURE)
+        message(FATAL_ERROR "${caller}: PICTURE, the PNG, is required")
+    endif()
+    if(TILES_BACKGROUND AND DEFINED TILES_SPRITE OR NOT TILES_BACKGROUND AND NOT DEFINED TILES_SPRITE)
+        message(FATAL_ERROR "${caller}: name one of BACKGROUND or SPRITE WxH")
+    endif()
+    if(NOT VEXLO_TILES)
+        message(FATAL_ERROR "${caller}: no vexlo-tiles: run `make build` in ${VEXLO_KIT_DIR}, or "
+                            "set VEXLO_TILES to the converter's path")
+    endif()
+    cmake_path(ABSOLUTE_PATH TILES_PICTURE BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    if(TILES_BACKGROUND)
+        set(kind --background)
+    else()
+        set(kind --sprite ${TILES_SPRITE})
+    endif()
+    if(DEFINED TILES_COLOURS)
+        list(APPEND kind --colours ${TILES_COLOURS})
+    endif()
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/vexlo-tiles/${target})
+    add_custom_command(OUTPUT ${dir}/${name}.c ${dir}/${name}.h
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+        COMMAND ${VEXLO_TILES} ${TILES_PICTURE} --name ${name} --output-dir ${dir} ${kind}
+        DEPENDS ${TILES_PICTURE} ${VEXLO_TILES}
+        COMMENT "Turning ${TILES_PICTURE} into tiles (${name})"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${dir}/${name}.c)
+    target_include_directories(${target} PRIVATE ${dir})
+endfunction()
+
 function(vexlo_rom name)
     # PARSE_ARGV keeps the ';'s of a banner title inside its one argument.
     cmake_parse_arguments(PARSE_ARGV 1 ROM "" "ARM9;ARM7;OUTPUT;TITLE;BANNER_TITLE;ICON;GAME_CODE;LOGO"

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""examples/scroll and examples/sprites on every machine that boots a ROM, through key scripts:
-both screens, every pixel, against pictures the engines' model (engines_model.py) composes from
-each program's own tiles, maps, palettes and sprites, described here as its source makes them, and
-from the state its loop reaches on the script's keys. The edges are among the cases: the map's
+"""examples/scroll, examples/sprites and examples/picture on every machine that boots a ROM,
+through key scripts: both screens, every pixel, against pictures the engines' model
+(engines_model.py) composes from each program's own tiles, maps, palettes and sprites (described
+here as scroll's and sprites' sources make them, and read from picture's PNGs, never through the
+converter), and from the state its loop reaches on the script's keys. The edges are among the cases: the map's
 wrap both ways, sprites over each edge of the screen, a sprite behind a background, one sprite
 over another, flips, colour 0 as transparent and the backdrop.
 
@@ -10,13 +11,14 @@ Both programs set their scroll or their sprites before the frame's wait from the
 before it, and the picture shows it a frame later: the last picture shows what the scans of frames
 0 to FRAMES - 3 made.
 
-    engines_check.py VIEWER SCROLL_ROM SPRITES_ROM
+    engines_check.py VIEWER SCROLL_ROM SPRITES_ROM PICTURE_ROM PICTURE_SOURCE_DIR
 """
 import os
 import sys
 import tempfile
 
 from engines_model import Background, Sprite, W, H, compose, rgb15
+from png_read import read_png
 from scripts import held, pressed, run
 
 WHITE = rgb15(31, 31, 31)
@@ -108,6 +110,52 @@ SPRITES_CASES = (
 )
 
 
+# examples/picture: land.png as background 0, walker.png's two 16x16 frames as sprite 0.
+def indexed(rows, palette, x0, y0, w, h):
+    """The colour indices of a w by h area of the picture, palette growing with new colours."""
+    out = []
+    for y in range(y0, y0 + h):
+        for x in range(x0, x0 + w):
+            r, g, b, a = rows[y][x]
+            if a < 128:
+                out.append(0)
+                continue
+            colour = rgb15(r >> 3, g >> 3, b >> 3)
+            if colour not in palette:
+                palette.append(colour)
+            out.append(palette.index(colour))
+    return out
+
+
+def picture_screens_from(source):
+    land, walker = read_png(os.path.join(source, "land.png")), read_png(os.path.join(source, "walker.png"))
+    land_palette, walker_palette = [0], [0]
+    cells = {(mx, my): indexed(land, land_palette, 8 * mx, 8 * my, 8, 8) for my in range(32) for mx in range(64)}
+    frames = [indexed(walker, walker_palette, 16 * f, 0, 16, 16) for f in range(2)]
+
+    def screens(script, frames_run):
+        x = travelled(script, frames_run, "RIGHT", "LEFT")
+        y = travelled(script, frames_run, "DOWN", "UP")
+        left, frame = False, 0
+        for f in scans(script, frames_run):
+            keys = held(script, f)[0]
+            if keys & {"LEFT", "RIGHT"}:
+                left = "LEFT" in keys
+            frame ^= "A" in pressed(script, f)
+        bg = Background(0, 0, 512, 256, (x, y), lambda mx, my: (cells[mx, my], False, False, land_palette))
+        sprite = Sprite(0, 0, 120, 88, 16, 16, frames[frame], left, False, walker_palette)
+        return [WHITE] * (W * H), compose(rgb15(6, 10, 20), [bg], [sprite])
+    return screens
+
+
+PICTURE_CASES = (
+    ("RIGHT@5-24,A@30", 40),
+    # Across the map's edges both ways, facing left, the first frame again.
+    ("LEFT@5-64,UP@5-44,A@10,A@20", 80),
+    ("RIGHT@5-330,DOWN@5-90,LEFT@331,A@100", 340),
+)
+
+
 def compare(got, want):
     for name, g, w in zip(("upper", "lower"), got, want):
         wrong = [i for i in range(W * H) if g[i] != w[i]]
@@ -119,14 +167,16 @@ def compare(got, want):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) != 6:
         sys.exit(__doc__.strip().splitlines()[-1].strip())
-    viewer, scroll_rom, sprites_rom = argv[1:]
+    viewer, scroll_rom, sprites_rom, picture_rom, picture_source = argv[1:]
     failed = 0
     with tempfile.TemporaryDirectory() as work:
         dump = os.path.join(work, "dump")
         for name, rom, cases, screens in (("scroll", scroll_rom, SCROLL_CASES, scroll_screens),
-                                          ("sprites", sprites_rom, SPRITES_CASES, sprites_screens)):
+                                          ("sprites", sprites_rom, SPRITES_CASES, sprites_screens),
+                                          ("picture", picture_rom, PICTURE_CASES,
+                                           picture_screens_from(picture_source))):
             for machine in MACHINES:
                 for script, frames in cases:
                     what = f"examples/{name} on {machine}, {script}"

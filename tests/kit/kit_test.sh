@@ -14,6 +14,7 @@
 #   kit_test.sh VEXLO_DIR PACKER VIEWER KIT_DIR DEMO_ROM MELONDS_DIR WEB_NODE_MODULES
 set -eu
 top=$1 pack=$2 view=$3 kit=$4 demo=$5 melonds=$6 modules=$7
+tiles=$(dirname "$pack")/vexlo-tiles
 . "$top/tools/facts/console_facts.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -207,6 +208,7 @@ cp "$work/fill/CMakeLists.txt" "$work/fill-planted/CMakeLists.txt"
 build_example() {
     [ -d "$work/$1" ] || cp -r "$top/examples/$1" "$work/$1"
     cmake -S "$work/$1" -B "$work/build-$1${2:-}" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+        -DVEXLO_TILES="$tiles" \
         ${2:+-DCMAKE_BUILD_TYPE=$2} -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" \
         >"$work/log" 2>&1 && cmake --build "$work/build-$1${2:-}" >"$work/log" 2>&1 ||
         fail "building examples/$1 ${2:-}: $(tail -n 20 "$work/log")"
@@ -308,12 +310,23 @@ PY
     done
 done
 
-# examples/scroll and examples/sprites: the 2D engines' backgrounds and sprites, every pixel against
-# the engines' model on both emulators (engines_check.py).
+# examples/scroll, examples/sprites and examples/picture (its PNGs turned into tiles by
+# vexlo_tiles): the 2D engines' backgrounds and sprites, every pixel against the engines' model on
+# both emulators (engines_check.py).
 build_example scroll
 build_example sprites
+build_example picture
 python3 "$top/tests/kit/engines_check.py" "$view" "$work/build-scroll/scroll.nds" \
-    "$work/build-sprites/sprites.nds" >log 2>&1 || fail "the 2D engines: $(grep FAIL log)"
+    "$work/build-sprites/sprites.nds" "$work/build-picture/picture.nds" "$top/examples/picture" \
+    >log 2>&1 || fail "the 2D engines: $(grep FAIL log)"
+# A picture the converter cannot take: refused, naming why, with nothing written.
+mkdir "$work/tiles-out"
+if "$tiles" "$top/examples/picture/walker.png" --name walker --output-dir "$work/tiles-out" \
+    --sprite 24x16 2>"$work/err"; then
+    fail "vexlo-tiles took a sheet of 24x16 frames"
+fi
+grep -q "24x16 is none of the console's sizes" "$work/err" || fail "vexlo-tiles said: $(cat "$work/err")"
+[ -z "$(ls -A "$work/tiles-out")" ] || fail "vexlo-tiles left files after refusing: $(ls "$work/tiles-out")"
 
 # examples/touch: X, Y, the lid and the pen through the companion, and touches drawn where they
 # fall, on both emulators (touch_check.py).
@@ -423,4 +436,4 @@ rm -rf "$work/build-later"
 said "was first configured without the toolchain file, which CMake then keeps: remove the folder" ||
     fail "a folder first configured without the toolchain file said: $(tail -n 20 "$work/log")"
 
-echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly; examples/tick counts its timer; examples/both fills both screens; examples/text writes what printf would; examples/touch shows every input; examples/scroll and examples/sprites show the engines' backgrounds and sprites as the model composes them"
+echo "the example built out of the tree with CMake and by hand (C and C++), blue then red after A in melonDS and DeSmuME; its page runs in a browser; examples/flip flips its banks; examples/box moves and erases its box exactly; examples/tick counts its timer; examples/both fills both screens; examples/text writes what printf would; examples/touch shows every input; examples/scroll, examples/sprites and examples/picture show the engines' backgrounds and sprites as the model composes them"
