@@ -150,12 +150,12 @@ if(NOT VEXLO_TILES)
     find_program(VEXLO_TILES vexlo-tiles HINTS ${VEXLO_KIT_DIR}/build/host)
 endif()
 
-# vexlo_tiles(TARGET NAME PICTURE png BACKGROUND | SPRITE WxH [COLOURS 16|256]): the picture as
-# tiles, a palette and a map (BACKGROUND) or a sheet of frames (SPRITE), linked into TARGET with
-# NAME.h on its include path (vexlo-tiles says what each holds). Made again when the picture
-# changes.
+# vexlo_tiles(TARGET NAME PICTURE png BACKGROUND | SPRITE WxH [COLOURS 16|256] [PALETTE 0-15]):
+# the picture as tiles, a palette and a map (BACKGROUND; PALETTE the one of the engine's 16 its map
+# names) or a sheet of frames (SPRITE), linked into TARGET with NAME.h on its include path
+# (vexlo-tiles says what each holds). Made again when the picture changes.
 function(vexlo_tiles target name)
-    cmake_parse_arguments(PARSE_ARGV 2 TILES "BACKGROUND" "PICTURE;SPRITE;COLOURS" "")
+    cmake_parse_arguments(PARSE_ARGV 2 TILES "BACKGROUND" "PICTURE;SPRITE;COLOURS;PALETTE" "")
     set(caller "vexlo_tiles(${target} ${name})")
     if(TILES_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "${caller}: unknown arguments: ${TILES_UNPARSED_ARGUMENTS}")
@@ -163,7 +163,7 @@ function(vexlo_tiles target name)
     foreach(keyword ${TILES_KEYWORDS_MISSING_VALUES})
         message(FATAL_ERROR "${caller}: ${keyword} is given no value")
     endforeach()
-    vexlo_refuse_empty_values("${caller}" "PICTURE;SPRITE;COLOURS" "${ARGV}")
+    vexlo_refuse_empty_values("${caller}" "PICTURE;SPRITE;COLOURS;PALETTE" "${ARGV}")
     if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
         message(FATAL_ERROR "${caller}: ${name} is no C name, which the arrays are named by")
     endif()
@@ -183,9 +183,12 @@ function(vexlo_tiles target name)
     else()
         set(kind --sprite ${TILES_SPRITE})
     endif()
-    if(DEFINED TILES_COLOURS)
-        list(APPEND kind --colours ${TILES_COLOURS})
-    endif()
+    foreach(option COLOURS PALETTE)
+        if(DEFINED TILES_${option})
+            string(TOLOWER ${option} flag)
+            list(APPEND kind --${flag} ${TILES_${option}})
+        endif()
+    endforeach()
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/vexlo-tiles/${target})
     add_custom_command(OUTPUT ${dir}/${name}.c ${dir}/${name}.h
         COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}

@@ -52,7 +52,7 @@ SCROLL_PALETTES = [[0, WHITE, rgb15(31 - 6 * p, 0, 0), rgb15(0, 31 - 6 * p, 0), 
                     rgb15(12, 12, 12)] for p in range(4)]
 
 
-def scroll_screens(script, frames):
+def scroll_screens(script, frames, machine):
     x = travelled(script, frames, "RIGHT", "LEFT")
     y = travelled(script, frames, "DOWN", "UP")
     bg = Background(0, 0, 512, 256, (x, y), lambda mx, my: (
@@ -83,7 +83,7 @@ def sprite_pixels(w, h):
     return [0 if x + y < 6 else 1 + (x >= w // 2) + 2 * (y >= h // 2) for y in range(h) for x in range(w)]
 
 
-def sprites_screens(script, frames):
+def sprites_screens(script, frames, machine):
     dx = travelled(script, frames, "RIGHT", "LEFT")
     dy = travelled(script, frames, "DOWN", "UP")
     hflip = sum("A" in pressed(script, f) for f in scans(script, frames)) % 2 == 1
@@ -110,7 +110,8 @@ SPRITES_CASES = (
 )
 
 
-# examples/picture: land.png as background 0, walker.png's two 16x16 frames as sprite 0.
+# examples/picture: land.png as background 0, clouds.png as background 1 in front of it at half
+# its scroll, walker.png's two 16x16 frames as sprite 0, and the fade on B.
 def indexed(rows, palette, x0, y0, w, h):
     """The colour indices of a w by h area of the picture, palette growing with new colours."""
     out = []
@@ -128,24 +129,40 @@ def indexed(rows, palette, x0, y0, w, h):
 
 
 def picture_screens_from(source):
-    land, walker = read_png(os.path.join(source, "land.png")), read_png(os.path.join(source, "walker.png"))
-    land_palette, walker_palette = [0], [0]
+    land, clouds, walker = (read_png(os.path.join(source, f"{name}.png")) for name in ("land", "clouds", "walker"))
+    land_palette, clouds_palette, walker_palette = [0], [0], [0]
     cells = {(mx, my): indexed(land, land_palette, 8 * mx, 8 * my, 8, 8) for my in range(32) for mx in range(64)}
+    cloud_cells = {(mx, my): indexed(clouds, clouds_palette, 8 * mx, 8 * my, 8, 8)
+                   for my in range(32) for mx in range(32)}
     frames = [indexed(walker, walker_palette, 16 * f, 0, 16, 16) for f in range(2)]
 
-    def screens(script, frames_run):
+    def screens(script, frames_run, machine):
         x = travelled(script, frames_run, "RIGHT", "LEFT")
         y = travelled(script, frames_run, "DOWN", "UP")
-        left, frame = False, 0
+        left, frame, fade = False, 0, 0
         for f in scans(script, frames_run):
             keys = held(script, f)[0]
             if keys & {"LEFT", "RIGHT"}:
                 left = "LEFT" in keys
             frame ^= "A" in pressed(script, f)
-        bg = Background(0, 0, 512, 256, (x, y), lambda mx, my: (cells[mx, my], False, False, land_palette))
+            fade = min(fade + 1, 16) if "B" in keys else max(fade - 1, 0)
+        bg = Background(1, 0, 512, 256, (x, y), lambda mx, my: (cells[mx, my], False, False, land_palette))
+        sky = Background(0, 1, 256, 256, (x >> 1, y >> 1),
+                         lambda mx, my: (cloud_cells[mx, my], False, False, clouds_palette))
         sprite = Sprite(0, 0, 120, 88, 16, 16, frames[frame], left, False, walker_palette)
-        return [WHITE] * (W * H), compose(rgb15(6, 10, 20), [bg], [sprite])
+        return [WHITE] * (W * H), darkened(compose(rgb15(6, 10, 20), [bg, sky], [sprite]), fade, machine)
     return screens
+
+
+def darkened(pixels, fade, machine):
+    """The master brightness towards black by fade sixteenths: each channel less fade/16 of it.
+    The console darkens 6-bit channels (twice the 5-bit level), and melonDS shows that result,
+    of which its frame keeps the top 5 bits; DeSmuME darkens the 5-bit channel itself."""
+    def channel(c):
+        if machine == "melonds":
+            return (2 * c - (2 * c * fade >> 4)) >> 1
+        return c - (c * fade >> 4)
+    return [channel(p & 31) | channel(p >> 5 & 31) << 5 | channel(p >> 10 & 31) << 10 for p in pixels]
 
 
 PICTURE_CASES = (
@@ -153,6 +170,10 @@ PICTURE_CASES = (
     # Across the map's edges both ways, facing left, the first frame again.
     ("LEFT@5-64,UP@5-44,A@10,A@20", 80),
     ("RIGHT@5-330,DOWN@5-90,LEFT@331,A@100", 340),
+    # Fading: part of the way, all the way, and part of the way back.
+    ("B@5-11", 15),
+    ("B@5-30,RIGHT@5-9", 40),
+    ("B@5-30", 40),
 )
 
 
@@ -181,7 +202,7 @@ def main(argv):
                 for script, frames in cases:
                     what = f"examples/{name} on {machine}, {script}"
                     got = run(viewer, rom, machine, frames, script, dump)
-                    problem = got if isinstance(got, str) else compare(got, screens(script, frames))
+                    problem = got if isinstance(got, str) else compare(got, screens(script, frames, machine))
                     if problem:
                         print(f"FAIL: {what}: {problem}")
                         failed += 1

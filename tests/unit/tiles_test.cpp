@@ -52,6 +52,11 @@ TEST(Tiles, StoresATileOnceWhateverItsFlipsAndMapsEachWithItsFlips) {
     EXPECT_EQ(t.map[32], 1 | 1 << 11);
     EXPECT_EQ(t.map[33], 1 | 1 << 10 | 1 << 11);
     EXPECT_EQ(t.mapSize, 0);
+    // Named a palette of the 16, every entry carries it.
+    tiles::Request inPalette = background();
+    inPalette.palette = 15;
+    const tiles::Converted named = tiles::convert(p, inPalette);
+    EXPECT_EQ(named.map[33], 1 | 1 << 10 | 1 << 11 | 15 << 12);
 }
 
 TEST(Tiles, LaysAWideMapOutInBlocksOf32By32) {
@@ -114,6 +119,10 @@ TEST(Tiles, RefusesWhatTheEnginesCannotShowNamingThePixelOrTheLimit) {
         {"more tiles than a map names", varied, background(), "a map names at most 1,024 tiles"},
         {"a depth of no tiles", picture(8, 8, corner), tiles::Request{tiles::Kind::sprite, 8, 8, 8},
          "16 or 256 colours, not 8"},
+        {"a palette past the 16", picture(256, 256, corner),
+         tiles::Request{tiles::Kind::background, 16, 0, 0, 16}, "a palette is 0 to 15"},
+        {"a palette for 256-colour tiles", picture(256, 256, corner),
+         tiles::Request{tiles::Kind::background, 256, 0, 0, 3}, "for a 16-colour background only"},
     };
     for (const Case& c : cases) {
         try {

@@ -67,7 +67,7 @@ class Serving(unittest.TestCase):
         named = lambda stem, ext: "/" + re.search(rf"{stem}\.[0-9a-f]{{16}}\.{ext}", index)[0]
         cls.wasm = named("core/melonds_libretro", "wasm")
         cls.script, cls.style = named("page", "js"), named("page", "css")
-        cls.module = named("melonds-frontend", "js")
+        cls.module = named("page-layout", "js")
         cls.port = free_port()
         env = {**os.environ, "PORT": str(cls.port), "VEXLO_SERVE_IDLE_SECONDS": "1"}
         cls.server = subprocess.Popen([sys.executable, SERVE, cls.site], env=env,

@@ -103,7 +103,8 @@ void append(std::vector<uint8_t>& bytes, const Tile& t, int colours) {
         bytes.push_back(uint8_t(t[i] | t[i + 1] << 4));
 }
 
-void background(const Indexed& in, const RgbaImage& picture, int colours, Converted& out) {
+void background(const Indexed& in, const RgbaImage& picture, int colours, int palette,
+                Converted& out) {
     const int w = picture.width, h = picture.height;
     if ((w != 256 && w != 512) || (h != 256 && h != 512))
         throw Refused("a background is 256 or 512 pixels each way, as the engines' maps are, not " +
@@ -140,7 +141,8 @@ void background(const Indexed& in, const RgbaImage& picture, int colours, Conver
                 entry = uint16_t(count++);
             }
             const int block = tx / 32 + (ty / 32) * blocksAcross;
-            out.map[size_t(block) * 1024 + (ty % 32) * 32 + tx % 32] = entry;
+            out.map[size_t(block) * 1024 + (ty % 32) * 32 + tx % 32] =
+                uint16_t(entry | palette << 12);
         }
     out.tileCount = count;
 }
@@ -185,8 +187,14 @@ Converted convert(const RgbaImage& picture, const Request& request) {
     const Indexed in = index(picture, request.colours);
     Converted out;
     out.palette = in.palette;
+    if (request.palette < 0 || request.palette > 15)
+        throw Refused("a palette is 0 to 15 of the engine's 16, not " +
+                      std::to_string(request.palette));
+    if (request.palette && (request.kind != Kind::background || request.colours != 16))
+        throw Refused("a palette of the 16 is named for a 16-colour background only: 256-colour "
+                      "tiles take the whole palette, and a sprite's is given to oamSet");
     if (request.kind == Kind::background)
-        background(in, picture, request.colours, out);
+        background(in, picture, request.colours, request.palette, out);
     else
         sheet(in, picture, request, out);
     return out;

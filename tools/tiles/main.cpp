@@ -70,7 +70,9 @@ int run(const std::string& picturePath, const std::string& name, const std::stri
         h << "#define " << upper << "_MAP_WIDTH " << t.mapWidth << " /* in tiles */\n"
           << "#define " << upper << "_MAP_HEIGHT " << t.mapHeight << "\n"
           << "#define " << upper << "_MAP_BYTES " << 2 * t.map.size() << "\n"
-          << "#define " << upper << "_MAP_SIZE " << t.mapSize << " /* a BgMapSize */\n";
+          << "#define " << upper << "_MAP_SIZE " << t.mapSize << " /* a BgMapSize */\n"
+          << "#define " << upper << "_PALETTE " << request.palette
+          << " /* its colours go to BG_PALETTE + 16 * this (16-colour tiles) */\n";
     else
         h << "#define " << upper << "_FRAMES " << t.frames << "\n"
           << "#define " << upper << "_FRAME_TILES " << t.frameTiles
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
     app.add_flag("--background", background, "a background: tiles stored once, and a map");
     app.add_option("--sprite", sprite, "a sprite sheet of frames WxH (16x16, say)");
     app.add_option("--colours", request.colours, "16 or 256")->check(CLI::IsMember({16, 256}));
+    app.add_option("--palette", request.palette,
+                   "a 16-colour background's palette of the 16 (0-15), which its map names");
     try {
         app.parse(argc, argv);
         if (!std::regex_match(name, std::regex("[A-Za-z_][A-Za-z0-9_]*")))

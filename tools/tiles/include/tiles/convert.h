@@ -18,6 +18,9 @@ struct Request {
     Kind kind = Kind::background;
     int colours = 16;                    // 16 or 256: the tiles' depth
     int frameWidth = 0, frameHeight = 0; // a sprite's size
+    // A 16-colour background's palette of the engine's 16, which its map entries name, so that
+    // its colours go to BG_PALETTE + 16 * palette beside another background's.
+    int palette = 0;
 };
 
 struct Converted {
