@@ -283,6 +283,13 @@ function(vexlo_rom name)
     foreach(file ICON LOGO)
         if(DEFINED ROM_${file})
             get_filename_component(path ${ROM_${file}} ABSOLUTE)
+            # Else the build would stop on ninja's "missing and no known rule", naming no line.
+            get_source_file_property(made ${path} GENERATED)
+            if(NOT EXISTS ${path} AND NOT made)
+                message(FATAL_ERROR "vexlo_rom(${name}): the ${file} ${path} does not exist: "
+                                    "make it, or leave ${file} out (the kit's own icon is used "
+                                    "without one)")
+            endif()
             string(TOLOWER ${file} option)
             list(APPEND options --${option} ${path})
             list(APPEND inputs ${path})

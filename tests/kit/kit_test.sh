@@ -381,6 +381,7 @@ for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named tw
     "GAME_CODE HFLA|GAME_CODE \"\"|GAME_CODE is given no value" \
     "ICON \${CMAKE_CURRENT_SOURCE_DIR}\/icon.png|ICON \"\"|ICON is given no value" \
     "OUTPUT fill.nds|OUTPUT newdir\/|names a folder: name the ROM's file" \
+    "icon.png|nothere.png|nothere.png does not exist: make it, or leave ICON out" \
     "GAME_CODE HFLA|GAME_CODE HF|or \"####\" for homebrew's (quoted" \
     "7 expected\/red.png)|7)|EXPECT takes pairs of a frame and a picture" \
     "EXPECT 2 |EXPECT x |EXPECT's frame 'x' is not a whole number" \

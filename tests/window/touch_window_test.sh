@@ -1,9 +1,9 @@
 #!/bin/sh
 # A touch from the viewer's window under Xvfb, as a person gives one: the pointer moved onto the
 # lower screen of examples/touch's ROM through XTEST and its button pressed, once as a click and
-# once held while it moves; a press on the upper screen touches nothing. After each, the window's
-# capture must show the dots; after Escape the --dump of its last frame must hold them, every
-# pixel of the lower screen, and the touch box unlit.
+# once held while it moves; a press on the upper screen touches nothing. The window is titled with
+# the ROM's name. After each, the window's capture must show the dots; after Escape the --dump of
+# its last frame must hold them, every pixel of the lower screen, and the touch box unlit.
 #
 #   touch_window_test.sh VIEWER ROM MACHINE
 set -eu
@@ -27,6 +27,10 @@ view=$!
 window=$(find_window || true)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
 for _ in $(seq 600); do xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && break; sleep 0.1; done
+# The window names the ROM, not the demo's keys.
+title=$(xdotool getwindowname "$window")
+[ "$title" = "vexlo - $(basename "$rom") - F12 screenshot, Esc quits" ] || {
+    echo "the window is titled \"$title\""; exit 1; }
 
 # dots_shown [DOTS...]: waits (a minute at most) until a capture of the window shows a dot at each
 # X:Y of the lower screen, and the touch box unlit, then returns; else says what it last saw.

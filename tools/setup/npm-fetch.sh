@@ -9,7 +9,9 @@ set -eu
 package=$1 integrity=$2 dest=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if ! (cd "$work" && npm pack --loglevel=error "$package" >"$work/npm.out" 2>"$work/npm.err"); then
+# npm's cache in the temporary folder too: nothing of the package is left in the user's ~/.npm.
+if ! (cd "$work" && npm pack --loglevel=error --cache "$work/npm-cache" "$package" \
+    >"$work/npm.out" 2>"$work/npm.err"); then
     echo "npm-fetch.sh: $package: download failed; npm said:" >&2
     sed 's/^/  /' "$work/npm.err" >&2
     exit 1

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,8 +22,20 @@
 namespace {
 
 constexpr double kFrameRate = FRAMES_PER_SECOND;
-constexpr const char* kTitle = "vexlo - L or R (keys L/Q and R/W, or the shoulder buttons) "
-                               "switches the rendering - F12 screenshot, Esc quits";
+// The demo's window says how to use it; another ROM's names the ROM, whose keys are its own.
+constexpr const char* kDemoTitle = "vexlo - L or R (keys L/Q and R/W, or the shoulder buttons) "
+                                   "switches the rendering - F12 screenshot, Esc quits";
+
+std::string windowTitle(const ViewOptions& options) {
+    if (options.rom.empty())
+        return kDemoTitle;
+    // Printable ASCII only: a file's name may hold anything.
+    std::string name = std::filesystem::path(options.rom).filename().string();
+    for (char& ch : name)
+        if (ch < ' ' || ch > '~')
+            ch = '?';
+    return "vexlo - " + name + " - F12 screenshot, Esc quits";
+}
 
 // The pace is judged over this many frames at a time, after the first of them (the window being
 // framed, the machine warming up), and said to be slow below this share of the console's.
@@ -137,7 +150,7 @@ int fittingScale(const SDL_Rect& usable, const Borders& b) {
 class Window {
   public:
     // scale 0: the largest that fits.
-    explicit Window(int scale) {
+    Window(int scale, const std::string& title) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         // Ctrl-C is ours (interrupt.h), not a quit event.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -168,7 +181,7 @@ class Window {
         // Hidden until its renderer exists: SDL makes the window anew for a renderer that needs
         // another kind (OpenGL), and a window manager, a capture or a test that took the first
         // one would meet a window that is gone. Shown only once it is the one it will stay.
-        window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    SCREEN_WIDTH * scale_, 2 * SCREEN_HEIGHT * scale_,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (!window_)
@@ -286,7 +299,7 @@ int runWindow(const ViewOptions& options, const char* argv0) {
     // --dump and --screenshot take the last frame shown, when the window closes.
     RunOutputs outputs(options, romPath(options, argv0));
     std::unique_ptr<Machine> machine = openMachine(options, argv0);
-    Window window(options.scale);
+    Window window(options.scale, windowTitle(options));
 
     // Keys held now, and keys pressed since the last frame: a tap pressed and released between
     // two frames still counts as held for the next one. The left mouse button (or a finger, which
