@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs vexlo-bench and prints the ratios of our rasterisers to their store-only loops by the
-interleaved minimum (vexlo-bench --interleaved), then one table a rasteriser: nanoseconds per line
-(the fastest of the repetitions, since on a shared machine interference only ever adds time), the
-ratio ours / limit again (the interleaved one: one ratio a segment, the same in every table) and
-the ratios ours / each peer. Below 1 means ours is faster.
+interleaved minimum (vexlo-bench --interleaved), then one table a rasteriser against the peers:
+nanoseconds per line by Google Benchmark (the fastest of the repetitions, since on a shared machine
+interference only ever adds time) and the ratios ours / each peer. The two measure differently
+(short batches in turn against long runs), so each table's figures are its own: a ratio is never
+put beside a time of the other's. Below 1 means ours is faster.
 
     report.py BENCH_BINARY [extra benchmark flags]"""
 import json
@@ -28,12 +29,6 @@ progress("the rasterisers against their store-only loops, interleaved")
 interleaved = subprocess.run([binary, "--interleaved"], check=True, capture_output=True,
                              text=True).stdout
 print(interleaved)
-# (rasteriser function, segment) -> ours / limit, from the rows "function segment ours limit ratio".
-limit_ratio = {}
-for line in interleaved.splitlines()[2:]:
-    words = line.split()
-    if len(words) >= 5:
-        limit_ratio[(words[0], " ".join(words[1:-3]))] = float(words[-1])
 # The measurements go to a file; the console's lines, one a measurement, are counted as they come,
 # to say how far the run is every 10 s.
 listed = subprocess.run([binary, "--benchmark_list_tests", *sys.argv[2:]], check=True,
@@ -75,7 +70,7 @@ kinds = list(dict.fromkeys(who[len("ours_"):] for (who, _) in times if who.start
 cases = list(dict.fromkeys(label for (who, label) in times if who == f"ours_{kinds[0]}"))
 for kind in kinds:
     function = ctx.get(f"rasteriser_{kind}", kind)
-    header = f"{'segment':<13} {'ours':>8} {'ours/limit':>10}"
+    header = f"{'segment':<13} {'ours':>8}"
     for p in peers:
         header += f" {p:>10} {'ours/' + p:>12}"
     print()
@@ -83,8 +78,7 @@ for kind in kinds:
     print(header)
     for case in cases:
         ours = times[(f"ours_{kind}", case)]
-        ratio = limit_ratio.get((function, case))
-        row = f"{case:<13} {ours:8.0f} " + (f"{ratio:10.2f}" if ratio is not None else f"{'-':>10}")
+        row = f"{case:<13} {ours:8.0f}"
         for p in peers:
             t = times.get((f"{p}_{kind}", case))
             row += f" {t:10.0f} {ours / t:12.4f}" if t else f" {'-':>10} {'-':>12}"

@@ -7,13 +7,36 @@
 #include "common/terminal_text.h"
 #include "tiles/convert.h"
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdio>
-#include <regex>
 #include <sstream>
 
 namespace {
 
 constexpr int kUsageError = 2;
+
+bool isCName(const std::string& name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_')
+            return false;
+    return true;
+}
+
+// "WxH" with each side of one to three digits, or false.
+bool parseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    const auto digits = [](const std::string& part) {
+        return !part.empty() && part.size() <= 3 &&
+               part.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (x == std::string::npos || !digits(text.substr(0, x)) || !digits(text.substr(x + 1)))
+        return false;
+    w = std::stoi(text.substr(0, x));
+    h = std::stoi(text.substr(x + 1));
+    return true;
+}
 
 // An array of halfwords as C, 12 a line, aligned for DMA's words.
 void array(std::ostringstream& c, const std::string& name, const std::vector<uint16_t>& values) {
@@ -112,17 +135,14 @@ int main(int argc, char** argv) {
                    "a 16-colour background's palette of the 16 (0-15), which its map names");
     try {
         app.parse(argc, argv);
-        if (!std::regex_match(name, std::regex("[A-Za-z_][A-Za-z0-9_]*")))
+        if (!isCName(name))
             throw CLI::ValidationError("--name", "'" + name + "' is no C name");
         if (background == !sprite.empty())
             throw CLI::ValidationError("--background, --sprite", "name one of the two");
         if (!sprite.empty()) {
-            std::smatch m;
-            if (!std::regex_match(sprite, m, std::regex("([0-9]{1,3})x([0-9]{1,3})")))
+            if (!parseSize(sprite, request.frameWidth, request.frameHeight))
                 throw CLI::ValidationError("--sprite", "'" + sprite + "' is no WxH");
             request.kind = tiles::Kind::sprite;
-            request.frameWidth = std::stoi(m[1]);
-            request.frameHeight = std::stoi(m[2]);
         }
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
