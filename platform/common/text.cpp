@@ -334,7 +334,7 @@ int textDraw(u16* screen, int column, int row, u16 colour, u16 background, const
     return drawn;
 }
 
-int textFormat(char* out, int size, const char* f, ...) {
+int(textFormat)(char* out, int size, const char* f, ...) {
     va_list args;
     va_start(args, f);
     const int n = format(out, size, f, args);
@@ -342,7 +342,7 @@ int textFormat(char* out, int size, const char* f, ...) {
     return n;
 }
 
-int textPrintf(u16* screen, int column, int row, u16 colour, u16 background, const char* f, ...) {
+int(textPrintf)(u16* screen, int column, int row, u16 colour, u16 background, const char* f, ...) {
     char line[TEXT_COLUMNS + 1];
     va_list args;
     va_start(args, f);

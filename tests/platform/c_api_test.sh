@@ -182,6 +182,24 @@ for case in "RGB15(32, 0, 0)|RGB15: each level is 0 to 31" "RGB15(0, 0, -1)|RGB1
     done
 done
 
+# In C++, a format known when compiling holds only conversions textFormat takes; one known only
+# when running compiles, and so does every conversion of the subset.
+for case in 'textFormat(b, 8, "%f", 1.0)|a conversion it does not take' \
+    'textPrintf(VRAM_A, 0, 0, kWhite, 0, "%d %n", 1, &n)|a conversion it does not take' \
+    'textFormat(b, 8, "%ls", L"x")|a conversion it does not take' \
+    'textFormat(b, 8, "%-05d %s %#x %c %p %%", n, "s", 3u, 65, b) + textFormat(b, 8, f) + textFormat(b, 8, "")|'; do
+    call=${case%%|*} said=${case#*|}
+    printf '#include <nds.h>\nint run(const char* f) { char b[8]; int n = 0; return %s; }\n' "$call" >"$work/format.cpp"
+    # shellcheck disable=SC2086
+    if arm-none-eabi-g++ $arm9 -std=c++20 -Wall -Wextra -I"$platform/include" \
+        -I"$platform/console/include" -fsyntax-only "$work/format.cpp" 2>"$work/err"; then
+        [ -z "$said" ] || fail "C++ compiled $call"
+    else
+        [ -n "$said" ] || fail "C++ refused $call: $(cat "$work/err")"
+        grep -q -F "$said" "$work/err" || fail "C++'s refusal of $call: $(cat "$work/err")"
+    fi
+done
+
 printf '#include <nds.h>\nint main(void) { return 0; }\n' >"$work/host.c"
 if "$host_cc" -I"$platform/include" -I"$platform/host/include" -c "$work/host.c" \
     -o "$work/host.o" 2>"$work/err"; then

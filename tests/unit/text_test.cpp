@@ -92,19 +92,27 @@ TEST(TextFormat, NeverWritesPastItsBufferWhateverTheWidthOrArgument) {
     check({"one shorter", 7, "1234567"}, textFormat(out, 8, "%s", "1234567"));
 }
 
+// Which formats C++ refuses when compiling; nds_text::takes is what the check runs.
+static_assert(nds_text::takes("%d %i %u %o %x %X %c %s %p %% and text"));
+static_assert(nds_text::takes("%-+ #05.3d %*.*s %hhd %hu %ld %lld %jd %zu %td %lx"));
+static_assert(!nds_text::takes("%f") && !nds_text::takes("%5.2e") && !nds_text::takes("%g"));
+static_assert(!nds_text::takes("%a") && !nds_text::takes("%n") && !nds_text::takes("%ls"));
+static_assert(!nds_text::takes("%lc") && !nds_text::takes("%q") && !nds_text::takes("ends in %"));
+
+// What a C program (which has no such check) meets, called here past the macro's check.
 TEST(TextFormat, AConversionOutsideTheSubsetReadsNoWrongArgument) {
     char out[64];
     // Octal is in the subset now; a floating-point conversion takes its double.
     EXPECT_EQ(textFormat(out, sizeof out, "%o %s", 8u, "abc"), 6);
     EXPECT_STREQ(out, "10 abc");
-    EXPECT_EQ(textFormat(out, sizeof out, "%f %s %e", 1.5, "abc", 2.0), 9);
+    EXPECT_EQ((textFormat)(out, sizeof out, "%f %s %e", 1.5, "abc", 2.0), 9);
     EXPECT_STREQ(out, "%f abc %e");
     int n = 7;
-    EXPECT_EQ(textFormat(out, sizeof out, "ab%n%s", &n, "cd"), 4);
+    EXPECT_EQ((textFormat)(out, sizeof out, "ab%n%s", &n, "cd"), 4);
     EXPECT_STREQ(out, "abcd");
     EXPECT_EQ(n, 7) << "%n writes nothing";
     // One the kit cannot know the argument of: the rest as it is, no argument read.
-    EXPECT_EQ(textFormat(out, sizeof out, "%d %ls %s", 3, L"x", "no"), 8);
+    EXPECT_EQ((textFormat)(out, sizeof out, "%d %ls %s", 3, L"x", "no"), 8);
     EXPECT_STREQ(out, "3 %ls %s");
 }
 

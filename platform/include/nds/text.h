@@ -26,3 +26,69 @@ NDS_C_LINKAGE int textFormat(char* out, int size, const char* format, ...)
 // textFormat, then textDraw: at most TEXT_COLUMNS characters.
 NDS_C_LINKAGE int textPrintf(u16* screen, int column, int row, u16 colour, u16 background,
                              const char* format, ...) __attribute__((format(printf, 6, 7)));
+
+// The compiler checks each argument against its conversion (the format attribute, -Wformat in
+// -Wall). In C++ a format known when compiling is also refused there if it holds a conversion
+// outside the ones above (floating point, %n, %lc, %ls, or none at all), with "textFormat: a
+// conversion it does not take"; a format known only when running is taken as above. C has no way
+// to read a string when compiling: there such a conversion is handled as above.
+#ifdef __cplusplus
+namespace nds_text {
+constexpr bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+// Whether every conversion of format is one textFormat takes.
+constexpr bool takes(const char* f) {
+    for (; *f; ++f) {
+        if (*f != '%')
+            continue;
+        ++f;
+        while (*f == '-' || *f == '0' || *f == '+' || *f == '#' || *f == ' ')
+            ++f;
+        for (int part = 0; part < 2; ++part) {
+            if (part == 1 && *f != '.')
+                break;
+            if (part == 1)
+                ++f;
+            if (*f == '*')
+                ++f;
+            else
+                while (digit(*f))
+                    ++f;
+        }
+        bool wide = false;
+        if (*f == 'h') {
+            f += f[1] == 'h' ? 2 : 1;
+        } else if (*f == 'l') {
+            wide = f[1] != 'l';
+            f += wide ? 1 : 2;
+        } else if (*f == 'j' || *f == 'z' || *f == 't') {
+            ++f;
+        }
+        switch (*f) {
+        case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': case 'p': case '%':
+            break;
+        case 'c': case 's':
+            if (wide)
+                return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+template <bool taken>
+struct Format {
+    static_assert(taken, "textFormat: a conversion it does not take");
+    static constexpr int checked = 0;
+};
+} // namespace nds_text
+#define NDS_TEXT_FORMAT_CHECKED(format)                                                            \
+    (void)::nds_text::Format<__builtin_constant_p(format) ? ::nds_text::takes(format) : true>::checked
+#define textFormat(out, size, format, ...)                                                         \
+    (NDS_TEXT_FORMAT_CHECKED(format), textFormat(out, size, format __VA_OPT__(, ) __VA_ARGS__))
+#define textPrintf(screen, column, row, colour, background, format, ...)                           \
+    (NDS_TEXT_FORMAT_CHECKED(format),                                                              \
+     textPrintf(screen, column, row, colour, background, format __VA_OPT__(, ) __VA_ARGS__))
+#endif
