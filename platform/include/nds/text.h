@@ -66,9 +66,17 @@ constexpr bool takes(const char* f) {
             ++f;
         }
         switch (*f) {
-        case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': case 'p': case '%':
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+        case 'p':
+        case '%':
             break;
-        case 'c': case 's':
+        case 'c':
+        case 's':
             if (wide)
                 return false;
             break;
@@ -85,7 +93,8 @@ struct Format {
 };
 } // namespace nds_text
 #define NDS_TEXT_FORMAT_CHECKED(format)                                                            \
-    (void)::nds_text::Format<__builtin_constant_p(format) ? ::nds_text::takes(format) : true>::checked
+    (void)::nds_text::Format<__builtin_constant_p(format) ? ::nds_text::takes(format)              \
+                                                          : true>::checked
 #define textFormat(out, size, format, ...)                                                         \
     (NDS_TEXT_FORMAT_CHECKED(format), textFormat(out, size, format __VA_OPT__(, ) __VA_ARGS__))
 #define textPrintf(screen, column, row, colour, background, format, ...)                           \
