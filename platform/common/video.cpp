@@ -21,6 +21,14 @@ void vramSetBankE(VRAM_E_TYPE e) {
     writeReg(VRAMCNT_E, static_cast<u8>(VRAMCNT_ENABLE | e));
 }
 
+void vramSetBankF(VRAM_F_TYPE f) {
+    writeReg(VRAMCNT_F, static_cast<u8>(VRAMCNT_ENABLE | f));
+}
+
+void vramSetBankG(VRAM_G_TYPE g) {
+    writeReg(VRAMCNT_G, static_cast<u8>(VRAMCNT_ENABLE | g));
+}
+
 void vramSetBankH(VRAM_H_TYPE h) {
     writeReg(VRAMCNT_H, static_cast<u8>(VRAMCNT_ENABLE | h));
 }

@@ -160,12 +160,15 @@ for case in "RGB15(32, 0, 0)|RGB15: each level is 0 to 31" "RGB15(0, 0, -1)|RGB1
     "(vramSetBankD(2), 0)|vramSetBankD: not one of" \
     "(vramSetBankB(VRAM_C_SUB_BG), 0)|vramSetBankB: not one of" \
     "(vramSetBankI(VRAM_H_SUB_BG), 0)|vramSetBankI: not one of" \
+    "(vramSetBankF(VRAM_C_SUB_BG), 0)|vramSetBankF: not one of" \
+    "(vramSetBankG(33), 0)|vramSetBankG: not one of" \
     "bgInit(4, BG_16_COLOURS, BG_MAP_256x256, 0, 1)|bgInit: the layer is 0 to 3" \
     "(oamSet(OAM_MAIN, 128, 0, 0, 0, 0, SPRITE_SIZE_8x8, SPRITE_16_COLOURS, 0, 0, 0), 0)|the sprite is 0 to 127" \
     "(setBrightness(1, 17), 0)|the level is -16" "(setBrightness(4, 0), 0)|the screens are 1" \
     "div32(7.9, 2.5)|div32 takes integers" "div32(7, 2.5f)|div32 takes integers" \
     "RGB15(31, n, 0) + div32(n, 2) + (vramSetBankA(VRAM_A_LCD), 0)|" \
     "(vramSetBankB(VRAM_B_MAIN_SPRITE_0x06420000), vramSetBankD(VRAM_D_SUB_SPRITE), vramSetBankI(VRAM_I_SUB_SPRITE), 0)|" \
+    "(vramSetBankF(VRAM_F_MAIN_BG_0x06014000), vramSetBankG(VRAM_G_MAIN_SPRITE_0x06404000), vramSetBankG(VRAM_G_LCD), 0)|" \
     "bgInit(n % 4, BG_256_COLOURS, BG_MAP_512x512, 2, 1) + (setBrightness(3, -16), 0)|"; do
     call=${case%%|*} said=${case#*|}
     printf '#include <nds.h>\nstatic const u16 c[] = {RGB15(31, 0, 0)};\nint main(void) { int n = 5; return c[0] + %s; }\n' \

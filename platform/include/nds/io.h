@@ -343,8 +343,10 @@
 #define SPRITE_VRAM_ADDR 0x06400000
 #define BG_VRAM_SUB_ADDR VRAM_SUB_BG_ADDR
 #define SPRITE_VRAM_SUB_ADDR 0x06600000
-/* Banks E, H and I in their LCDC mapping: 64, 32 and 16 KB */
+/* Banks E to I in their LCDC mapping: 64, 16, 16, 32 and 16 KB */
 #define VRAM_E_ADDR 0x06880000
+#define VRAM_F_ADDR 0x06890000
+#define VRAM_G_ADDR 0x06894000
 #define VRAM_H_ADDR 0x06898000
 #define VRAM_I_ADDR 0x068A0000
 

@@ -45,15 +45,15 @@ NDS_CONSTANT u16 kWhite = RGB15_MASK;
 #endif
 
 // What each bank is mapped as (VRAMCNT's mapping | offset << 3): _LCD for the CPU alone (at
-// VRAM_A to VRAM_D, VRAM_E, VRAM_H, VRAM_I; MODE_FB0 to MODE_FB3 show A to D), _MAIN_BG or
+// VRAM_A to VRAM_I; MODE_FB0 to MODE_FB3 show A to D), _MAIN_BG or
 // _SUB_BG for an engine's backgrounds, _MAIN_SPRITE or _SUB_SPRITE for its sprites. A use names
 // where the engine sees the bank: at the start of what it sees (BG_GFX, BG_GFX_SUB, SPRITE_GFX,
-// SPRITE_GFX_SUB), or at the address the name ends with, 128 KB on and more, for a second bank
+// SPRITE_GFX_SUB), or at the address the name ends with, further on, for a second bank
 // after a first. A to D map as main backgrounds, A and B as main sprites, C as the sub
-// backgrounds and D as the sub sprites (128 KB each); E (64 KB) as main backgrounds or sprites;
-// H (32 KB) as the sub backgrounds and I (16 KB) as the sub sprites. Two banks mapped at one
-// place overlap. A bank cannot take another bank's use: in C++ each bank has its type, and in C a
-// constant that is none of the bank's fails to compile.
+// backgrounds and D as the sub sprites (128 KB each); E (64 KB), F and G (16 KB) as main
+// backgrounds or sprites; H (32 KB) as the sub backgrounds and I (16 KB) as the sub sprites. Two
+// banks mapped at one place overlap. A bank cannot take another bank's use: in C++ each bank has
+// its type, and in C a constant that is none of the bank's fails to compile.
 #define NDS_MAIN_BG_USES(bank)                                                                     \
     VRAM_##bank##_MAIN_BG = 1, VRAM_##bank##_MAIN_BG_0x06020000 = 1 | 1 << 3,                      \
     VRAM_##bank##_MAIN_BG_0x06040000 = 1 | 2 << 3, VRAM_##bank##_MAIN_BG_0x06060000 = 1 | 3 << 3
@@ -74,6 +74,18 @@ typedef enum { VRAM_C_LCD = 0, NDS_MAIN_BG_USES(C), VRAM_C_SUB_BG = 4 } VRAM_C_T
 typedef enum { VRAM_D_LCD = 0, NDS_MAIN_BG_USES(D), VRAM_D_SUB_SPRITE = 4 } VRAM_D_TYPE;
 #undef NDS_MAIN_BG_USES
 typedef enum { VRAM_E_LCD = 0, VRAM_E_MAIN_BG = 1, VRAM_E_MAIN_SPRITE = 2 } VRAM_E_TYPE;
+// F and G (16 KB each): at the start of what the engine sees, or 16 KB on (_0x06004000,
+// _0x06404000), 32 KB on or 48 KB on, where a bank before them ends.
+#define NDS_SMALL_BANK_USES(bank)                                                                  \
+    VRAM_##bank##_LCD = 0, VRAM_##bank##_MAIN_BG = 1,                                              \
+    VRAM_##bank##_MAIN_BG_0x06004000 = 1 | 1 << 3, VRAM_##bank##_MAIN_BG_0x06010000 = 1 | 2 << 3,  \
+    VRAM_##bank##_MAIN_BG_0x06014000 = 1 | 3 << 3, VRAM_##bank##_MAIN_SPRITE = 2,                  \
+    VRAM_##bank##_MAIN_SPRITE_0x06404000 = 2 | 1 << 3,                                             \
+    VRAM_##bank##_MAIN_SPRITE_0x06410000 = 2 | 2 << 3,                                             \
+    VRAM_##bank##_MAIN_SPRITE_0x06414000 = 2 | 3 << 3
+typedef enum { NDS_SMALL_BANK_USES(F) } VRAM_F_TYPE;
+typedef enum { NDS_SMALL_BANK_USES(G) } VRAM_G_TYPE;
+#undef NDS_SMALL_BANK_USES
 typedef enum { VRAM_H_LCD = 0, VRAM_H_SUB_BG = 1 } VRAM_H_TYPE;
 typedef enum { VRAM_I_LCD = 0, VRAM_I_SUB_SPRITE = 2 } VRAM_I_TYPE;
 
@@ -89,6 +101,8 @@ NDS_C_LINKAGE void vramSetBankB(VRAM_B_TYPE b);
 NDS_C_LINKAGE void vramSetBankC(VRAM_C_TYPE c);
 NDS_C_LINKAGE void vramSetBankD(VRAM_D_TYPE d);
 NDS_C_LINKAGE void vramSetBankE(VRAM_E_TYPE e);
+NDS_C_LINKAGE void vramSetBankF(VRAM_F_TYPE f);
+NDS_C_LINKAGE void vramSetBankG(VRAM_G_TYPE g);
 NDS_C_LINKAGE void vramSetBankH(VRAM_H_TYPE h);
 NDS_C_LINKAGE void vramSetBankI(VRAM_I_TYPE i);
 #ifndef __cplusplus
@@ -112,6 +126,12 @@ NDS_C_LINKAGE void vramSetBankI(VRAM_I_TYPE i);
      vramSetBankD(d))
 #define vramSetBankE(e)                                                                            \
     (NDS_REFUSE_UNLESS(e, (e) >= 0 && (e) <= 2, nds_vram_bank_e_type_unknown), vramSetBankE(e))
+// F and G: mapping 0, or 1 or 2 at offsets 0-3.
+#define NDS_SMALL_BANK_USE(x) ((x) == 0 || ((((x)&7) == 1 || ((x)&7) == 2) && (x) >= 0 && (x) < 32))
+#define vramSetBankF(f)                                                                            \
+    (NDS_REFUSE_UNLESS(f, NDS_SMALL_BANK_USE(f), nds_vram_bank_f_type_unknown), vramSetBankF(f))
+#define vramSetBankG(g)                                                                            \
+    (NDS_REFUSE_UNLESS(g, NDS_SMALL_BANK_USE(g), nds_vram_bank_g_type_unknown), vramSetBankG(g))
 #define vramSetBankH(h)                                                                            \
     (NDS_REFUSE_UNLESS(h, (h) == 0 || (h) == 1, nds_vram_bank_h_type_unknown), vramSetBankH(h))
 #define vramSetBankI(i)                                                                            \
