@@ -45,7 +45,7 @@ NDS_CONSTANT u16 kWhite = RGB15_MASK;
 #endif
 
 // What each bank is mapped as (VRAMCNT's mapping | offset << 3): _LCD for the CPU alone (at
-// VRAM_A to VRAM_I; MODE_FB0 to MODE_FB3 show A to D), _MAIN_BG or
+// VRAM_A to VRAM_D, and VRAM_E_ADDR to VRAM_I_ADDR; MODE_FB0 to MODE_FB3 show A to D), _MAIN_BG or
 // _SUB_BG for an engine's backgrounds, _MAIN_SPRITE or _SUB_SPRITE for its sprites. A use names
 // where the engine sees the bank: at the start of what it sees (BG_GFX, BG_GFX_SUB, SPRITE_GFX,
 // SPRITE_GFX_SUB), or at the address the name ends with, further on, for a second bank
