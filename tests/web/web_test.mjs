@@ -20,7 +20,7 @@ import zlib from 'node:zlib';
 import { LINKS, SKIP, accessibilityViolations, browserKind, browserNames, firstPicture,
          firstPictureOverLink, launchOrSkip, measurePace, median, pressTimes, serveSite,
          sleep } from '../../tools/browser/browsers.mjs';
-import { resetRelay } from './reset_relay.mjs';
+import { resetRelay } from '../../tools/browser/reset_relay.mjs';
 import { serveStock, stockHosts } from '../../tools/browser/stock_hosts.mjs';
 // The screen's size, as the page has it too.
 import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console.mjs';

@@ -6,7 +6,10 @@
 // in cores. Then, in Chromium, the time from navigation to the first picture over two emulated
 // links, cold and on a second visit; and on every stock host (serve.py, Python's http.server,
 // busybox httpd, Debian's nginx) the bytes of a first visit and its first picture at 10 Mbit/s,
-// and on one that compresses nothing at 400 kbit/s. Each figure that misses its target is marked,
+// and on one that compresses nothing at 400 kbit/s; in both browsers, through a relay at 10 Mbit/s
+// that resets every connection 1.1 MB in, how long the page takes to say so and how long Try
+// again takes to the picture once the link is back, against a first visit through the same relay.
+// Each figure that misses its target is marked,
 // with the reason where the bench can tell it; nothing fails on them (the machine is shared). Run
 // from make bench.
 //
@@ -16,6 +19,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { LINKS, SECOND_VISIT_TARGET, browserCpuMs, browserKind, firstPictureOverLink, measurePace, median,
          pressTimes, serveSite, sleep } from '../browser/browsers.mjs';
+import { resetRelay } from '../browser/reset_relay.mjs';
 import { serveStock, stockHosts } from '../browser/stock_hosts.mjs';
 import { FRAMES_PER_SECOND } from '../facts/console.mjs';
 
@@ -91,7 +95,46 @@ function onTheLink(bytes, link) {
 }
 
 const server = await serveSite(serveScript, site);
-const rows = [], loads = [], hostRows = [];
+const rows = [], loads = [], hostRows = [], lostRows = [];
+// A lost link is said within this, and Try again is as fast as a first visit (a fifth of slack).
+const SAID_LOST_MS = 5000, RETRY_SLACK = 1.2;
+
+// Through a relay that resets every connection once 1.1 MB has gone down: milliseconds from the
+// break to the page's message, from Try again (the link back) to the picture, and of a first
+// visit through a fresh relay, in a new browser each.
+async function lostLink(kind, serverUrl) {
+  const port = Number(new URL(serverUrl).port);
+  const visit = async (limit) => {
+    const relay = await resetRelay(port, limit);
+    const browser = await kind.launch();
+    try {
+      const page = await browser.newPage();
+      const start = performance.now();
+      await page.goto(relay.url, { waitUntil: 'domcontentloaded' }).catch(() => {});
+      if (limit === null) {
+        await page.waitForFunction(() => window.vexlo?.firstPicture != null, { timeout: 120000, polling: 20 });
+        return { first: performance.now() - start };
+      }
+      while (!relay.broken()) await sleep(5);
+      const broke = performance.now();
+      await page.waitForFunction(() => ['message', 'static-note'].some((id) => {
+        const e = document.getElementById(id);
+        return e && !e.hidden && e.querySelector('#retry');
+      }), { timeout: 60000, polling: 20 });
+      const said = performance.now() - broke;
+      relay.up();
+      const again = performance.now();
+      await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.click('#retry')]);
+      await page.waitForFunction(() => window.vexlo?.firstPicture != null, { timeout: 120000, polling: 20 });
+      return { said, retry: performance.now() - again };
+    } finally {
+      await kind.close();
+      await relay.close();
+    }
+  };
+  const { first } = await visit(null);
+  return { first, ...(await visit(1.1e6)) };
+}
 try {
   for (const run of runs) {
     const kind = browserKind(run.browser, modules);
@@ -152,6 +195,18 @@ try {
       await kind.close();
     }
   }
+  for (const name of ['chromium', 'firefox']) {
+    const browserKindOf = browserKind(name, modules);
+    if (!browserKindOf) continue;
+    say(`${name} through a link lost mid-load`);
+    try {
+      const r = await lostLink(browserKindOf, server.url);
+      lostRows.push([name, figure(r.said.toFixed(0), r.said <= SAID_LOST_MS), SAID_LOST_MS,
+                     figure(r.retry.toFixed(0), r.retry <= RETRY_SLACK * r.first), r.first.toFixed(0)]);
+    } catch (e) {
+      lostRows.push([name, `failed: ${e.message.split('\n')[0]}`]);
+    }
+  }
   // Every stock host, as a visitor meets it.
   const hosts = { 'serve.py': null, ...stockHosts(path.join(modules, '..', 'nginx', 'root')) };
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlo-bench-hosts-'));
@@ -199,6 +254,11 @@ print([['browser', 'frames/s', 'CPU ms/frame', 'target', 'press ms median / wors
 if (loads.length) {
   console.log('\nChromium, navigation to the first picture over an emulated link (ms)');
   print([['link', 'cold', 'target', 'second visit', 'target'], ...loads]);
+}
+if (lostRows.length) {
+  console.log('\nA link lost 1.1 MB into a first visit, through a relay at 10 Mbit/s: ms from the break to the');
+  console.log(`page saying so, and from Try again (the link back) to the picture, against a first visit (within ${RETRY_SLACK}x)`);
+  print([['browser', 'said', 'target', 'Try again', 'first visit'], ...lostRows]);
 }
 if (hostRows.length) {
   console.log('\nChromium, a first visit from each stock host as it comes: MB over the link, and ms from navigation');

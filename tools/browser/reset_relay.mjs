@@ -3,7 +3,7 @@
 // `limit` bytes have gone down; then it resets every connection and resets each new one at once,
 // as a connection lost mid-load, until up() lets them through again.
 import net from 'node:net';
-import { freePort } from '../../tools/browser/browsers.mjs';
+import { freePort } from './browsers.mjs';
 
 const BYTES_A_SECOND = 10e6 / 8;
 
