@@ -910,7 +910,15 @@ try {
         return shown?.textContent ?? false;
       }, { timeout: SHOWN, polling: 50 }).then((h) => h.jsonValue()).catch(() => null);
       if (!relay.broken()) fail(`${what}: the page loaded before the link was lost`);
-      else if (!told) fail(`${what}: no message with a way to try again`);
+      else if (!told) {
+        const state = await page.evaluate(() => ({
+          root: document.documentElement.className,
+          loading: document.getElementById('loading-text')?.textContent,
+          message: document.getElementById('message')?.hidden ? null : document.getElementById('message')?.textContent,
+          note: document.getElementById('static-note')?.hidden ? null : document.getElementById('static-note')?.textContent,
+        })).catch((e) => e.message);
+        fail(`${what}: no message with a way to try again: ${JSON.stringify(state)}`);
+      }
       else if (!/broke off.*check the connection/i.test(told)) fail(`${what}: the page says "${told}"`);
       else console.log(`${what}: "${told}"`);
       for (const e of errors) fail(`${what}: the page threw: ${e}`);

@@ -240,15 +240,24 @@ export function listenToView() {
   window.addEventListener('resize', followView);
   // Focus that comes back to a button by the screens (from the footer, say) brings both screens
   // into view with it where they fit together, not just the button, which would leave the upper
-  // screen hidden. The browser's own scroll to the button comes first.
-  stage.addEventListener('focusin', (e) => requestAnimationFrame(() => {
+  // screen hidden. The browser's own scroll to the button may come before the event or after it
+  // (Firefox's, a frame later on a loaded machine): the view is mended now and at the next two
+  // frames, each time only if it needs it.
+  const bringBack = (button) => {
     if (canvas.hidden) return;
-    const c = canvas.getBoundingClientRect(), b = e.target.getBoundingClientRect();
+    const c = canvas.getBoundingClientRect(), b = button.getBoundingClientRect();
     const top = Math.min(c.top, b.top), bottom = Math.max(c.bottom, b.bottom);
     if (bottom - top > innerHeight) return;
-    if (top < 0) scrollBy(0, top);
-    else if (bottom > innerHeight) scrollBy(0, bottom - innerHeight);
-  }));
+    if (top < 0) scrollBy(0, Math.floor(top));
+    else if (bottom > innerHeight) scrollBy(0, Math.ceil(bottom - innerHeight));
+  };
+  stage.addEventListener('focusin', (e) => {
+    bringBack(e.target);
+    requestAnimationFrame(() => {
+      bringBack(e.target);
+      requestAnimationFrame(() => bringBack(e.target));
+    });
+  });
   // The text's height changes with no resize of the view: the rendering's name or a control's
   // label grows and a line wraps, the fold's toggle comes or goes, a font arrives. The layout
   // follows it, once the text is laid out at its new height.
