@@ -893,12 +893,13 @@ try {
   }
 
   // A link that is lost mid-load, every connection reset and new ones refused (through a relay,
-  // in both browsers): early, among the page's scripts, and late, in the core's download. The
-  // page says it is the connection's fault, with a way to try again and no error of its own;
-  // with the link back, Try again boots.
-  for (const limit of [300e3, 1.1e6]) {
-    const what = `a link lost after ${limit / 1e6} MB`;
-    const relay = await resetRelay(Number(new URL(url).port), limit);
+  // in both browsers): early, among the page's scripts, and late, in the core's download; and
+  // late with the open connections left silent, as a browser that never sees the reset meets it
+  // (Firefox on a fresh Debian). The page says it is the connection's fault, with a way to try
+  // again and no error of its own; with the link back, Try again boots.
+  for (const [limit, silent] of [[300e3, false], [1.1e6, false], [1.1e6, true]]) {
+    const what = `a link lost after ${limit / 1e6} MB${silent ? ', silent' : ''}`;
+    const relay = await resetRelay(Number(new URL(url).port), limit, { silent });
     const page = await plainPage(browser);
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));

@@ -5,6 +5,10 @@
 
 // A download that brings no byte for this long is said to have stalled.
 const STALL_MS = 10000;
+// After this long without a byte the page asks the server for its own page's headers: no answer
+// within as long again means the link is gone (a browser may leave a reset connection's download
+// waiting for ever, as Firefox has), and the download is said to have broken off.
+const PROBE_MS = 2000;
 const loadingText = document.getElementById('loading-text');
 const loadingBar = document.getElementById('loading-bar');
 const loadingSaid = document.getElementById('loading-said');
@@ -136,18 +140,32 @@ async function downloadOnce(signal, glue, cache) {
     showLoading(`Loading the emulator: ${MB(received)} of ${MB(total)} MB`, fraction,
                 `Loading the emulator: ${10 * Math.floor(10 * fraction)} %`);
   };
+  // The downloads end with the page's signal, or once the link is found gone.
+  const ending = new AbortController();
+  if (signal.aborted) ending.abort();
+  signal.addEventListener('abort', () => ending.abort(), { once: true });
+  let probedAt = 0;
+  const probe = () => {
+    probedAt = performance.now();
+    const answered = fetch(location.href, { method: 'HEAD', cache: 'no-store', signal: ending.signal });
+    const timeout = new Promise((_, reject) => setTimeout(() => reject(new Error('no answer')), PROBE_MS));
+    Promise.race([answered, timeout]).catch(() => {
+      if (!done && !signal.aborted) ending.abort();
+    });
+  };
   const watch = setInterval(() => {
     if (done || signal.aborted) return clearInterval(watch);
     const still = performance.now() - lastByte;
+    if (still >= PROBE_MS && performance.now() - probedAt >= PROBE_MS) probe();
     if (still >= STALL_MS)
       showLoading(`The download has stalled at ${MB(received)} of ${MB(total)} MB, no data for ` +
                   `${Math.round(still / 1000)} s. Check the connection, or reload the page.`,
                   undefined, 'The download has stalled. Check the connection, or reload the page.');
-  }, 1000);
+  }, 250);
   // A file's name as the site has it: the plain one, of which the .gz is a form.
   const name = (url) => new URL(url, location.href).pathname.split('/').pop().replace(/\.gz$/, '');
   try {
-    const fetched = (url) => fetch(plainUrl(url), { cache, signal }).then((r) => {
+    const fetched = (url) => fetch(plainUrl(url), { cache, signal: ending.signal }).then((r) => {
       if (r.ok) return r;
       throw new Said(r.status === 404 || r.status === 410
         ? `The server does not have the emulator's file ${name(url)} (HTTP ${r.status}): the ` +
