@@ -150,9 +150,16 @@ async function downloadOnce(signal, glue, cache) {
     const answered = fetch(location.href, { method: 'HEAD', cache: 'no-store', signal: ending.signal });
     const timeout = new Promise((_, reject) => setTimeout(() => reject(new Error('no answer')), PROBE_MS));
     Promise.race([answered, timeout]).catch(() => {
-      if (!done && !signal.aborted) ending.abort();
+      if (done || signal.aborted) return;
+      // A stream left waiting may not end even when aborted (Firefox's): the download is given up
+      // here, whatever its reads do.
+      giveUp(downloadProblem('', null, 'connection', received, total));
+      ending.abort();
     });
   };
+  let giveUp = null;
+  const gone = new Promise((_, reject) => { giveUp = reject; });
+  gone.catch(() => {});
   const watch = setInterval(() => {
     if (done || signal.aborted) return clearInterval(watch);
     const still = performance.now() - lastByte;
@@ -165,6 +172,13 @@ async function downloadOnce(signal, glue, cache) {
   // A file's name as the site has it: the plain one, of which the .gz is a form.
   const name = (url) => new URL(url, location.href).pathname.split('/').pop().replace(/\.gz$/, '');
   try {
+    return await Promise.race([gone, downloading()]);
+  } finally {
+    done = true;
+    clearInterval(watch);
+  }
+
+  async function downloading() {
     const fetched = (url) => fetch(plainUrl(url), { cache, signal: ending.signal }).then((r) => {
       if (r.ok) return r;
       throw new Said(r.status === 404 || r.status === 410
@@ -224,8 +238,5 @@ async function downloadOnce(signal, glue, cache) {
     await check(rom, romLink, name(romLink.href));
     showLoading('Starting the emulator…', 1);
     return { module, rom };
-  } finally {
-    done = true;
-    clearInterval(watch);
   }
 }
