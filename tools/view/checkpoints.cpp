@@ -99,12 +99,12 @@ Checkpoint parseCheckpoint(const std::string& text) {
     return {frame, text.substr(colon + 1)};
 }
 
-Checkpoints::Checkpoints(std::vector<Checkpoint> checkpoints, bool write, std::string diffDir,
-                         int scale)
-    : checkpoints_(std::move(checkpoints)), write_(write), diffDir_(std::move(diffDir)),
-      scale_(scale) {
+Checkpoints::Checkpoints(std::vector<Checkpoint> checkpoints, bool writeExpected,
+                         std::string diffDir, int scale)
+    : checkpoints_(std::move(checkpoints)), writeExpected_(writeExpected),
+      diffDir_(std::move(diffDir)), scale_(scale) {
     for (const Checkpoint& c : checkpoints_) {
-        if (write_) {
+        if (writeExpected_) {
             if (std::filesystem::exists(std::filesystem::symlink_status(c.path)))
                 throw UsageError("--write-expected: " + c.path +
                                  " is there already, and a kept picture is never written over: "
@@ -123,7 +123,7 @@ uint64_t Checkpoints::lastFrame() const {
 }
 
 void Checkpoints::after(uint64_t frame, const Screens& screens) {
-    if (write_) {
+    if (writeExpected_) {
         for (const Checkpoint& c : checkpoints_)
             if (c.frame == frame) {
                 OutputFile out(c.path);

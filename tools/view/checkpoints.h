@@ -23,7 +23,8 @@ class Checkpoints {
     Checkpoints() = default;
     // Reads every expected picture now (or, writing them, checks that none is there), so that a
     // bad one stops the run before it starts. Throws UsageError naming the file and what is wrong.
-    Checkpoints(std::vector<Checkpoint> checkpoints, bool write, std::string diffDir, int scale);
+    Checkpoints(std::vector<Checkpoint> checkpoints, bool writeExpected, std::string diffDir,
+                int scale);
     bool empty() const { return checkpoints_.empty(); }
     // The last frame a checkpoint names.
     uint64_t lastFrame() const;
@@ -39,7 +40,7 @@ class Checkpoints {
     };
     std::vector<Checkpoint> checkpoints_;
     std::vector<Expected> expected_;
-    bool write_ = false;
+    bool writeExpected_ = false;
     std::string diffDir_;
     int scale_ = 1;
     bool differed_ = false;
