@@ -164,8 +164,12 @@ function(vexlo_tiles target name)
         message(FATAL_ERROR "${caller}: ${keyword} is given no value")
     endforeach()
     vexlo_refuse_empty_values("${caller}" "PICTURE;SPRITE;COLOURS;PALETTE" "${ARGV}")
+    if(NOT TARGET "${target}")
+        message(FATAL_ERROR "${caller}: '${target}' is no target: name the program the tiles go "
+                            "into, as vexlo_arm9_program made it, before this call")
+    endif()
     if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-        message(FATAL_ERROR "${caller}: ${name} is no C name, which the arrays are named by")
+        message(FATAL_ERROR "${caller}: '${name}' is no C name, which the arrays are named by")
     endif()
     if(NOT TILES_PICTURE)
         message(FATAL_ERROR "${caller}: PICTURE, the PNG, is required")
@@ -177,7 +181,18 @@ function(vexlo_tiles target name)
         message(FATAL_ERROR "${caller}: no vexlo-tiles: run `make build` in ${VEXLO_KIT_DIR}, or "
                             "set VEXLO_TILES to the converter's path")
     endif()
-    cmake_path(ABSOLUTE_PATH TILES_PICTURE BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    vexlo_input_file("${caller}" PICTURE "${TILES_PICTURE}" "name the PNG where it is"
+                     TILES_PICTURE)
+    # What the converter would refuse, said now rather than at the first build.
+    if(DEFINED TILES_SPRITE AND NOT TILES_SPRITE MATCHES "^[0-9]+x[0-9]+$")
+        message(FATAL_ERROR "${caller}: SPRITE '${TILES_SPRITE}' is no WxH (16x16, say)")
+    endif()
+    if(DEFINED TILES_COLOURS AND NOT TILES_COLOURS MATCHES "^(16|256)$")
+        message(FATAL_ERROR "${caller}: COLOURS '${TILES_COLOURS}' is neither 16 nor 256")
+    endif()
+    if(DEFINED TILES_PALETTE AND NOT TILES_PALETTE MATCHES "^([0-9]|1[0-5])$")
+        message(FATAL_ERROR "${caller}: PALETTE '${TILES_PALETTE}' is none of the 16, 0 to 15")
+    endif()
     if(TILES_BACKGROUND)
         set(kind --background)
     else()
@@ -198,6 +213,26 @@ function(vexlo_tiles target name)
         VERBATIM)
     target_sources(${target} PRIVATE ${dir}/${name}.c)
     target_include_directories(${target} PRIVATE ${dir})
+endfunction()
+
+# A file a function reads, as its caller's keyword names it: refused when the project configures,
+# with what to do (hint), if it cannot be passed as one path (a ';'), is a folder, or is neither
+# there nor made by the build; else the build would stop on ninja's "missing and no known rule"
+# or on the tool's own message, naming no line. Its absolute path in out.
+function(vexlo_input_file caller keyword path hint out)
+    if(path MATCHES ";")
+        message(FATAL_ERROR "${caller}: the ${keyword} path ${path} holds a ';', which CMake "
+                            "cannot pass as one path: rename or move it")
+    endif()
+    get_filename_component(path "${path}" ABSOLUTE)
+    get_source_file_property(made "${path}" GENERATED)
+    if(IS_DIRECTORY "${path}")
+        message(FATAL_ERROR "${caller}: the ${keyword} ${path} is a folder, not a file: name the "
+                            "file, or ${hint}")
+    elseif(NOT EXISTS "${path}" AND NOT made)
+        message(FATAL_ERROR "${caller}: the ${keyword} ${path} does not exist: make it, or ${hint}")
+    endif()
+    set(${out} "${path}" PARENT_SCOPE)
 endfunction()
 
 function(vexlo_rom name)
@@ -223,12 +258,10 @@ function(vexlo_rom name)
         message(FATAL_ERROR "vexlo_rom(${name}): OUTPUT ${ROM_OUTPUT} names a folder: name the "
                             "ROM's file, as OUTPUT ${ROM_OUTPUT}/${name}.nds")
     endif()
-    foreach(file ICON LOGO OUTPUT)
-        if(ROM_${file} MATCHES ";")
-            message(FATAL_ERROR "vexlo_rom(${name}): the ${file} path ${ROM_${file}} holds a ';', "
-                                "which CMake cannot pass as one path: rename or move it")
-        endif()
-    endforeach()
+    if(ROM_OUTPUT MATCHES ";")
+        message(FATAL_ERROR "vexlo_rom(${name}): the OUTPUT path ${ROM_OUTPUT} holds a ';', "
+                            "which CMake cannot pass as one path: rename or move it")
+    endif()
     if(NOT VEXLO_PACK)
         message(FATAL_ERROR "vexlo_rom(${name}): no vexlo-pack: run `make build` in ${VEXLO_KIT_DIR}, "
                             "or set VEXLO_PACK to the packer's path")
@@ -280,16 +313,12 @@ function(vexlo_rom name)
             list(APPEND options --${option} "${value}")
         endif()
     endforeach()
+    set(ICON_without "leave ICON out for the kit's own icon")
+    set(LOGO_without "leave LOGO out (emulators boot without it)")
     foreach(file ICON LOGO)
         if(DEFINED ROM_${file})
-            get_filename_component(path ${ROM_${file}} ABSOLUTE)
-            # Else the build would stop on ninja's "missing and no known rule", naming no line.
-            get_source_file_property(made ${path} GENERATED)
-            if(NOT EXISTS ${path} AND NOT made)
-                message(FATAL_ERROR "vexlo_rom(${name}): the ${file} ${path} does not exist: "
-                                    "make it, or leave ${file} out (the kit's own icon is used "
-                                    "without one)")
-            endif()
+            vexlo_input_file("vexlo_rom(${name})" ${file} "${ROM_${file}}" "${${file}_without}"
+                             path)
             string(TOLOWER ${file} option)
             list(APPEND options --${option} ${path})
             list(APPEND inputs ${path})

@@ -3,9 +3,9 @@
 through key scripts: both screens, every pixel, against pictures the engines' model
 (engines_model.py) composes from each program's own tiles, maps, palettes and sprites (described
 here as scroll's and sprites' sources make them, and read from picture's PNGs, never through the
-converter), and from the state its loop reaches on the script's keys. The edges are among the cases: the map's
-wrap both ways, sprites over each edge of the screen, a sprite behind a background, one sprite
-over another, flips, colour 0 as transparent and the backdrop.
+converter), and from the state its loop reaches on the script's keys. The edges are among the
+cases: the map's wrap both ways, sprites over each edge of the screen, a sprite behind a
+background, one sprite over another, flips, colour 0 as transparent and the backdrop.
 
 Both programs set their scroll or their sprites before the frame's wait from the keys of the scan
 before it, and the picture shows it a frame later: the last picture shows what the scans of frames
@@ -19,9 +19,10 @@ import tempfile
 
 from engines_model import Background, Sprite, W, H, compose, rgb15
 from png_read import read_png
-from scripts import held, pressed, run
+from scripts import compare, held, pressed, run
 
-WHITE = rgb15(31, 31, 31)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "facts"))
+from console_facts import WHITE  # noqa: E402
 MACHINES = ("desmume", "melonds")
 
 
@@ -112,6 +113,11 @@ SPRITES_CASES = (
 
 # examples/picture: land.png as background 0, clouds.png as background 1 in front of it at half
 # its scroll, walker.png's two 16x16 frames as sprite 0, and the fade on B.
+def narrowed(v):
+    """An 8-bit channel as the console's 5 bits, rounded (the converter's and the packer's)."""
+    return (v * 31 + 127) // 255
+
+
 def indexed(rows, palette, x0, y0, w, h):
     """The colour indices of a w by h area of the picture, palette growing with new colours."""
     out = []
@@ -121,7 +127,7 @@ def indexed(rows, palette, x0, y0, w, h):
             if a < 128:
                 out.append(0)
                 continue
-            colour = rgb15(r >> 3, g >> 3, b >> 3)
+            colour = rgb15(*(narrowed(v) for v in (r, g, b)))
             if colour not in palette:
                 palette.append(colour)
             out.append(palette.index(colour))
@@ -175,16 +181,6 @@ PICTURE_CASES = (
     ("B@5-30,RIGHT@5-9", 40),
     ("B@5-30", 40),
 )
-
-
-def compare(got, want):
-    for name, g, w in zip(("upper", "lower"), got, want):
-        wrong = [i for i in range(W * H) if g[i] != w[i]]
-        if wrong:
-            i = wrong[0]
-            return (f"{len(wrong)} pixels of the {name} screen wrong; the first, ({i % W}, {i // W}), is "
-                    f"{g[i]:#06x} where {w[i]:#06x} belongs")
-    return None
 
 
 def main(argv):

@@ -12,10 +12,13 @@ A pixel shows the front-most thing opaque there: the sprite of the lowest priori
 the lowest sprite number), in front of any background of its priority or a higher number; between
 backgrounds, the lower priority number, then the lower layer; the backdrop where nothing is.
 """
+import os
+import sys
 from dataclasses import dataclass
 from typing import Callable, List, Sequence, Tuple
 
-W, H = 256, 192
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "facts"))
+from console_facts import SCREEN_HEIGHT as H, SCREEN_WIDTH as W  # noqa: E402
 
 
 @dataclass

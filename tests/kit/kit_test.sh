@@ -355,14 +355,17 @@ if [ -d "$modules" ]; then
 fi
 
 # What the kit's functions cannot build is refused at configure time, saying why, and a title
-# that the header changes is warned of: each case the example with one change (FROM|TO|SAID).
+# that the header changes is warned of: each case the example (fill, unless named) with one
+# change (FROM|TO|SAID).
 cp -r "$top/examples/fill" "$work/fill-web"
 configure_changed() {
-    sed "s/$1/$2/" "$top/examples/fill/CMakeLists.txt" >"$work/fill-web/CMakeLists.txt"
+    example=${3:-fill} into=$work/fill-web
+    [ "$example" = fill ] || into=$work/$example
+    sed "s/$1/$2/" "$top/examples/$example/CMakeLists.txt" >"$into/CMakeLists.txt"
     rm -rf "$work/build-web"
-    cmake -S "$work/fill-web" -B "$work/build-web" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
-        -DVEXLO_MELONDS_DIR="$melonds" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" \
-        >"$work/log" 2>&1
+    cmake -S "$into" -B "$work/build-web" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" \
+        -DVEXLO_TILES="$tiles" -DVEXLO_MELONDS_DIR="$melonds" \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1
 }
 # CMake wraps its messages: the lines joined.
 said() { tr -s '\n ' '  ' <"$work/log" | grep -q -F "$1"; }
@@ -393,6 +396,19 @@ for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named tw
     ! configure_changed "$from" "$to" || fail "the example with '$to' for '$from' configured"
     said "$message" || fail "the example with '$to' said: $(tail -n 20 "$work/log")"
 done
+# vexlo_tiles's arguments, on examples/picture.
+for case in "PICTURE land.png|PICTURE .|is a folder, not a file: name the file" \
+    "land PICTURE land.png|land PICTURE nothere.png|nothere.png does not exist: make it" \
+    "SPRITE 16x16|SPRITE ..|SPRITE '..' is no WxH" "COLOURS 256|COLOURS 255|COLOURS '255' is neither" \
+    "PALETTE 15|PALETTE 16|PALETTE '16' is none of the 16" \
+    "vexlo_tiles(picture land|vexlo_tiles(. land|'.' is no target" \
+    "vexlo_tiles(picture land|vexlo_tiles(picture 9land|'9land' is no C name"; do
+    from=${case%%|*} rest=${case#*|}
+    to=${rest%%|*} message=${rest#*|}
+    ! configure_changed "$from" "$to" picture || fail "examples/picture with '$to' for '$from' configured"
+    said "$message" || fail "examples/picture with '$to' said: $(tail -n 20 "$work/log")"
+done
+cp "$top/examples/picture/CMakeLists.txt" "$work/picture/CMakeLists.txt"
 # Nothing of the project is lost to a refused OUTPUT.
 [ -f "$work/fill-web/main.c" ] && [ -f "$work/fill-web/CMakeLists.txt" ] || fail "a refused OUTPUT lost the project's files"
 # A folder of the user's where the site goes is left as it was, and the build says so.

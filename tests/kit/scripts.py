@@ -1,12 +1,12 @@
-"""Key scripts and runs of the viewer, for the kit's checks: what a script holds in a frame, and
-both screens after a run."""
+"""Key scripts and runs of the viewer, for the kit's checks: what a script holds in a frame, both
+screens after a run, and how they differ from the pictures they should be."""
 import os
 import struct
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "facts"))
-from console_facts import SCREEN_PIXELS as PIXELS  # noqa: E402
+from console_facts import SCREEN_PIXELS as PIXELS, SCREEN_WIDTH as W  # noqa: E402
 
 
 def held(script, frame):
@@ -40,3 +40,15 @@ def run(viewer, rom, machine, frames, script, dump):
     with open(dump, "rb") as f:
         data = struct.unpack(f"<{2 * PIXELS}H", f.read())
     return list(data[:PIXELS]), list(data[PIXELS:])
+
+
+def compare(got, want):
+    """None where both screens (upper, lower) are as they should be; else how many pixels of the
+    first screen that is not differ, and the first of them."""
+    for name, g, w in zip(("upper", "lower"), got, want):
+        wrong = [i for i in range(PIXELS) if g[i] != w[i]]
+        if wrong:
+            i = wrong[0]
+            return (f"{len(wrong)} pixels of the {name} screen wrong; the first, ({i % W}, {i // W}), is "
+                    f"{g[i]:#06x} where {w[i]:#06x} belongs")
+    return None

@@ -14,7 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "facts"))
 from console_facts import SCREEN_HEIGHT as H, SCREEN_PIXELS as PIXELS, SCREEN_WIDTH as W, WHITE  # noqa: E402
-from scripts import held, run  # noqa: E402
+from scripts import compare, held, run  # noqa: E402
 
 BOX, GAP, BITS_ROW, CELL = 32, 8, 56, 4
 GREY, DIM = 4 | 4 << 5 | 4 << 10, 8 | 8 << 5 | 8 << 10
@@ -92,13 +92,7 @@ def check(upper, lower, machine, script, frames, touches):
         for y in range(row, row + CELL):
             for x in range(GAP, GAP + 12 * (CELL + 1)):
                 want_upper[y * W + x] = upper[y * W + x]
-    for name, got, want in (("upper", upper, want_upper), ("lower", lower, want_lower)):
-        wrong = [i for i in range(PIXELS) if got[i] != want[i]]
-        if wrong:
-            i = wrong[0]
-            return (f"{len(wrong)} pixels of the {name} screen wrong; the first, ({i % W}, {i // W}), is "
-                    f"{got[i]:#06x} where {want[i]:#06x} belongs")
-    return None
+    return compare((upper, lower), (want_upper, want_lower))
 
 
 def main(argv):

@@ -23,7 +23,7 @@ RgbaImage picture(int w, int h, const std::function<Rgb(int, int)>& colour) {
     return p;
 }
 
-const Rgb kClear{0, 0, 0, 0}, kRed{248, 0, 0, 255}, kBlue{0, 0, 248, 255};
+const Rgb kClear{0, 0, 0, 0}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255};
 
 // One tile that no flip leaves as it is: red in its top left corner's 3x2 pixels, blue elsewhere.
 Rgb corner(int x, int y) {

@@ -17,9 +17,9 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
-import { LINKS, SKIP, accessibilityViolations, browserKind, browserNames, firstPicture,
-         firstPictureOverLink, launchOrSkip, measurePace, median, pressTimes, serveSite,
-         sleep } from '../../tools/browser/browsers.mjs';
+import { FIRST_VISIT_BYTES, LINKS, SKIP, accessibilityViolations, browserKind, browserNames,
+         firstPicture, firstPictureOverLink, launchOrSkip, measurePace, median, messageWithRetry,
+         pressTimes, serveSite, sleep } from '../../tools/browser/browsers.mjs';
 import { resetRelay } from '../../tools/browser/reset_relay.mjs';
 import { serveStock, stockHosts } from '../../tools/browser/stock_hosts.mjs';
 // The screen's size, as the page has it too.
@@ -29,9 +29,6 @@ import { SCREEN_HEIGHT as H, SCREEN_WIDTH as W } from '../../tools/facts/console
 const [browserName, site, modules, picturesDir, serveScript] =
   process.argv.slice(2).map((a, i) => (i === 0 || a === undefined ? a : path.resolve(a)));
 const { PNG } = createRequire(path.resolve(modules, 'x.js'))('pngjs');
-
-// What a first visit may download on any host, compressing or not: the core's gzip is 1.5 MB.
-const FIRST_VISIT_BYTES = 1.7e6;
 
 const failures = [];
 const fail = (message) => { failures.push(message); console.error(`FAIL: ${message}`); };
@@ -905,11 +902,7 @@ try {
     page.on('pageerror', (e) => errors.push(String(e)));
     try {
       await page.goto(relay.url, { waitUntil: 'domcontentloaded' }).catch(() => {});
-      const told = await page.waitForFunction(() => {
-        const shown = ['message', 'static-note'].map((id) => document.getElementById(id))
-          .find((e) => e && !e.hidden && e.querySelector('#retry'));
-        return shown?.textContent ?? false;
-      }, { timeout: SHOWN, polling: 50 }).then((h) => h.jsonValue()).catch(() => null);
+      const told = await messageWithRetry(page, SHOWN);
       if (!relay.broken()) fail(`${what}: the page loaded before the link was lost`);
       else if (!told) {
         const state = await page.evaluate(() => ({

@@ -9,16 +9,16 @@
 // and on one that compresses nothing at 400 kbit/s; in both browsers, through a relay at 10 Mbit/s
 // that resets every connection 1.1 MB in, how long the page takes to say so and how long Try
 // again takes to the picture once the link is back, against a first visit through the same relay.
-// Each figure that misses its target is marked,
-// with the reason where the bench can tell it; nothing fails on them (the machine is shared). Run
-// from make bench.
+// Each figure that misses its target is marked, with the reason where the bench can tell it;
+// nothing fails on them (the machine is shared). Run from make bench.
 //
 //   node page_bench.mjs SITE_DIR NODE_MODULES SERVE_SCRIPT [SECONDS]
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { LINKS, SECOND_VISIT_TARGET, browserCpuMs, browserKind, firstPictureOverLink, measurePace, median,
-         pressTimes, serveSite, sleep } from '../browser/browsers.mjs';
+import { FIRST_VISIT_BYTES, LINKS, SECOND_VISIT_TARGET, browserCpuMs, browserKind, firstPicture,
+         firstPictureOverLink, measurePace, median, messageWithRetry, pressTimes, serveSite,
+         sleep } from '../browser/browsers.mjs';
 import { resetRelay } from '../browser/reset_relay.mjs';
 import { serveStock, stockHosts } from '../browser/stock_hosts.mjs';
 import { FRAMES_PER_SECOND } from '../facts/console.mjs';
@@ -36,10 +36,9 @@ const PRESSES = 20;
 const PACE_TOLERANCE = 0.3, PRESS_MEDIAN_MS = 67, PRESS_WORST_MS = 100;
 // At rest, the picture still: the whole browser's CPU, in cores.
 const REST_CORES = 0.07;
-// A first visit on any host: at most these bytes, and its first picture within 1.2 times their
-// time on the link and 0.3 s more at 10 Mbit/s; at 400 kbit/s, on a host that compresses nothing,
-// within 40 s.
-const FIRST_VISIT_BYTES = 1.7e6;
+// A first visit on any host: at most FIRST_VISIT_BYTES, and its first picture within 1.2 times
+// their time on the link and 0.3 s more at 10 Mbit/s; at 400 kbit/s, on a host that compresses
+// nothing, within 40 s.
 const HOST_LINKS = [
   { ...LINKS[0], target: (bytes) => 1.2 * (1000 * bytes) / LINKS[0].downloadThroughput + 300 },
   { name: '400 kbit/s, 40 ms', latency: 40, downloadThroughput: 400e3 / 8, uploadThroughput: 400e3 / 8,
@@ -100,8 +99,8 @@ const rows = [], loads = [], hostRows = [], lostRows = [];
 const SAID_LOST_MS = 5000, RETRY_SLACK = 1.2;
 
 // Through a relay that resets every connection once 1.1 MB has gone down: milliseconds from the
-// break to the page's message, from Try again (the link back) to the picture, and of a first
-// visit through a fresh relay, in a new browser each.
+// break to the page's message, from Try again's navigation (the link back) to the picture, and
+// of a first visit through a fresh relay, in a new browser each.
 async function lostLink(kind, serverUrl) {
   const port = Number(new URL(serverUrl).port);
   const visit = async (limit) => {
@@ -109,24 +108,16 @@ async function lostLink(kind, serverUrl) {
     const browser = await kind.launch();
     try {
       const page = await browser.newPage();
-      const start = performance.now();
       await page.goto(relay.url, { waitUntil: 'domcontentloaded' }).catch(() => {});
-      if (limit === null) {
-        await page.waitForFunction(() => window.vexlo?.firstPicture != null, { timeout: 120000, polling: 20 });
-        return { first: performance.now() - start };
-      }
+      // The page's own time of its first picture counts from its navigation.
+      if (limit === null) return { first: await firstPicture(page, 120000) };
       while (!relay.broken()) await sleep(5);
       const broke = performance.now();
-      await page.waitForFunction(() => ['message', 'static-note'].some((id) => {
-        const e = document.getElementById(id);
-        return e && !e.hidden && e.querySelector('#retry');
-      }), { timeout: 60000, polling: 20 });
+      if ((await messageWithRetry(page, 60000)) === null) throw new Error('the page never said the link was lost');
       const said = performance.now() - broke;
       relay.up();
-      const again = performance.now();
       await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.click('#retry')]);
-      await page.waitForFunction(() => window.vexlo?.firstPicture != null, { timeout: 120000, polling: 20 });
-      return { said, retry: performance.now() - again };
+      return { said, retry: await firstPicture(page, 120000) };
     } finally {
       await kind.close();
       await relay.close();
@@ -196,11 +187,11 @@ try {
     }
   }
   for (const name of ['chromium', 'firefox']) {
-    const browserKindOf = browserKind(name, modules);
-    if (!browserKindOf) continue;
+    const lostKind = browserKind(name, modules);
+    if (!lostKind) continue;
     say(`${name} through a link lost mid-load`);
     try {
-      const r = await lostLink(browserKindOf, server.url);
+      const r = await lostLink(lostKind, server.url);
       lostRows.push([name, figure(r.said.toFixed(0), r.said <= SAID_LOST_MS), SAID_LOST_MS,
                      figure(r.retry.toFixed(0), r.retry <= RETRY_SLACK * r.first), r.first.toFixed(0)]);
     } catch (e) {

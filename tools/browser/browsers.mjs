@@ -240,6 +240,19 @@ export async function accessibilityViolations(page, modules) {
   });
 }
 
+// What a first visit may download on any host, compressing or not: the core's gzip is 1.5 MB.
+export const FIRST_VISIT_BYTES = 1.7e6;
+
+// The text of the page's message once it offers Try again (in place of the screens, or the
+// note of a page whose scripts did not come), within timeout ms; null if none comes.
+export function messageWithRetry(page, timeout) {
+  return page.waitForFunction(() => {
+    const shown = ['message', 'static-note'].map((id) => document.getElementById(id))
+      .find((e) => e && !e.hidden && e.querySelector('#retry'));
+    return shown?.textContent ?? false;
+  }, { timeout, polling: 20 }).then((h) => h.jsonValue()).catch(() => null);
+}
+
 // Waits for the page's first picture; returns its time, performance.now() from the load's start.
 export async function firstPicture(page, timeout = 60000) {
   await page.waitForFunction(() => window.vexlo?.firstPicture != null, { timeout, polling: 50 });

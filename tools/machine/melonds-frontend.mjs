@@ -121,7 +121,7 @@ export async function startMelonDS(factory, rom, queue, options) {
   const pinned = `0x${FRAME_RECORD.toString(16).toUpperCase()}`;
   let frameAt = null;
   const pixels = new Uint16Array(FRAME_PIXELS);
-  // The core's words of the frame frame() last returned, for frameChanged().
+  // The core's words of the frame frameChanged() last saw.
   let seen = null;
   // At the first frame, once: the core's frame is the console's two screens, and the pinned place
   // holds its record.
@@ -164,8 +164,6 @@ export async function startMelonDS(factory, rom, queue, options) {
     // each time: it is replaced whenever the core's memory grows.
     frame() {
       if (!located()) return null;
-      seen ??= new Uint32Array(FRAME_PIXELS);
-      seen.set(new Uint32Array(module.HEAPU8.buffer, frameAt, FRAME_PIXELS));
       return consolePixelsAt(module.HEAPU8.buffer, frameAt, pixels);
     },
     // Why frame() has shown nothing: what to say after the passes that may show no picture.
@@ -176,16 +174,22 @@ export async function startMelonDS(factory, rom, queue, options) {
           'core (node tools/machine/melonds-frame-record.mjs finds where its record is)'
         : 'the core has shown no frame';
     },
-    // Whether the core's frame differs from the one frame() last returned (true before the first
-    // call), or null while the core has shown no frame yet: a comparison of the core's own words,
-    // which costs a fraction of frame()'s conversion, so that a still picture costs next to
-    // nothing.
+    // Whether the core's frame differs from the one the last call saw (true at the first), or
+    // null while the core has shown no frame yet: a comparison of the core's own words, which
+    // costs a fraction of frame()'s conversion, so that a still picture costs next to nothing.
+    // Only a changed frame is copied, to compare the next one with.
     frameChanged() {
       if (!located()) return null;
-      if (seen === null) return true;
       const now = new Uint32Array(module.HEAPU8.buffer, frameAt, FRAME_PIXELS);
-      for (let i = 0; i < FRAME_PIXELS; i++) if (now[i] !== seen[i]) return true;
-      return false;
+      if (seen === null) {
+        seen = new Uint32Array(FRAME_PIXELS);
+      } else {
+        let i = 0;
+        while (i < FRAME_PIXELS && now[i] === seen[i]) i++;
+        if (i === FRAME_PIXELS) return false;
+      }
+      seen.set(now);
+      return true;
     },
     framesEmulated: () => module._get_current_frame_count(),
     // The core's memory, for the tool that finds the record (melonds-frame-record.mjs).

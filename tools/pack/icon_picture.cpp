@@ -5,11 +5,6 @@
 
 namespace {
 
-// An 8-bit channel to 5 bits, rounded: the inverse of widenChannel.
-uint16_t narrow(uint8_t v) {
-    return uint16_t((v * 31 + 127) / 255);
-}
-
 int distance(uint16_t a, uint16_t b) {
     int d = 0;
     for (int shift : {0, 5, 10}) {
@@ -42,7 +37,7 @@ PictureIcon iconFromPng(const std::string& path) {
             colours[i] = kTransparent;
             continue;
         }
-        const uint16_t c = uint16_t(narrow(p[0]) | narrow(p[1]) << 5 | narrow(p[2]) << 10);
+        const uint16_t c = narrowPixel(p);
         colours[i] = c;
         ++uses[c];
     }

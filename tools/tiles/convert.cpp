@@ -1,5 +1,5 @@
 #include "tiles/convert.h"
-#include <algorithm>
+#include "nds/io.h"
 #include <array>
 #include <cstdio>
 #include <map>
@@ -10,8 +10,7 @@ namespace {
 
 constexpr int kTile = 8;
 // A map entry names tiles 0-1023.
-constexpr int kMapTiles = 1024;
-constexpr uint16_t kHflip = 1 << 10, kVflip = 1 << 11;
+constexpr int kMapTiles = MAP_TILE_MASK + 1;
 
 std::string sizeText(int w, int h) {
     return std::to_string(w) + "x" + std::to_string(h);
@@ -52,7 +51,7 @@ Indexed index(const RgbaImage& picture, int colours) {
             const uint8_t* p = &picture.pixels[(size_t(y) * picture.width + x) * 4];
             if (p[3] < 128)
                 continue;
-            const uint16_t colour = consoleColour(p);
+            const uint16_t colour = narrowPixel(p);
             auto found = seen.find(colour);
             if (found == seen.end()) {
                 if (int(out.palette.size()) == colours) {
@@ -74,14 +73,11 @@ Indexed index(const RgbaImage& picture, int colours) {
 
 typedef std::array<uint8_t, kTile * kTile> Tile;
 
-Tile tileAt(const Indexed& in, int width, int tx, int ty, bool hflip = false, bool vflip = false) {
+Tile tileAt(const Indexed& in, int width, int tx, int ty) {
     Tile t;
     for (int y = 0; y < kTile; ++y)
-        for (int x = 0; x < kTile; ++x) {
-            const int sx = tx * kTile + (hflip ? kTile - 1 - x : x);
-            const int sy = ty * kTile + (vflip ? kTile - 1 - y : y);
-            t[y * kTile + x] = in.pixels[size_t(sy) * width + sx];
-        }
+        for (int x = 0; x < kTile; ++x)
+            t[y * kTile + x] = in.pixels[size_t(ty * kTile + y) * width + tx * kTile + x];
     return t;
 }
 
@@ -126,7 +122,8 @@ void background(const Indexed& in, const RgbaImage& picture, int colours, int pa
             for (int f = 0; f < 4 && !found; ++f) {
                 auto it = stored.find(flipped(t, f & 1, f & 2));
                 if (it != stored.end()) {
-                    entry = uint16_t(it->second | (f & 1 ? kHflip : 0) | (f & 2 ? kVflip : 0));
+                    entry =
+                        uint16_t(it->second | (f & 1 ? MAP_HFLIP : 0) | (f & 2 ? MAP_VFLIP : 0));
                     found = true;
                 }
             }
@@ -142,7 +139,7 @@ void background(const Indexed& in, const RgbaImage& picture, int colours, int pa
             }
             const int block = tx / 32 + (ty / 32) * blocksAcross;
             out.map[size_t(block) * 1024 + (ty % 32) * 32 + tx % 32] =
-                uint16_t(entry | palette << 12);
+                uint16_t(entry | palette << MAP_PALETTE_SHIFT);
         }
     out.tileCount = count;
 }

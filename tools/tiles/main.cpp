@@ -1,7 +1,7 @@
 // vexlo-tiles: a PNG turned into tiles, a palette and a map (a background) or a sheet of frames
 // (sprites), as C source and a header naming their sizes, for a program of the kit to link.
-//   vexlo-tiles PICTURE --name NAME --output-dir DIR (--background | --sprite WxH) [--colours
-//   16|256]
+//   vexlo-tiles PICTURE --name NAME --output-dir DIR (--background | --sprite WxH)
+//               [--colours 16|256] [--palette 0-15]
 #include "common/output_file.h"
 #include "common/png_file.h"
 #include "common/terminal_text.h"
@@ -76,12 +76,9 @@ int run(const std::string& picturePath, const std::string& name, const std::stri
     std::string upper = name;
     for (char& ch : upper)
         ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    // The picture's name in the files' comments: printable ASCII only, so that no name ends a
-    // comment early.
-    std::string shown = picturePath.substr(picturePath.find_last_of('/') + 1);
-    for (char& ch : shown)
-        if (ch < ' ' || ch > '~')
-            ch = '?';
+    // The picture's name in the files' comments, escaped: no line break of a name ends a comment.
+    const std::string shown =
+        escapeForTerminal(picturePath.substr(picturePath.find_last_of('/') + 1), kMessageLimit);
     std::ostringstream h, c;
     h << "#pragma once\n// Made by vexlo-tiles from " << shown << "; never edit it.\n"
       << "#include <stdint.h>\n\n"

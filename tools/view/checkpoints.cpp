@@ -45,8 +45,7 @@ Screens readPicture(const std::string& path) {
         for (int x = 0; x < SCREEN_WIDTH; ++x) {
             const uint8_t* p =
                 &image.pixels[4 * (size_t(y * scale) * size_t(image.width) + size_t(x * scale))];
-            screens[size_t(y * SCREEN_WIDTH + x)] =
-                uint16_t((p[0] >> 3) | (p[1] >> 3) << 5 | (p[2] >> 3) << 10);
+            screens[size_t(y * SCREEN_WIDTH + x)] = narrowPixel(p);
         }
     return screens;
 }

@@ -3,6 +3,7 @@
 #include "common/interrupt.h"
 #include "common/output_file.h"
 #include "common/standard_streams.h"
+#include "common/terminal_text.h"
 #include "headless.h"
 #include "keyscript/key_script.h"
 #include "open_machine.h"
@@ -29,12 +30,11 @@ constexpr const char* kDemoTitle = "vexlo - L or R (keys L/Q and R/W, or the sho
 std::string windowTitle(const ViewOptions& options) {
     if (options.rom.empty())
         return kDemoTitle;
-    // Printable ASCII only: a file's name may hold anything.
-    std::string name = std::filesystem::path(options.rom).filename().string();
-    for (char& ch : name)
-        if (ch < ' ' || ch > '~')
-            ch = '?';
-    return "vexlo - " + name + " - F12 screenshot, Esc quits";
+    // Escaped: a file's name may hold anything.
+    return "vexlo - " +
+           escapeForTerminal(std::filesystem::path(options.rom).filename().string(),
+                             kMessageLimit) +
+           " - F12 screenshot, Esc quits";
 }
 
 // The pace is judged over this many frames at a time, after the first of them (the window being

@@ -49,7 +49,8 @@ echo "A site vexlo's tools/web/build.sh writes; the next build replaces this fol
 # put SRC [DIR/] [binary]: SRC into the site under a name carrying its content's hash, after every
 # quoted reference in it to a file put before ('NAME', "NAME", './NAME' or a path to it in the
 # source tree such as '../machine/NAME', each perhaps with .gz after it for the file's gzip) is
-# rewritten to './' and that file's new name: the site is flat. Files are put leaves first, so that a changed file renames all that lead to it.
+# rewritten to './' and that file's new name: the site is flat. Files are put leaves first, so
+# that a changed file renames all that lead to it.
 renames="$work/renames.sed"
 : >"$renames"
 put() {

@@ -28,12 +28,13 @@ void nds_sprite_out_of_range(void) __attribute__((error("oamSet: the sprite is 0
 void nds_div32_takes_integers(void)
     __attribute__((error("div32 takes integers, not floating-point values")));
 
-// 0, or a refusal where x is a constant outside [low, high]; x is evaluated only if constant.
-#define NDS_IN_RANGE(x, low, high, refuse)                                                         \
-    ((__builtin_constant_p(x) && ((x) < (low) || (x) > (high))) ? (refuse(), 0) : 0)
-// 0, or a refusal where x is a constant for which allowed (an expression of x) is false.
+// 0, or a refusal where x is a constant for which allowed (an expression of x) is false; x is
+// evaluated only if constant.
 #define NDS_REFUSE_UNLESS(x, allowed, refuse)                                                      \
     ((__builtin_constant_p(x) && !(allowed)) ? (refuse(), 0) : 0)
+// 0, or a refusal where x is a constant outside [low, high].
+#define NDS_IN_RANGE(x, low, high, refuse)                                                         \
+    NDS_REFUSE_UNLESS(x, (x) >= (low) && (x) <= (high), refuse)
 // x, or a refusal where x is floating-point.
 #define NDS_INTEGER(x, refuse)                                                                     \
     _Generic((x), float                                                                            \

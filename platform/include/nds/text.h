@@ -34,8 +34,13 @@ NDS_C_LINKAGE int textPrintf(u16* screen, int column, int row, u16 colour, u16 b
 // to read a string when compiling: there such a conversion is handled as above.
 #ifdef __cplusplus
 namespace nds_text {
-constexpr bool digit(char c) {
-    return c >= '0' && c <= '9';
+// Past a width or a precision: '*', or its digits.
+constexpr const char* pastNumber(const char* f) {
+    if (*f == '*')
+        return f + 1;
+    while (*f >= '0' && *f <= '9')
+        ++f;
+    return f;
 }
 // Whether every conversion of format is one textFormat takes.
 constexpr bool takes(const char* f) {
@@ -45,17 +50,9 @@ constexpr bool takes(const char* f) {
         ++f;
         while (*f == '-' || *f == '0' || *f == '+' || *f == '#' || *f == ' ')
             ++f;
-        for (int part = 0; part < 2; ++part) {
-            if (part == 1 && *f != '.')
-                break;
-            if (part == 1)
-                ++f;
-            if (*f == '*')
-                ++f;
-            else
-                while (digit(*f))
-                    ++f;
-        }
+        f = pastNumber(f);
+        if (*f == '.')
+            f = pastNumber(f + 1);
         bool wide = false;
         if (*f == 'h') {
             f += f[1] == 'h' ? 2 : 1;

@@ -30,19 +30,18 @@ NDS_CONSTANT u16 kWhite = RGB15_MASK;
            NDS_IN_RANGE(b, 0, 31, nds_rgb15_level_out_of_range) | (r) | (g) << 5 | (b) << 10))
 #endif
 
+// The 16-bit memory at a console address: through the back end in C++ (the simulated console's
+// own memory on the host), the address itself in C.
 #ifdef __cplusplus
-#define VRAM_A (memoryAt<u16>(VRAM_A_ADDR))
-#define VRAM_B (memoryAt<u16>(VRAM_B_ADDR))
-#define VRAM_C (memoryAt<u16>(VRAM_C_ADDR))
-#define VRAM_D (memoryAt<u16>(VRAM_D_ADDR))
-#define VRAM_SUB (memoryAt<u16>(VRAM_SUB_BG_ADDR))
+#define NDS_MEMORY16(address) (memoryAt<u16>(address))
 #else
-#define VRAM_A ((u16*)VRAM_A_ADDR)
-#define VRAM_B ((u16*)VRAM_B_ADDR)
-#define VRAM_C ((u16*)VRAM_C_ADDR)
-#define VRAM_D ((u16*)VRAM_D_ADDR)
-#define VRAM_SUB ((u16*)VRAM_SUB_BG_ADDR)
+#define NDS_MEMORY16(address) ((u16*)(address))
 #endif
+#define VRAM_A NDS_MEMORY16(VRAM_A_ADDR)
+#define VRAM_B NDS_MEMORY16(VRAM_B_ADDR)
+#define VRAM_C NDS_MEMORY16(VRAM_C_ADDR)
+#define VRAM_D NDS_MEMORY16(VRAM_D_ADDR)
+#define VRAM_SUB NDS_MEMORY16(VRAM_SUB_BG_ADDR)
 
 // What each bank is mapped as (VRAMCNT's mapping | offset << 3): _LCD for the CPU alone (at
 // VRAM_A to VRAM_D, and VRAM_E_ADDR to VRAM_I_ADDR; MODE_FB0 to MODE_FB3 show A to D), _MAIN_BG or
@@ -141,25 +140,14 @@ NDS_C_LINKAGE void vramSetBankI(VRAM_I_TYPE i);
 // Where the engines' backgrounds and sprites find their tiles and maps, and the palettes: 16-bit
 // colours, entry 0 of a background palette the backdrop (shown where every layer is
 // transparent), entry 0 of any 16 a transparent pixel.
-#ifdef __cplusplus
-#define BG_GFX (memoryAt<u16>(BG_VRAM_ADDR))
-#define BG_GFX_SUB (memoryAt<u16>(BG_VRAM_SUB_ADDR))
-#define SPRITE_GFX (memoryAt<u16>(SPRITE_VRAM_ADDR))
-#define SPRITE_GFX_SUB (memoryAt<u16>(SPRITE_VRAM_SUB_ADDR))
-#define BG_PALETTE (memoryAt<u16>(BG_PALETTE_ADDR))
-#define BG_PALETTE_SUB (memoryAt<u16>(BG_PALETTE_SUB_ADDR))
-#define SPRITE_PALETTE (memoryAt<u16>(SPRITE_PALETTE_ADDR))
-#define SPRITE_PALETTE_SUB (memoryAt<u16>(SPRITE_PALETTE_SUB_ADDR))
-#else
-#define BG_GFX ((u16*)BG_VRAM_ADDR)
-#define BG_GFX_SUB ((u16*)BG_VRAM_SUB_ADDR)
-#define SPRITE_GFX ((u16*)SPRITE_VRAM_ADDR)
-#define SPRITE_GFX_SUB ((u16*)SPRITE_VRAM_SUB_ADDR)
-#define BG_PALETTE ((u16*)BG_PALETTE_ADDR)
-#define BG_PALETTE_SUB ((u16*)BG_PALETTE_SUB_ADDR)
-#define SPRITE_PALETTE ((u16*)SPRITE_PALETTE_ADDR)
-#define SPRITE_PALETTE_SUB ((u16*)SPRITE_PALETTE_SUB_ADDR)
-#endif
+#define BG_GFX NDS_MEMORY16(BG_VRAM_ADDR)
+#define BG_GFX_SUB NDS_MEMORY16(BG_VRAM_SUB_ADDR)
+#define SPRITE_GFX NDS_MEMORY16(SPRITE_VRAM_ADDR)
+#define SPRITE_GFX_SUB NDS_MEMORY16(SPRITE_VRAM_SUB_ADDR)
+#define BG_PALETTE NDS_MEMORY16(BG_PALETTE_ADDR)
+#define BG_PALETTE_SUB NDS_MEMORY16(BG_PALETTE_SUB_ADDR)
+#define SPRITE_PALETTE NDS_MEMORY16(SPRITE_PALETTE_ADDR)
+#define SPRITE_PALETTE_SUB NDS_MEMORY16(SPRITE_PALETTE_SUB_ADDR)
 
 // A fade of a screen's whole picture: level -16 (black) to 16 (white), 0 as it is. The screens
 // are the main engine's (1), the sub engine's (2) or both (3); called once a frame, it fades.

@@ -37,3 +37,15 @@ inline void widenPixel(uint16_t p, uint8_t* rgb) {
     rgb[1] = widenChannel((p >> 5) & 31);
     rgb[2] = widenChannel((p >> 10) & 31);
 }
+
+// An 8-bit channel as the console's 5 bits, rounded: the inverse of widenChannel, so that a
+// picture made of widened pixels reads back exactly.
+inline uint16_t narrowChannel(uint8_t v) {
+    return uint16_t((v * 31 + 127) / 255);
+}
+
+// The console's 15-bit pixel of rgb[0..2].
+inline uint16_t narrowPixel(const uint8_t* rgb) {
+    return uint16_t(narrowChannel(rgb[0]) | narrowChannel(rgb[1]) << 5 |
+                    narrowChannel(rgb[2]) << 10);
+}

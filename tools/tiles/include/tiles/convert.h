@@ -2,8 +2,9 @@
 // A picture turned into what the 2D engines show: a palette, tiles and, for a background, a map
 // with each repeated tile stored once (found flipped too); for sprites, a sheet cut into frames,
 // each frame's tiles one after another. Pixels at least half transparent are colour 0, which the
-// engines leave transparent; every other colour takes the next palette entry, in the order the
-// picture first shows it (rows top to bottom, left to right).
+// engines leave transparent; every other colour (narrowed to the console's as the packer's icon
+// is, narrowPixel) takes the next palette entry, in the order the picture first shows it (rows
+// top to bottom, left to right).
 #include "common/png_file.h"
 #include <cstdint>
 #include <stdexcept>
@@ -43,10 +44,5 @@ struct Refused : std::runtime_error {
 // Throws Refused: too many colours for the depth, a size the engines have none of, a sheet that is
 // no whole number of frames, more tiles than a map can name.
 Converted convert(const RgbaImage& picture, const Request& request);
-
-// The console's 15-bit colour of an 8-bit RGB pixel: the top 5 bits of each channel.
-inline uint16_t consoleColour(const uint8_t* rgb) {
-    return uint16_t((rgb[0] >> 3) | (rgb[1] >> 3) << 5 | (rgb[2] >> 3) << 10);
-}
 
 } // namespace tiles
