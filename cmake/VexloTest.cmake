@@ -6,14 +6,34 @@
 #
 # ROM is a vexlo_rom target; KEYS a key script as the viewer takes it (keys and touches over
 # frames); EXPECT pairs of a frame and the picture of both screens after it, paths from the
-# calling folder. One CTest test for each machine (melonds and desmume unless MACHINES names
-# others), NAME.MACHINE, labelled vexlo and the machine's name, run in a folder of its own in the
+# calling folder. One CTest test for each machine (each of the viewer's that boots a ROM, as
+# `vexlo-view --list-machines` says, unless MACHINES names others), NAME.MACHINE, labelled vexlo and the machine's name, run in a folder of its own in the
 # build, where a difference is drawn. The project calls enable_testing() in its top folder, as
 # CTest needs. The viewer is the checkout's build's (make build), or on PATH; set VEXLO_VIEW to
 # use another.
 if(NOT VEXLO_VIEW)
     find_program(VEXLO_VIEW vexlo-view HINTS ${VEXLO_KIT_DIR}/build/host)
 endif()
+
+# The viewer's machines that boot a ROM, from its own table, into out.
+function(vexlo_rom_machines out)
+    execute_process(COMMAND ${VEXLO_VIEW} --list-machines OUTPUT_VARIABLE listed
+                    ERROR_VARIABLE said RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "${VEXLO_VIEW} --list-machines failed: ${said}")
+    endif()
+    string(REGEX MATCHALL "[^\n]+" rows "${listed}")
+    set(names "")
+    foreach(row ${rows})
+        if(row MATCHES "^([^ ]+) .* boots-rom( |$)")
+            list(APPEND names ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    if(NOT names)
+        message(FATAL_ERROR "${VEXLO_VIEW} --list-machines names no machine that boots a ROM")
+    endif()
+    set(${out} ${names} PARENT_SCOPE)
+endfunction()
 
 function(vexlo_rom_test name)
     cmake_parse_arguments(PARSE_ARGV 1 TEST "" "ROM;KEYS" "EXPECT;MACHINES")
@@ -56,7 +76,7 @@ function(vexlo_rom_test name)
         list(APPEND expect --expect ${frame}:${picture})
     endforeach()
     if(NOT TEST_MACHINES)
-        set(TEST_MACHINES melonds desmume)
+        vexlo_rom_machines(TEST_MACHINES)
     endif()
     # A script is one argument, as given.
     set(keys "")

@@ -11,8 +11,10 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "facts"))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(here, "..", "..", "tools", "facts"), os.path.join(here, "..", "support")]
 from console_facts import SCREEN_PIXELS as PIXELS  # noqa: E402
+from machines import machines  # noqa: E402
 
 
 def colour(bank):
@@ -27,7 +29,7 @@ def main(argv):
     failed = 0
     with tempfile.TemporaryDirectory() as work:
         dump = os.path.join(work, "dump")
-        for machine in ("melonds", "desmume"):
+        for machine, _ in machines(viewer):
             for presses in range(6):
                 keys = ",".join(f"A@{4 + 3 * p}" for p in range(presses))
                 frames = 6 + 3 * presses

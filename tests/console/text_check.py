@@ -13,9 +13,14 @@ import subprocess
 import sys
 import tempfile
 
-W, H = 256, 192
-CELL_W, CELL_H, COLUMNS, ROWS = 6, 8, 42, 24
-INK, PAPER = 0x7FFF, 0x4000
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(here, "..", "..", "tools", "facts"), os.path.join(here, "..", "support")]
+from console_facts import SCREEN_HEIGHT as H, SCREEN_WIDTH as W, WHITE as INK  # noqa: E402
+from machines import machines  # noqa: E402
+
+CELL_W, CELL_H = 6, 8
+COLUMNS, ROWS = W // CELL_W, H // CELL_H
+PAPER = 16 << 10  # the example's RGB15(0, 0, 16)
 
 # What examples/text draws: (column, row, text), each as printf would format it.
 LINES = [
@@ -75,7 +80,7 @@ def main(argv):
     last = (ROWS - 1) * CELL_H * W
     failed = 0
     with tempfile.TemporaryDirectory() as work:
-        for machine in ("melonds", "desmume"):
+        for machine, _ in machines(viewer):
             counts = []
             for frames in (20, 40):
                 lower = lower_of(viewer, rom, machine, frames, work)

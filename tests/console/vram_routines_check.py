@@ -11,8 +11,10 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "facts"))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(here, "..", "..", "tools", "facts"), os.path.join(here, "..", "support")]
 from console_facts import RGB15_MASK, SCREEN_PIXELS as PIXELS  # noqa: E402
+from machines import machines  # noqa: E402
 
 SET_SLOT, COPY_SLOT, MOVE_SLOT = 64, 64, 128
 BIG_SET_SLOT, BIG_COPY_SLOT, BIG_MOVE_SLOT = 1024, 1024, 1184
@@ -141,7 +143,7 @@ def main(argv):
     failed = 0
     with tempfile.TemporaryDirectory() as work:
         for rom in roms:
-            for machine in ("melonds", "desmume"):
+            for machine, _ in machines(viewer):
                 dump = os.path.join(work, "dump")
                 run = subprocess.run([viewer, rom, "--machine", machine, "--headless", "--frames", "30",
                                       "--dump", dump], capture_output=True, text=True, timeout=300)

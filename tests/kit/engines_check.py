@@ -23,7 +23,7 @@ from scripts import compare, held, pressed, run
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "facts"))
 from console_facts import WHITE  # noqa: E402
-MACHINES = ("desmume", "melonds")
+from machines import machines  # noqa: E402
 
 
 def scans(script, frames):
@@ -53,7 +53,7 @@ SCROLL_PALETTES = [[0, WHITE, rgb15(31 - 6 * p, 0, 0), rgb15(0, 31 - 6 * p, 0), 
                     rgb15(12, 12, 12)] for p in range(4)]
 
 
-def scroll_screens(script, frames, machine):
+def scroll_screens(script, frames, emulator):
     x = travelled(script, frames, "RIGHT", "LEFT")
     y = travelled(script, frames, "DOWN", "UP")
     bg = Background(0, 0, 512, 256, (x, y), lambda mx, my: (
@@ -84,7 +84,7 @@ def sprite_pixels(w, h):
     return [0 if x + y < 6 else 1 + (x >= w // 2) + 2 * (y >= h // 2) for y in range(h) for x in range(w)]
 
 
-def sprites_screens(script, frames, machine):
+def sprites_screens(script, frames, emulator):
     dx = travelled(script, frames, "RIGHT", "LEFT")
     dy = travelled(script, frames, "DOWN", "UP")
     hflip = sum("A" in pressed(script, f) for f in scans(script, frames)) % 2 == 1
@@ -142,7 +142,7 @@ def picture_screens_from(source):
                    for my in range(32) for mx in range(32)}
     frames = [indexed(walker, walker_palette, 16 * f, 0, 16, 16) for f in range(2)]
 
-    def screens(script, frames_run, machine):
+    def screens(script, frames_run, emulator):
         x = travelled(script, frames_run, "RIGHT", "LEFT")
         y = travelled(script, frames_run, "DOWN", "UP")
         left, frame, fade = False, 0, 0
@@ -156,16 +156,16 @@ def picture_screens_from(source):
         sky = Background(0, 1, 256, 256, (x >> 1, y >> 1),
                          lambda mx, my: (cloud_cells[mx, my], False, False, clouds_palette))
         sprite = Sprite(0, 0, 120, 88, 16, 16, frames[frame], left, False, walker_palette)
-        return [WHITE] * (W * H), darkened(compose(rgb15(6, 10, 20), [bg, sky], [sprite]), fade, machine)
+        return [WHITE] * (W * H), darkened(compose(rgb15(6, 10, 20), [bg, sky], [sprite]), fade, emulator)
     return screens
 
 
-def darkened(pixels, fade, machine):
+def darkened(pixels, fade, emulator):
     """The master brightness towards black by fade sixteenths: each channel less fade/16 of it.
     The console darkens 6-bit channels (twice the 5-bit level), and melonDS shows that result,
     of which its frame keeps the top 5 bits; DeSmuME darkens the 5-bit channel itself."""
     def channel(c):
-        if machine == "melonds":
+        if emulator == "melonds":
             return (2 * c - (2 * c * fade >> 4)) >> 1
         return c - (c * fade >> 4)
     return [channel(p & 31) | channel(p >> 5 & 31) << 5 | channel(p >> 10 & 31) << 10 for p in pixels]
@@ -194,11 +194,11 @@ def main(argv):
                                           ("sprites", sprites_rom, SPRITES_CASES, sprites_screens),
                                           ("picture", picture_rom, PICTURE_CASES,
                                            picture_screens_from(picture_source))):
-            for machine in MACHINES:
+            for machine, emulator in machines(viewer):
                 for script, frames in cases:
                     what = f"examples/{name} on {machine}, {script}"
                     got = run(viewer, rom, machine, frames, script, dump)
-                    problem = got if isinstance(got, str) else compare(got, screens(script, frames, machine))
+                    problem = got if isinstance(got, str) else compare(got, screens(script, frames, emulator))
                     if problem:
                         print(f"FAIL: {what}: {problem}")
                         failed += 1

@@ -19,6 +19,10 @@ tiles=$(dirname "$pack")/vexlo-tiles
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# The machines that boot a ROM, from the viewer's table.
+listed=$("$view" --list-machines) || fail "vexlo-view --list-machines failed"
+rom_machines=$(echo "$listed" | awk '/ boots-rom/ { print $1 }')
+[ -n "$rom_machines" ] || fail "the viewer lists no machine that boots a ROM"
 
 cp -r "$top/examples/fill" "$work/fill"
 cmake -S "$work/fill" -B "$work/build" -G Ninja -DVEXLO_DIR="$top" -DVEXLO_PACK="$pack" -DVEXLO_MELONDS_DIR="$melonds" \
@@ -145,7 +149,7 @@ PY
 }
 blue=0x7C00 red=0x001F
 for rom in build/fill.nds build-cxx/fill.nds hand.nds cxx.nds; do
-    for machine in melonds desmume; do
+    for machine in $rom_machines; do
         out=$(echo "$rom" | tr / -)-$machine
         "$view" "$rom" --machine "$machine" --headless --frames 3 --dump "$out-start.raw" >/dev/null
         "$view" "$rom" --machine "$machine" --headless --frames 9 --keys A@4 --dump "$out-a.raw" \
@@ -167,7 +171,7 @@ for path, lower in ((sys.argv[1], (0, 0, 255)), (sys.argv[2], (255, 0, 0))):
         sys.exit(f"{path}: not white above and {lower} below")
 PY
 ctest --test-dir "$work/build" >"$work/log" 2>&1 || fail "examples/fill's own tests: $(tail -n 20 "$work/log")"
-grep -q "100% tests passed, 0 tests failed out of 2" "$work/log" || fail "examples/fill's own tests: $(tail -n 5 "$work/log")"
+grep -q "100% tests passed, 0 tests failed out of $(echo $rom_machines | wc -w)" "$work/log" || fail "examples/fill's own tests: $(tail -n 5 "$work/log")"
 cp -r "$work/fill" "$work/fill-planted"
 sed -i 's/RGB15(31, 0, 0)/RGB15(0, 31, 0)/' "$work/fill-planted/main.c"
 ! cmp -s "$work/fill/main.c" "$work/fill-planted/main.c" || fail "the planted change changed nothing"
@@ -175,7 +179,7 @@ cmake -S "$work/fill-planted" -B "$work/build-planted" -G Ninja -DVEXLO_DIR="$to
     -DVEXLO_MELONDS_DIR="$melonds" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/arm-none-eabi.cmake" >"$work/log" 2>&1 &&
     cmake --build "$work/build-planted" >"$work/log" 2>&1 || fail "building the planted example: $(tail -n 20 "$work/log")"
 ! ctest --test-dir "$work/build-planted" --output-on-failure >"$work/log" 2>&1 || fail "the planted change passed its test"
-for machine in melonds desmume; do
+for machine in $rom_machines; do
     grep -q "frame 7 differs from $work/fill-planted/expected/red.png: 49152 pixels; the first on the lower screen, (0, 0), is #00ff00 (0x03e0) where the picture has #ff0000 (0x001f)" "$work/log" ||
         fail "the planted change's test said: $(grep differs "$work/log")"
     [ -s "$work/build-planted/fill-test.$machine/red.frame7.diff.png" ] || fail "no picture of the difference on $machine"
@@ -218,7 +222,7 @@ build_example() {
 # examples/flip, in C++: two banks as a double buffer, made by DMA fill and copy; blue, red after
 # A, blue after A again, on both emulators.
 build_example flip
-for machine in melonds desmume; do
+for machine in $rom_machines; do
     for keys in "" A@4 A@4,A@10; do
         "$view" "$work/build-flip/flip.nds" --machine "$machine" --headless --frames 14 \
             ${keys:+--keys "$keys"} --dump "$work/flip.raw" >/dev/null
@@ -256,7 +260,7 @@ for level in 2 3; do
         fail "building examples/box by hand as C++ at -O$level"
 done
 for rom in build-box/box.nds build-boxRelease/box.nds box-cxx-O2.nds box-cxx-O3.nds; do
-    for machine in melonds desmume; do
+    for machine in $rom_machines; do
         for move in "RIGHT@2-11 118 84" "LEFT@2-121 244 84" "UP+LEFT@2-101 8 176"; do
             set -- $move
             "$view" "$rom" --machine "$machine" --headless --frames 130 --keys "$1" --dump box.raw >/dev/null
@@ -268,7 +272,7 @@ done
 # examples/both, in C++: a picture on each screen (bank A and the sub engine's bitmap), swapped
 # by A, on both emulators.
 build_example both
-for machine in melonds desmume; do
+for machine in $rom_machines; do
     "$view" "$work/build-both/both.nds" --machine "$machine" --headless --frames 10 --dump both.raw >/dev/null
     lower_is both.raw $blue $red || fail "examples/both on $machine: not red above and blue below"
     "$view" "$work/build-both/both.nds" --machine "$machine" --headless --frames 10 --keys A@4 \
@@ -287,7 +291,7 @@ python3 "$top/tests/console/text_check.py" "$view" "$work/build-text/text.nds" \
 # last one may not be shown yet), and nothing else, on both emulators. A press of A in frame S
 # stops the count at the tenths of S and the frame or two the press takes to arrive.
 build_example tick
-for machine in melonds desmume; do
+for machine in $rom_machines; do
     for run in 120:0 300:0 300:100; do
         frames=${run%:*} stop=${run#*:}
         keys=

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""examples/touch on every machine that boots a ROM, through key scripts: the boxes lit for X, Y,
+"""examples/touch on every machine that takes a touch, through key scripts: the boxes lit for X, Y,
 the lid and the pen as the script holds them in the frame its last picture shows, a 3x3 white dot
 on the lower screen at every pixel it touched, and the controller's readings under the boxes those
 of the last touch (checked against the touched pixel through each emulator's own calibration).
@@ -15,6 +15,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "facts"))
 from console_facts import SCREEN_HEIGHT as H, SCREEN_PIXELS as PIXELS, SCREEN_WIDTH as W, WHITE  # noqa: E402
 from scripts import compare, held, run  # noqa: E402
+from machines import machines  # noqa: E402
 
 BOX, GAP, BITS_ROW, CELL = 32, 8, 56, 4
 GREY, DIM = 4 | 4 << 5 | 4 << 10, 8 | 8 << 5 | 8 << 10
@@ -75,7 +76,7 @@ def pixel(raw, adc1, pixel1, adc2, pixel2, first, size):
     return min(max((raw - adc1) * (pixel2 - pixel1) // (adc2 - adc1) + pixel1 - first, 0), size - 1)
 
 
-def check(upper, lower, machine, script, frames, touches):
+def check(upper, lower, emulator, script, frames, touches):
     want_upper, want_lower, last = expected(script, frames)
     rows = [(BITS_ROW, 0), (BITS_ROW + CELL + 2, 1)]
     raws = [reading(upper, row) for row, _ in rows]
@@ -84,7 +85,7 @@ def check(upper, lower, machine, script, frames, touches):
     if last is None and raws != [0, 0]:
         return f"readings {raws} where nothing was touched"
     if last is not None and touches:
-        axes, first = CALIBRATIONS[machine]
+        axes, first = CALIBRATIONS[emulator]
         got = tuple(pixel(r, *axes[axis], first, (W, H)[axis]) for r, (_, axis) in zip(raws, rows))
         if got != last:
             return f"the last readings {[hex(r) for r in raws]} are pixel {got}, where {last} was touched last"
@@ -102,11 +103,15 @@ def main(argv):
     failed = 0
     with tempfile.TemporaryDirectory() as work:
         dump = os.path.join(work, "dump")
-        for machine in CALIBRATIONS:
+        for machine, emulator in machines(viewer, "touch"):
+            if emulator not in CALIBRATIONS:
+                print(f"FAIL: {machine}: no calibration is known for its emulator, {emulator}")
+                failed += 1
+                continue
             for script, frames, touches in CASES:
                 screens = run(viewer, rom, machine, frames, script, dump)
                 what = f"{machine}, {script}"
-                problem = screens if isinstance(screens, str) else check(*screens, machine, script, frames, touches)
+                problem = screens if isinstance(screens, str) else check(*screens, emulator, script, frames, touches)
                 if problem:
                     print(f"FAIL: {what}: {problem}")
                     failed += 1

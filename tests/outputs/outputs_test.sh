@@ -121,12 +121,13 @@ viewer_runs() {
 
 # SIGKILL mid-run on every machine, and mid-pack: nothing beside the outputs, nothing in TMPDIR.
 mkdir "$work/out" "$work/tmp"
-# The machines as the viewer's help lists them, one a line: "  NAME: what it is".
 # Killed while it runs frames: once it has said how far it has got (a headless run does every
 # 5 s), its machine is loaded (DeSmuME's folder in TMPDIR, which holds the ROM's copy while the
 # core loads it, is gone again) and far from its last frame, however fast the machine runs.
-for machine in $("$view" --help 2>&1 | sed -n 's/^ \{20,\}\([a-z0-9]*\): .*/\1/p'); do
-    machines="${machines:-}$machine "
+listed=$("$view" --list-machines) || fail "vexlo-view --list-machines failed"
+said_machines=
+for machine in $(echo "$listed" | cut -d' ' -f1); do
+    said_machines="$said_machines$machine "
     TMPDIR="$work/tmp" "$view" --machine "$machine" --headless --frames 100000000 \
         --dump "$work/out/$machine.raw" --screenshot "$work/out/$machine.png" \
         >/dev/null 2>"$work/progress" &
@@ -157,8 +158,8 @@ for machine in $("$view" --help 2>&1 | sed -n 's/^ \{20,\}\([a-z0-9]*\): .*/\1/p
 done
 left=$(ls -A "$work/out" "$work/tmp" | grep -v -e '^$' -e ':$' || true)
 [ -z "$left" ] || fail "SIGKILL mid-run left: $left"
-[ -n "${machines:-}" ] || fail "the viewer's help lists no machine"
-echo "SIGKILL mid-run on ${machines}leaves nothing beside the outputs or in TMPDIR"
+[ -n "$said_machines" ] || fail "the viewer lists no machine"
+echo "SIGKILL mid-run on ${said_machines}leaves nothing beside the outputs or in TMPDIR"
 
 # Standard output closed (>&-) and full (/dev/full), for each tool that prints to it.
 rom=$work/new.nds

@@ -1,11 +1,11 @@
-#include "libretro_host.h"
+#include "machine/libretro_host.h"
 #include "common/output_file.h"
 #include "common/read_file.h"
 #include "common/shared_library.h"
 #include "common/temp_dir.h"
 #include "machine/libretro_buttons.h"
+#include "machine/rom_file.h"
 #include "nds/keys.h"
-#include "rom_file.h"
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>

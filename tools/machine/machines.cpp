@@ -14,6 +14,7 @@ const std::vector<MachineKind>& machineKinds() {
          .bootsRom = false,
          .lidInterrupt = false,
          .touch = false,
+         .emulator = "sim",
          .make = makeSimMachine},
         // Its "Lid Close/Open" button closes the lid, but opening it raises no interrupt.
         {.name = "desmume",
@@ -22,6 +23,7 @@ const std::vector<MachineKind>& machineKinds() {
          .bootsRom = true,
          .lidInterrupt = false,
          .touch = true,
+         .emulator = "desmume",
          .make = makeDeSmuMEMachine},
         {.name = "melonds",
          .description = "the ROM in melonDS's WebAssembly core under Node.js",
@@ -29,6 +31,7 @@ const std::vector<MachineKind>& machineKinds() {
          .bootsRom = true,
          .lidInterrupt = true,
          .touch = true,
+         .emulator = "melonds",
          .make = makeMelonDSMachine},
     };
     return kinds;
@@ -40,6 +43,14 @@ std::string machineNames(bool romBootersOnly) {
         if (k.bootsRom || !romBootersOnly)
             names += (names.empty() ? "" : ", ") + std::string(k.name);
     return names;
+}
+
+std::string machineList() {
+    std::string list;
+    for (const MachineKind& k : machineKinds())
+        list += std::string(k.name) + " " + k.emulator + (k.bootsRom ? " boots-rom" : "") +
+                (k.touch ? " touch" : "") + (k.lidInterrupt ? " lid-interrupt" : "") + "\n";
+    return list;
 }
 
 const MachineKind& machineKind(const std::string& name) {

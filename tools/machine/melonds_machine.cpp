@@ -3,7 +3,7 @@
 #include "common/interrupt.h"
 #include "common/process.h"
 #include "machine/machine.h"
-#include "rom_file.h"
+#include "machine/rom_file.h"
 #include <filesystem>
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "rom_file.h"
+#include "machine/rom_file.h"
 #include "common/read_file.h"
 #include "pack/rom.h"
 

@@ -1,11 +1,11 @@
 // vexlo-view: the demo on any machine of the table (the simulated console, or its ROM in an
 // emulator), in a window or headless, with a key script, a raw dump of both screens and PNG
 // screenshots.
+#include "checkpoints.h"
 #include "common/interrupt.h"
 #include "common/standard_streams.h"
 #include "common/terminal_text.h"
 #include "headless.h"
-#include "checkpoints.h"
 #include "keyscript/key_script.h"
 #include "machine/machine.h"
 #include <CLI/CLI.hpp>
@@ -64,6 +64,10 @@ int main(int argc, char** argv) {
                        "):" + machines)
         ->type_name("NAME");
     app.add_flag("--sim", sim, "the same as --machine sim");
+    bool listMachines = false;
+    app.add_flag("--list-machines", listMachines,
+                 "print the machines, one a line: NAME, the emulator it runs, and what it does of "
+                 "boots-rom, touch and lid-interrupt; then exit");
     app.add_flag("--headless", options.headless, "run without a window");
     app.add_option("--frames", options.frames,
                    "frames to run (default: 120 headless, until closed in the window)")
@@ -109,6 +113,17 @@ int main(int argc, char** argv) {
                "  Esc                    close");
     try {
         app.parse(argc, argv);
+        if (listMachines) {
+            if (argc != 2)
+                throw CLI::ValidationError("--list-machines takes nothing beside it");
+            try {
+                printText(machineList());
+            } catch (const std::runtime_error& e) {
+                complain(e.what());
+                return 1;
+            }
+            return 0;
+        }
         options.keys = keyscript::KeyScript::parse(keys);
         options.framesGiven = app.count("--frames") > 0;
         if (options.writeExpected && options.expect.empty())
@@ -125,10 +140,10 @@ int main(int argc, char** argv) {
             if (!options.framesGiven)
                 options.frames = int64_t(last) + 1;
             else if (last >= uint64_t(options.frames))
-                throw CLI::ValidationError(
-                    "--expect at frame " + std::to_string(last) + " is past the run's end (--frames " +
-                    std::to_string(options.frames) + " runs frames 0 to " +
-                    std::to_string(options.frames - 1) + ")");
+                throw CLI::ValidationError("--expect at frame " + std::to_string(last) +
+                                           " is past the run's end (--frames " +
+                                           std::to_string(options.frames) + " runs frames 0 to " +
+                                           std::to_string(options.frames - 1) + ")");
         }
         for (const char* output : {"--dump", "--screenshot"})
             if (app.count(output) && app[output]->as<std::string>().empty())

@@ -42,6 +42,9 @@ struct MachineKind {
     bool lidInterrupt;
     // It takes a touch of the lower screen, through the ARM7's touch controller.
     bool touch;
+    // The emulator it runs, for the facts that are the emulator's (how a touch is calibrated, how
+    // a fade darkens): its own name, or the name of the machine it is a variant of.
+    const char* emulator;
     // Throws std::runtime_error with a message a user can act on.
     std::unique_ptr<Machine> (*make)(const std::string& rom);
 };
@@ -56,6 +59,9 @@ const std::vector<MachineKind>& machineKinds();
 const MachineKind& machineKind(const std::string& name);
 // "sim, desmume, melonds"; or only those that boot a ROM, "desmume, melonds".
 std::string machineNames(bool romBootersOnly = false);
+// The table for scripts, a machine a line: its name, its emulator and what it does of
+// "boots-rom", "touch" and "lid-interrupt" ("desmume desmume boots-rom touch").
+std::string machineList();
 
 struct UnknownMachine : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
