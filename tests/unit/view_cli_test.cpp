@@ -111,6 +111,33 @@ std::vector<uint8_t> inAnotherLayout(const std::vector<uint8_t>& ours) {
     return out;
 }
 
+// What the scripts and CMake files read of the table: a machine a line, in the table's order.
+TEST(MachineList, IsTheTableARowAMachine) {
+    const ProcessResult r = runProcess({kView, "--list-machines"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(r.out);
+    for (const MachineKind& kind : machineKinds()) {
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << "no line for " << kind.name;
+        std::istringstream words(line);
+        std::string name, emulator, word;
+        words >> name >> emulator;
+        EXPECT_EQ(name, kind.name);
+        EXPECT_EQ(emulator, kind.emulator);
+        bool bootsRom = false, touch = false, lid = false;
+        while (words >> word) {
+            bootsRom |= word == "boots-rom";
+            touch |= word == "touch";
+            lid |= word == "lid-interrupt";
+        }
+        EXPECT_EQ(bootsRom, kind.bootsRom) << line;
+        EXPECT_EQ(touch, kind.touch) << line;
+        EXPECT_EQ(lid, kind.lidInterrupt) << line;
+    }
+    std::string extra;
+    EXPECT_FALSE(std::getline(lines, extra)) << "a line past the table: " << extra;
+}
+
 TEST(AnyonesRom, BootsOnEveryMachineThatBootsARom) {
     TempDir dir;
     const std::vector<uint8_t> theirs = inAnotherLayout(readRegularFile(VEXLO_ROM_PATH, "ROM"));

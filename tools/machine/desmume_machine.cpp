@@ -35,6 +35,8 @@ const libretro::CoreDescription& desmumeCore() {
         .lid = libretro::Lid::TogglesOnPress,
         .lidButton = kDesmumeLidButton,
         .formats = {RETRO_PIXEL_FORMAT_RGB565, RETRO_PIXEL_FORMAT_0RGB1555},
+        .frameOptions = "desmume_screens_layout, desmume_screens_gap and "
+                        "desmume_internal_resolution",
         // It writes a save file beside the ROM.
         .romLoad = libretro::RomLoad::FromTemporaryCopy,
         .touch = libretro::Touching::Pointer,

@@ -40,6 +40,8 @@ struct Session {
     bool lidPress = false;
     Screens* frame = nullptr;
     bool gotFrame = false;
+    // What was wrong with the latest frame the core gave, said once retro_run returns.
+    std::string frameFault;
     std::string systemDir;
     retro_pixel_format format = RETRO_PIXEL_FORMAT_0RGB1555;
 };
@@ -91,11 +93,42 @@ bool environment(unsigned cmd, void* data) {
     }
 }
 
+std::string formatName(retro_pixel_format format) {
+    switch (format) {
+    case RETRO_PIXEL_FORMAT_0RGB1555:
+        return "0RGB1555";
+    case RETRO_PIXEL_FORMAT_RGB565:
+        return "RGB565";
+    case RETRO_PIXEL_FORMAT_XRGB8888:
+        return "XRGB8888";
+    default:
+        return "number " + std::to_string(int(format));
+    }
+}
+
+// The formats videoRefresh converts, each 16 bits a pixel.
+bool converted(retro_pixel_format format) {
+    return format == RETRO_PIXEL_FORMAT_0RGB1555 || format == RETRO_PIXEL_FORMAT_RGB565;
+}
+
 void videoRefresh(const void* data, unsigned width, unsigned height, size_t pitch) {
     if (!data)
         return; // a repeated frame: the last picture stands
-    if (width != unsigned(SCREEN_WIDTH) || height != 2u * SCREEN_HEIGHT)
+    const std::string core = std::string("the ") + session->core->name + " core's frame";
+    if (width != unsigned(SCREEN_WIDTH) || height != 2u * SCREEN_HEIGHT) {
+        session->frameFault = core + " is " + std::to_string(width) + "x" + std::to_string(height) +
+                              ", not " + std::to_string(SCREEN_WIDTH) + "x" +
+                              std::to_string(2 * SCREEN_HEIGHT) + " (the screens stacked " +
+                              "with no gap: its description's " + session->core->frameOptions +
+                              " lay it out)";
         return;
+    }
+    if (pitch < width * sizeof(uint16_t)) {
+        session->frameFault = core + "'s rows are " + std::to_string(pitch) +
+                              " bytes apart, fewer than its " + std::to_string(width) +
+                              " pixels of " + formatName(session->format) + " take";
+        return;
+    }
     const auto* bytes = static_cast<const uint8_t*>(data);
     // Read once, not at every pixel: the stores into the frame could alias the session.
     const bool rgb565 = session->format == RETRO_PIXEL_FORMAT_RGB565;
@@ -187,7 +220,8 @@ class QuietStdout {
 
 class Host : public Machine {
   public:
-    Host(const CoreDescription& core, const std::string& romPath);
+    // rom is the ROM file's bytes, as checked; romPath names it in messages.
+    Host(const CoreDescription& core, const std::string& romPath, std::vector<uint8_t> rom);
     ~Host() override;
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
@@ -213,7 +247,7 @@ std::string corePath(const CoreDescription& core) {
     return set && *set ? set : core.defaultPath;
 }
 
-Host::Host(const CoreDescription& core, const std::string& romPath) {
+Host::Host(const CoreDescription& core, const std::string& romPath, std::vector<uint8_t> rom) {
     if (session)
         throw std::runtime_error("only one emulator core can run at a time");
     const std::string path = corePath(core), name = core.name;
@@ -225,12 +259,6 @@ Host::Host(const CoreDescription& core, const std::string& romPath) {
     if (!std::filesystem::exists(path))
         throw fail("the " + name + " core " + path + " is missing (Debian package " + core.package +
                    ": apt-get install " + core.package + ")");
-    std::vector<uint8_t> rom;
-    try {
-        rom = readRegularFile(romPath, "ROM");
-    } catch (const FileError& e) {
-        throw fail(e.what());
-    }
     try {
         handle_ = openSharedLibrary(path, kKeepCoreMapped);
     } catch (const std::runtime_error& e) {
@@ -327,11 +355,15 @@ void Host::runFrame(uint16_t keys, Touch touch, Touch) {
     session->lidPress = lid != session->lidHeld;
     session->lidHeld = lid;
     session->gotFrame = false;
+    session->frameFault.clear();
     {
         QuietStdout quiet;
         run_();
     }
     ++frames_;
+    if (!session->frameFault.empty())
+        throw std::runtime_error(session->frameFault + " (frame " + std::to_string(frames_ - 1) +
+                                 ")");
     if (!session->gotFrame && frames_ == 1)
         throw std::runtime_error("the " + std::string(session->core->name) +
                                  " core returned no picture");
@@ -340,8 +372,14 @@ void Host::runFrame(uint16_t keys, Touch touch, Touch) {
 } // namespace
 
 std::unique_ptr<Machine> makeMachine(const CoreDescription& description, const std::string& rom) {
-    checkRomFile(rom);
-    return std::make_unique<Host>(description, rom);
+    for (const retro_pixel_format format : description.formats)
+        if (!converted(format))
+            throw std::runtime_error(std::string("the ") + description.name +
+                                     " core's description names the pixel format " +
+                                     formatName(format) +
+                                     ", which the libretro host does not convert (it converts "
+                                     "RGB565 and 0RGB1555)");
+    return std::make_unique<Host>(description, rom, readRomFile(rom));
 }
 
 } // namespace libretro

@@ -11,8 +11,11 @@ namespace {
 
 class MelonDSMachine : public Machine {
   public:
-    explicit MelonDSMachine(const std::string& rom)
-        : harness_({VEXLO_NODE, VEXLO_MELONDS_HARNESS, VEXLO_MELONDS_DIR, rom}) {}
+    // The harness is given the ROM's bytes as they were checked, ahead of the first frame's line.
+    explicit MelonDSMachine(const std::vector<uint8_t>& rom)
+        : harness_({VEXLO_NODE, VEXLO_MELONDS_HARNESS, VEXLO_MELONDS_DIR, "-"}) {
+        harness_.write(std::to_string(rom.size()) + "\n" + std::string(rom.begin(), rom.end()));
+    }
     ~MelonDSMachine() override { harness_.finish(); }
 
     void runFrame(uint16_t keys, Touch touch, Touch next) override {
@@ -44,12 +47,12 @@ class MelonDSMachine : public Machine {
 } // namespace
 
 std::unique_ptr<Machine> makeMelonDSMachine(const std::string& rom) {
-    checkRomFile(rom);
+    const std::vector<uint8_t> bytes = readRomFile(rom);
     if (!std::filesystem::exists(VEXLO_MELONDS_DIR "/ready"))
         throw std::runtime_error("the melonDS core is not installed in " VEXLO_MELONDS_DIR
                                  " (make build-run, or cmake --build --preset run, fetches it)");
     if (std::string(VEXLO_NODE).find('/') == std::string::npos)
         throw std::runtime_error("the melonDS machine needs Node.js, which this build did not "
                                  "find (Debian package nodejs)");
-    return std::make_unique<MelonDSMachine>(rom);
+    return std::make_unique<MelonDSMachine>(bytes);
 }

@@ -4,11 +4,12 @@
 // screen touched through it and the one the next frame touches, each X:Y or - for none ("0
 // 120:80 120:80"; without the next, the touch goes on). After each frame it writes both screens,
 // upper first, as little-endian 15-bit console pixels (SCREEN_WIDTH by twice SCREEN_HEIGHT) to its
-// standard output. It stops
-// at the end of its input.
+// standard output. It stops at the end of its input.
 //
 //   node run-melonds.mjs CORE_DIR ROM
 //
+// ROM - takes the ROM from standard input ahead of the first frame's line: a line of its size in
+// bytes, then its bytes (vexlo-view gives the bytes it checked, so that no other read can differ).
 // CORE_DIR holds core/ as fetch.sh installs it. Exit status 1 with a message on any failure.
 import fs from 'node:fs';
 import { ALL_KEYS, STARTUP_PASSES } from './melonds-frontend.mjs';
@@ -24,10 +25,27 @@ if (!romPath) fail('usage: node run-melonds.mjs CORE_DIR ROM < KEYS');
 // Standard output carries the frames and nothing else.
 for (const method of ['log', 'info', 'warn', 'debug']) console[method] = (...a) => log(a.join(' '));
 
-// One line of standard input, without its newline, or null at its end. Blocking reads: the frames
-// are paced by whoever writes the keys.
+// Standard input in blocking reads: the frames are paced by whoever writes the keys. What is read
+// and not yet taken is pending.
 let pending = '';
 const chunk = Buffer.alloc(4096);
+// Reads more into pending; false at the end of the input.
+function readMore() {
+  for (;;) {
+    let n;
+    try {
+      n = fs.readSync(0, chunk, 0, chunk.length, null);
+    } catch (e) {
+      if (e.code === 'EAGAIN') { Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1); continue; }
+      if (e.code === 'EOF') return false;
+      throw e;
+    }
+    pending += chunk.toString('latin1', 0, n);
+    return n > 0;
+  }
+}
+// One line, without its newline, or null at the input's end; a last line without a newline
+// counts.
 function readLine() {
   for (;;) {
     const newline = pending.indexOf('\n');
@@ -36,17 +54,20 @@ function readLine() {
       pending = pending.slice(newline + 1);
       return line;
     }
-    let n;
-    try {
-      n = fs.readSync(0, chunk, 0, chunk.length, null);
-    } catch (e) {
-      if (e.code === 'EAGAIN') { Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1); continue; }
-      if (e.code === 'EOF') return null;
-      throw e;
+    if (!readMore()) {
+      const line = pending;
+      pending = '';
+      return line === '' ? null : line;
     }
-    if (n === 0) return pending === '' ? null : readLine.flush();
-    pending += chunk.toString('latin1', 0, n);
   }
+}
+// The next size bytes, or null if the input ends before them.
+function readBytes(size) {
+  while (pending.length < size)
+    if (!readMore()) return null;
+  const bytes = Buffer.from(pending.slice(0, size), 'latin1');
+  pending = pending.slice(size);
+  return bytes;
 }
 // Blocking writes as well, should the pipe have been made non-blocking.
 function writeAll(bytes) {
@@ -61,14 +82,21 @@ function writeAll(bytes) {
     }
   }
 }
-readLine.flush = () => { const line = pending; pending = ''; return line; };
 
 function log(t) { if (process.env.VEXLO_RETRO_LOG) process.stderr.write(`${t}\n`); }
 let rom;
-try {
-  rom = fs.readFileSync(romPath);
-} catch (e) {
-  fail(`cannot read ROM ${romPath}: ${e.message}`);
+if (romPath === '-') {
+  const sizeLine = readLine();
+  const size = /^\d{1,10}$/.test(sizeLine ?? '') ? Number(sizeLine) : -1;
+  if (size < 0) fail(`the ROM's size line reads '${sizeLine}', not a number of bytes`);
+  rom = readBytes(size);
+  if (!rom) fail(`the ROM ended before its ${size} bytes`);
+} else {
+  try {
+    rom = fs.readFileSync(romPath);
+  } catch (e) {
+    fail(`cannot read ROM ${romPath}: ${e.message}`);
+  }
 }
 
 const frontend = await startUnderNode(coreDir, rom, log);

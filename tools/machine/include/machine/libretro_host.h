@@ -34,14 +34,20 @@ struct CoreDescription {
     std::map<std::string, std::string> options;
     Lid lid;
     unsigned lidButton; // the libretro joypad button of the core's lid
-    // The pixel formats the core may ask for: each of RGB565 and 0RGB1555 (libretro's default).
+    // The pixel formats the core may ask for, of RGB565 and 0RGB1555 (libretro's default): the
+    // host converts no other, and refuses a description that names one.
     std::vector<retro_pixel_format> formats;
+    // The options that lay out its frame, named when a frame is not both screens stacked at the
+    // console's size: "desmume_screens_layout and desmume_screens_gap".
+    const char* frameOptions;
     RomLoad romLoad;
     Touching touch;
 };
 
 // The core of description booting rom. Throws std::runtime_error with a message a user can act
-// on: the core missing (naming its package), unloadable or refusing the ROM. One at a time.
+// on: the description naming a pixel format the host does not convert, the core missing (naming
+// its package), unloadable or refusing the ROM; and from runFrame, a frame of another size than
+// both screens stacked, naming its size and the options that lay it out. One at a time.
 std::unique_ptr<Machine> makeMachine(const CoreDescription& description, const std::string& rom);
 
 } // namespace libretro
