@@ -24,7 +24,8 @@ function(vexlo_web_site site rom words melonds pack)
         DEPENDS ${ARGN} ${rom} ${words} ${files} ${list}
                 ${top}/tools/web/build.sh ${top}/tools/web/page_words.py
                 ${top}/tools/web/index.html ${top}/tools/web/licences.html
-                ${top}/tools/machine/fetch.sh ${top}/tools/facts/console_facts.sh
+                ${top}/tools/machine/fetch.sh ${top}/tools/machine/pin.mjs
+                ${top}/tools/facts/console_facts.sh
         COMMENT "Building the web page in ${site}"
         VERBATIM)
 endfunction()

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 . "$top/tools/facts/console_facts.sh"
 
-"$node" "$top/tools/machine/melonds-frame-record.mjs" "$core" "$rom" "$work/out" >"$work/said" 2>&1 ||
+"$node" "$top/tools/machine/pin.mjs" check "$core" "$rom" "$work/out" >"$work/said" 2>&1 ||
     fail "the record finder: $(cat "$work/said")"
 cat "$work/said"
 convert "$work/out/screenshot.png" -depth 8 rgb:"$work/out/screenshot.rgb" ||
@@ -40,8 +40,8 @@ PY
 # A frontend pinned one word off: the harness stops at the first frame and says why.
 mkdir -p "$work/tree/tools"
 cp -R "$top/tools/machine" "$top/tools/facts" "$work/tree/tools/"
-pin=$(sed -n 's/^export const FRAME_RECORD = \(0x[0-9A-Fa-f]*\);$/\1/p' "$top/tools/machine/melonds-pin.mjs")
-off=$(printf '0x%X' $((pin + 4)))
+eval "$("$node" "$top/tools/machine/pin.mjs" shell)"
+off=$(printf '0x%X' $((melonds_frame_record + 4)))
 sed -i "s/^export const FRAME_RECORD = .*/export const FRAME_RECORD = $off;/" \
     "$work/tree/tools/machine/melonds-pin.mjs"
 if echo 0 | "$node" "$work/tree/tools/machine/run-melonds.mjs" "$core" "$rom" >/dev/null 2>"$work/err"; then

@@ -132,7 +132,7 @@ export async function startMelonDS(factory, rom, queue, options) {
     const record = frameRecordAt(words, FRAME_RECORD >> 2, width, height);
     if (!record)
       throw new Error(`this is not the pinned core: its frame record is not at ${pinned} ` +
-                      '(node tools/machine/melonds-frame-record.mjs finds where it is)');
+                      '(node tools/machine/pin.mjs check CORE_DIR ROM finds where it is)');
     return record.address;
   }
   // Whether the core has shown a frame, and where it is (frameAt) once it has.
@@ -171,7 +171,7 @@ export async function startMelonDS(factory, rom, queue, options) {
       const width = videoSize('width'), height = videoSize('height');
       return width > 0 && height > 0
         ? `the core shows a ${width}×${height} frame, but nothing at ${pinned}: this is not the pinned ` +
-          'core (node tools/machine/melonds-frame-record.mjs finds where its record is)'
+          'core (node tools/machine/pin.mjs check CORE_DIR ROM finds where its record is)'
         : 'the core has shown no frame';
     },
     // Whether the core's frame differs from the one the last call saw (true at the first), or
@@ -192,7 +192,7 @@ export async function startMelonDS(factory, rom, queue, options) {
       return true;
     },
     framesEmulated: () => module._get_current_frame_count(),
-    // The core's memory, for the tool that finds the record (melonds-frame-record.mjs).
+    // The core's memory, for the tool that finds the record (pin.mjs).
     memory: () => module.HEAPU8.buffer,
     // Asks the core for its own screenshot of the frame the next pass shows: a PNG, in its files
     // as /screenshot.png once that pass has run.

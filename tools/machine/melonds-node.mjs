@@ -1,6 +1,6 @@
 // The melonDS frontend (melonds-frontend.mjs) started under plain Node.js on the core as fetch.sh
 // installs it in CORE_DIR/core, for the harness (run-melonds.mjs) and the record finder
-// (melonds-frame-record.mjs). log takes the core's own messages.
+// (pin.mjs). log takes the core's own messages.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import { installBrowserStandIns } from './browser-standins.mjs';

@@ -110,8 +110,12 @@ printf '%s\n' "$files" | while read -r f; do [ -z "$f" ] || cp "$f" "$new/"; don
 
 cp "$top/LICENSE" "$new/licences/vexlo-LICENSE.txt"
 cp "$melonds/core/license.txt" "$new/licences/melonDS-core-LICENSE.txt"
-sed "s#\"[.][.]/page[.]css\"#\"../$style\"#" "$here/licences.html" >"$new/licences/index.html"
+# The core's package and version as the pin names them (its values are of a shape pin.mjs checks).
+eval "$(node "$top/tools/machine/pin.mjs" shell)"
+sed -e "s#\"[.][.]/page[.]css\"#\"../$style\"#" -e "s#@MELONDS_PACKAGE@#$melonds_package#" \
+    -e "s#@MELONDS_VERSION@#$melonds_version#" "$here/licences.html" >"$new/licences/index.html"
 grep -q -F "../$style" "$new/licences/index.html"
+! grep -q "@MELONDS_" "$new/licences/index.html"
 
 find "$new" -type f \( -name '*.html' -o -name '*.css' -o -name '*.js' -o -name '*.mjs' \
     -o -name '*.nds' -o -name '*.txt' \) | while read -r f; do
