@@ -22,6 +22,7 @@ import { FIRST_VISIT_BYTES, LINKS, SECOND_VISIT_TARGET, browserCpuMs, browserKin
 import { resetRelay } from '../browser/reset_relay.mjs';
 import { serveStock, stockHosts } from '../browser/stock_hosts.mjs';
 import { FRAMES_PER_SECOND } from '../facts/console.mjs';
+import { PACE_FRAMES } from '../facts/frontend.mjs';
 
 // Absolute: nginx's paths are made from them.
 const [site, modules, serveScript, secondsText = '30'] =
@@ -163,7 +164,7 @@ try {
                  // Saying so is right where the pace is missed, and wrong where it is kept.
                  slow === null ? figure('no', !(unthrottled && !paceMet), 'the pace was missed unsaid')
                    : figure(`yes, ${slow.toFixed(1)}`, !paceMet || !unthrottled,
-                            `it kept ${pace.fps.toFixed(2)} over ${seconds} s; the page judged an earlier 5 s`),
+                            `it kept ${pace.fps.toFixed(2)} over ${seconds} s; the page judged an earlier ${PACE_FRAMES} frames`),
                  figure(rest.toFixed(3), !unthrottled || rest <= REST_CORES)]);
     } catch (e) {
       rows.push([label, `failed: ${e.message.split('\n')[0]}`]);

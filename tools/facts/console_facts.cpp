@@ -1,13 +1,16 @@
 // vexlo-console-facts: the console facts every language but C++ needs, written from the headers
 // that hold them (nds/io.h, nds/memory_map.h, nds/keys.h, nds/video.h) as the compiler reads them,
-// into console.mjs, console_facts.py and console_facts.sh (common/generated_copies.h).
+// into console.mjs, console_facts.py and console_facts.sh; and the front ends' controls and pace
+// rule (frontend/controls.h) into frontend.mjs, for the web page (common/generated_copies.h).
 #include "common/generated_copies.h"
+#include "frontend/controls.h"
 #include "nds/io.h"
 #include "nds/keys.h"
 #include "nds/memory_map.h"
 #include "nds/types.h"
 #include "nds/video.h"
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -24,10 +27,14 @@ std::string hex(unsigned long v) {
     std::snprintf(text, sizeof text, "0x%lX", v);
     return text;
 }
-// Enough digits that every language reads back the very double the C++ tools use.
+// The fewest digits from which every language reads back the very double the C++ tools use.
 std::string exact(double v) {
     char text[40];
-    std::snprintf(text, sizeof text, "%.17g", v);
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v)
+            break;
+    }
     return text;
 }
 
@@ -93,8 +100,39 @@ std::string shell() {
     return s.str();
 }
 
+// Each console key's keyboard keys and controller button, in the tables' order.
+std::string frontEnd() {
+    std::ostringstream s;
+    s << generatedBy("//", "vexlo-console-facts", "tools/facts/console_facts.cpp",
+                     "tools/frontend/include/frontend/controls.h")
+      << "// The keyboard's keys for each console key, as a browser names them "
+         "(KeyboardEvent.key).\n"
+         "export const KEYBOARD = {\n";
+    for (const Key& k : kKeys) {
+        std::string names;
+        for (const controls::KeyboardKey& key : controls::kKeyboard)
+            if (key.key == 1u << k.bit)
+                names += std::string(names.empty() ? "" : ", ") + "'" + key.name + "'";
+        if (!names.empty())
+            s << "  " << k.name << ": [" << names << "],\n";
+    }
+    s << "};\n"
+         "// Each console key's button in a controller's standard mapping, by where it sits.\n"
+         "export const PAD = {\n";
+    for (const controls::ControllerButton& b : controls::kController)
+        s << "  " << controls::keyName(b.key) << ": " << b.standard << ",\n";
+    s << "};\n"
+         "// The pace is judged over each run of PACE_FRAMES frames shown but the first, and said\n"
+         "// to be slow, once, below PACE_FLOOR of the console's frame rate.\n"
+         "export const PACE_FRAMES = "
+      << controls::kPaceFrames << ";\nexport const PACE_FLOOR = " << exact(controls::kPaceFloor)
+      << ";\n";
+    return s.str();
+}
+
 const GeneratedCopy kCopies[] = {
     {"console.mjs", javaScript},
+    {"frontend.mjs", frontEnd},
     {"console_facts.py", python},
     {"console_facts.sh", shell},
 };

@@ -12,7 +12,8 @@
 // bytes, then its bytes (vexlo-view gives the bytes it checked, so that no other read can differ).
 // CORE_DIR holds core/ as fetch.sh installs it. Exit status 1 with a message on any failure.
 import fs from 'node:fs';
-import { ALL_KEYS, STARTUP_PASSES } from './melonds-frontend.mjs';
+import { driveMelonDS } from './melonds-driver.mjs';
+import { ALL_KEYS } from './melonds-frontend.mjs';
 import { SCREEN_HEIGHT, SCREEN_WIDTH } from '../facts/console.mjs';
 import { startUnderNode } from './melonds-node.mjs';
 
@@ -101,21 +102,12 @@ if (romPath === '-') {
 
 const frontend = await startUnderNode(coreDir, rom, log);
 
-// One pass of the frontend's loop, and its picture (null before the core's first frame).
-function pass(keys, touch = null, next = null) {
-  if (!frontend.pass(keys, touch, next)) fail('the frontend stopped running');
-  let pixels;
-  try {
-    pixels = frontend.frame();
-  } catch (e) {
-    fail(e.message);
-  }
-  return pixels && Buffer.from(pixels.buffer, pixels.byteOffset, pixels.byteLength);
+const driver = driveMelonDS(frontend);
+try {
+  while (driver.frame() === null);
+} catch (e) {
+  fail(e.message);
 }
-
-// Until the first picture appears, the frontend is still starting: those passes are not frames.
-for (let warmup = 0; !pass(0); warmup++)
-  if (warmup >= STARTUP_PASSES) fail(`no picture within ${STARTUP_PASSES} passes: ${frontend.noPicture()}`);
 // A touch of the line: X:Y within the lower screen, or - for none; undefined if it is neither.
 function touchOf(text) {
   if (text === '-') return null;
@@ -125,16 +117,19 @@ function touchOf(text) {
   return x < SCREEN_WIDTH && y < SCREEN_HEIGHT ? { x, y } : undefined;
 }
 
-const start = frontend.framesEmulated();
 for (let frame = 0, line; (line = readLine()) !== null; frame++) {
   const [keyText, touchText = '-', nextText = touchText, ...rest] = line.split(' ');
   const keys = Number(keyText), touch = touchOf(touchText), next = touchOf(nextText);
   if (keyText === '' || !Number.isInteger(keys) || keys < 0 || keys > ALL_KEYS ||
       touch === undefined || next === undefined || rest.length > 0)
     fail(`bad keys '${line}' for frame ${frame} (KEYS [X:Y|- [X:Y|-]], the pixel within ${SCREEN_WIDTH}×${SCREEN_HEIGHT})`);
-  const shot = pass(keys, touch, next);
-  if (!shot) fail(`no picture in frame ${frame}`);
-  if (frontend.framesEmulated() - start !== frame + 1) fail(`frame ${frame} emulated no frame`);
-  writeAll(shot);
+  let pixels;
+  try {
+    driver.frame(keys, touch, next);
+    pixels = frontend.frame();
+  } catch (e) {
+    fail(`frame ${frame}: ${e.message}`);
+  }
+  writeAll(Buffer.from(pixels.buffer, pixels.byteOffset, pixels.byteLength));
 }
 process.exit(0);

@@ -5,6 +5,7 @@
 #include "common/interrupt.h"
 #include "common/standard_streams.h"
 #include "common/terminal_text.h"
+#include "frontend/controls.h"
 #include "headless.h"
 #include "keyscript/key_script.h"
 #include "machine/machine.h"
@@ -43,6 +44,30 @@ std::string touchMachines() {
         if (k.touch)
             names += (names.empty() ? "" : ", ") + std::string(k.name);
     return names;
+}
+
+// The window's keys, from the key map every front end takes.
+std::string windowHelp() {
+    std::string help = "In the window, the console's keys (the demo switches its rendering at L "
+                       "or R;\na controller's buttons count by where they sit):\n";
+    // The map's rows come a console key at a time.
+    for (size_t i = 0; i < std::size(controls::kKeyboard); ++i) {
+        const controls::KeyboardKey& k = controls::kKeyboard[i];
+        if (i > 0 && controls::kKeyboard[i - 1].key == k.key)
+            continue;
+        std::string line = std::string("  ") + controls::keyName(k.key);
+        line.resize(25, ' ');
+        for (size_t j = i;
+             j < std::size(controls::kKeyboard) && controls::kKeyboard[j].key == k.key; ++j) {
+            // The arrows as the page says them too: "the Left arrow".
+            const std::string name = controls::kKeyboard[j].name;
+            line += (j > i ? " or " : "") +
+                    (name.rfind("Arrow", 0) == 0 ? "the " + name.substr(5) + " arrow" : name);
+        }
+        help += line + "\n";
+    }
+    return help + "  F12                    save a screenshot (vexlo-DATE-TIME.png)\n"
+                  "  Esc                    close";
 }
 
 } // namespace
@@ -103,14 +128,7 @@ int main(int argc, char** argv) {
         ->type_name("K")
         ->check(wholeNumber(1, 16));
     app.get_formatter()->column_width(25);
-    app.footer("In the window:\n"
-               "  L or Q, R or W         switch the rendering (so do a controller's shoulder "
-               "buttons)\n"
-               "  X Z A S                the console's A B Y X\n"
-               "  Enter, Backspace       Start, Select\n"
-               "  arrows                 the D-pad\n"
-               "  F12                    save a screenshot (vexlo-DATE-TIME.png)\n"
-               "  Esc                    close");
+    app.footer(windowHelp());
     try {
         app.parse(argc, argv);
         if (listMachines) {

@@ -4,6 +4,7 @@
 #include "common/output_file.h"
 #include "common/standard_streams.h"
 #include "common/terminal_text.h"
+#include "frontend/controls.h"
 #include "headless.h"
 #include "keyscript/key_script.h"
 #include "open_machine.h"
@@ -23,13 +24,20 @@
 namespace {
 
 constexpr double kFrameRate = FRAMES_PER_SECOND;
-// The demo's window says how to use it; another ROM's names the ROM, whose keys are its own.
-constexpr const char* kDemoTitle = "vexlo - L or R (keys L/Q and R/W, or the shoulder buttons) "
-                                   "switches the rendering - F12 screenshot, Esc quits";
+// The console key's keyboard keys, as the key map has them: "L/Q".
+std::string keyboardKeysOf(uint16_t key) {
+    std::string names;
+    for (const controls::KeyboardKey& k : controls::kKeyboard)
+        if (k.key == key)
+            names += (names.empty() ? "" : "/") + std::string(k.name);
+    return names;
+}
 
+// The demo's window says how to use it; another ROM's names the ROM, whose keys are its own.
 std::string windowTitle(const ViewOptions& options) {
     if (options.rom.empty())
-        return kDemoTitle;
+        return "vexlo - L or R (keys " + keyboardKeysOf(KEY_L) + " and " + keyboardKeysOf(KEY_R) +
+               ", or the shoulder buttons) switches the rendering - F12 screenshot, Esc quits";
     // Escaped: a file's name may hold anything.
     return "vexlo - " +
            escapeForTerminal(std::filesystem::path(options.rom).filename().string(),
@@ -37,24 +45,19 @@ std::string windowTitle(const ViewOptions& options) {
            " - F12 screenshot, Esc quits";
 }
 
-// The pace is judged over this many frames at a time, after the first of them (the window being
-// framed, the machine warming up), and said to be slow below this share of the console's.
-constexpr int kPaceFrames = 300;
-constexpr double kPaceFloor = 0.95;
-
 // Says once, on standard error, that the window shows fewer frames a second than the console
 // would: the picture is still right, only later.
 class PaceWatch {
   public:
     explicit PaceWatch(std::string machine) : machine_(std::move(machine)) {}
     void frameShown() {
-        if (said_ || ++frames_ < kPaceFrames)
+        if (said_ || ++frames_ < controls::kPaceFrames)
             return;
         const uint64_t now = SDL_GetPerformanceCounter();
         if (from_ != 0) {
             const double rate =
                 double(frames_) * double(SDL_GetPerformanceFrequency()) / double(now - from_);
-            if (rate < kPaceFloor * kFrameRate) {
+            if (rate < controls::kPaceFloor * kFrameRate) {
                 std::fprintf(stderr,
                              "vexlo-view: the window shows %.1f frames a second, slower than the "
                              "console's %.2f: the %s machine cannot keep its pace here\n",
@@ -72,38 +75,6 @@ class PaceWatch {
     int frames_ = 0;
     bool said_ = false;
 };
-
-struct KeyBinding {
-    SDL_Keycode key;
-    uint16_t bits;
-};
-
-constexpr KeyBinding kKeys[] = {{SDLK_l, KEY_L},          {SDLK_q, KEY_L},
-                                {SDLK_r, KEY_R},          {SDLK_w, KEY_R},
-                                {SDLK_x, KEY_A},          {SDLK_z, KEY_B},
-                                {SDLK_s, KEY_X},          {SDLK_a, KEY_Y},
-                                {SDLK_RETURN, KEY_START}, {SDLK_BACKSPACE, KEY_SELECT},
-                                {SDLK_RIGHT, KEY_RIGHT},  {SDLK_LEFT, KEY_LEFT},
-                                {SDLK_UP, KEY_UP},        {SDLK_DOWN, KEY_DOWN}};
-
-struct ButtonBinding {
-    SDL_GameControllerButton button;
-    uint16_t bits;
-};
-
-// By position: the south button is the console's B, the east one its A.
-constexpr ButtonBinding kButtons[] = {{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KEY_L},
-                                      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KEY_R},
-                                      {SDL_CONTROLLER_BUTTON_B, KEY_A},
-                                      {SDL_CONTROLLER_BUTTON_A, KEY_B},
-                                      {SDL_CONTROLLER_BUTTON_X, KEY_X},
-                                      {SDL_CONTROLLER_BUTTON_Y, KEY_Y},
-                                      {SDL_CONTROLLER_BUTTON_START, KEY_START},
-                                      {SDL_CONTROLLER_BUTTON_BACK, KEY_SELECT},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KEY_RIGHT},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KEY_LEFT},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_UP, KEY_UP},
-                                      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KEY_DOWN}};
 
 std::runtime_error sdlError(const std::string& what) {
     return std::runtime_error(what + ": " + SDL_GetError());
@@ -266,11 +237,13 @@ class Window {
     std::vector<SDL_GameController*> controllers_;
 };
 
+// The console keys a keyboard key presses, by the key map.
 uint16_t keyBits(SDL_Keycode key) {
-    for (const KeyBinding& b : kKeys)
-        if (b.key == key)
-            return b.bits;
-    return 0;
+    uint16_t bits = 0;
+    for (const controls::KeyboardKey& k : controls::kKeyboard)
+        if (SDL_GetKeyFromName(k.sdlName) == key)
+            bits |= k.key;
+    return bits;
 }
 
 // The pixel of the lower screen at a point of the window's logical area (the renderer gives mouse
@@ -281,11 +254,13 @@ Touch lowerScreenAt(int x, int y) {
     return {true, uint8_t(x), uint8_t(y - SCREEN_HEIGHT)};
 }
 
+// The console key a controller's button presses, by the key map.
 uint16_t buttonBits(uint8_t button) {
-    for (const ButtonBinding& b : kButtons)
-        if (b.button == button)
-            return b.bits;
-    return 0;
+    uint16_t bits = 0;
+    for (const controls::ControllerButton& b : controls::kController)
+        if (SDL_GameControllerGetButtonFromString(b.sdlName) == button)
+            bits |= b.key;
+    return bits;
 }
 
 } // namespace

@@ -10,10 +10,6 @@
 // { type: 'stats', frames }, { type: 'slow', rate }, { type: 'problem', text }.
 'use strict';
 
-// How long the pace is judged over, and how far below the console's it may fall meanwhile.
-const PACE_WINDOW_MS = 5000;
-const PACE_FLOOR = 0.95;
-
 const problem = (text) => postMessage({ type: 'problem', text });
 
 // The page downloads the core, its glue and the ROM (it can start them before this worker exists,
@@ -51,7 +47,8 @@ const script = new Promise((resolve) => { gotScript = resolve; });
 // connection's, a missing file the server's. Its error is said as it is.
 class NotArrived extends Error {}
 const frontendModules = ['../machine/browser-standins.mjs', '../machine/melonds-frontend.mjs',
-                         '../facts/console.mjs'];
+                         '../machine/melonds-driver.mjs', '../facts/console.mjs',
+                         '../facts/frontend.mjs'];
 async function notArrived() {
   const seen = await Promise.all(frontendModules.map((url) => fetch(url, { cache: 'no-store' })
     .then((r) => (r.ok ? 'whole' : 'missing'), () => 'connection')));
@@ -74,8 +71,8 @@ async function loadFrontend() {
 }
 
 async function start() {
-  const [[{ installBrowserStandIns }, { STARTUP_PASSES, startMelonDS }, { FRAMES_PER_SECOND, WHITE }],
-    { module, rom }] = await Promise.all([frontend, core]);
+  const [[{ installBrowserStandIns }, { startMelonDS }, { driveMelonDS }, { FRAMES_PER_SECOND, WHITE },
+    pace], { module, rom }] = await Promise.all([frontend, core]);
   const queue = [];
   const { canvas } = installBrowserStandIns(queue);
   const machine = await startMelonDS(self.EJS_Runtime, new Uint8Array(rom), queue, {
@@ -90,7 +87,7 @@ async function start() {
     },
   });
   postMessage({ type: 'started' });
-  run(machine, STARTUP_PASSES, FRAMES_PER_SECOND, WHITE);
+  run(machine, driveMelonDS(machine), pace, FRAMES_PER_SECOND, WHITE);
 }
 
 // Which rendering a picture shows, read from the lower screen (the second half of the frame): the
@@ -120,17 +117,20 @@ function post(pixels, white) {
               [rgba.buffer]);
 }
 
-// The console's pace (framesPerSecond) on the worker's own clock; white is the console's.
-function run(core, startupPasses, framesPerSecond, white) {
+// The console's pace (framesPerSecond) on the worker's own clock, judged as every front end
+// judges it (pace: PACE_FRAMES and PACE_FLOOR); white is the console's.
+function run(core, driver, pace, framesPerSecond, white) {
   const frameMs = 1000 / framesPerSecond;
-  let frames = 0, passes = 0, started = false;
+  let frames = 0, started = false;
   let due = performance.now();
-  let paceFrom = due, paceFrames = 0, saidSlow = false, lastStats = due;
+  // The first run of frames is not judged: the core warms up over it.
+  let paceFrom = null, paceFrames = 0, saidSlow = false, lastStats = due;
   const step = () => {
     const now = performance.now();
     if (!visible) {
       // A hidden page runs nothing; on its return the pace is judged afresh.
-      due = paceFrom = now;
+      due = now;
+      paceFrom = null;
       paceFrames = 0;
       setTimeout(step, 100);
       return;
@@ -139,34 +139,27 @@ function run(core, startupPasses, framesPerSecond, white) {
     // a burst.
     if (now - due > 2 * frameMs) due = now;
     for (let n = 0; n < 2 && now >= due; n++, due += frameMs) {
-      const keys = started ? held | tapped : 0;
       // A touch that goes on, as far as the page knows, into the next frame.
-      const touchNow = started ? touch ?? tappedTouch : null;
+      const changed = driver.frame(held | tapped, touch ?? tappedTouch, touch);
+      if (changed === null) continue;
       if (started) [tapped, tappedTouch] = [0, null];
-      if (!core.pass(keys, touchNow, started ? touch : null)) throw new Error('the emulator stopped');
+      started = true;
+      frames++;
       // Only a picture that differs from the last is converted and posted.
-      const changed = core.frameChanged();
-      if (changed !== null) {
-        // The pace is judged from the first picture on, not over the core's start.
-        if (!started) [paceFrom, paceFrames] = [performance.now(), 0];
-        started = true;
-        frames++;
-        paceFrames++;
-        if (changed) post(core.frame(), white);
-      } else if (++passes > startupPasses) {
-        throw new Error(`no picture from the emulator within ${startupPasses} frames`);
+      if (changed) post(core.frame(), white);
+      if (++paceFrames < pace.PACE_FRAMES) continue;
+      const at = performance.now();
+      if (paceFrom !== null && !saidSlow) {
+        const rate = (1000 * paceFrames) / (at - paceFrom);
+        if (rate < pace.PACE_FLOOR * framesPerSecond) {
+          saidSlow = true;
+          postMessage({ type: 'slow', rate });
+        }
       }
-    }
-    const after = performance.now();
-    if (started && after - paceFrom >= PACE_WINDOW_MS) {
-      const rate = (1000 * paceFrames) / (after - paceFrom);
-      if (rate < PACE_FLOOR * framesPerSecond && !saidSlow) {
-        saidSlow = true;
-        postMessage({ type: 'slow', rate });
-      }
-      paceFrom = after;
+      paceFrom = at;
       paceFrames = 0;
     }
+    const after = performance.now();
     if (after - lastStats >= 250) {
       lastStats = after;
       postMessage({ type: 'stats', frames });

@@ -3,6 +3,7 @@
 // change goes to send(keys held, keys pressed now), and the worker latches each press for its next
 // frame, so that a tap shorter than a frame is never lost. pressed() is called at each press.
 import { KEYS as KEY } from '../facts/console.mjs';
+import { KEYBOARD, PAD } from '../facts/frontend.mjs';
 import { buttons, keyNames } from './page-elements.js';
 
 const holding = new Map();
@@ -29,14 +30,8 @@ function showDown() {
   for (const [name, element] of Object.entries(buttons)) element.classList.toggle('down', down.has(KEY[name]));
 }
 
-// The keyboard's keys for the console's, as the viewer has them (tools/view/window.cpp).
-const KEYBOARD = { L: ['L', 'Q'], R: ['R', 'W'], A: ['X'], B: ['Z'], X: ['S'], Y: ['A'],
-                   START: ['Enter'], SELECT: ['Backspace'], RIGHT: ['ArrowRight'],
-                   LEFT: ['ArrowLeft'], UP: ['ArrowUp'], DOWN: ['ArrowDown'] };
-// Each key's button in a controller's standard mapping, by where it sits: the console's A is the
-// right face button, B the bottom one.
-const PAD = { B: 0, A: 1, Y: 2, X: 3, L: 4, R: 5, SELECT: 8, START: 9, UP: 12, DOWN: 13,
-              LEFT: 14, RIGHT: 15 };
+// The keyboard's keys (KEYBOARD) and a controller's buttons (PAD) for the console's are the key map
+// every front end takes (tools/frontend/include/frontend/controls.h).
 
 // A page of a program's own says which keyboard keys press its keys.
 export function sayKeys() {
