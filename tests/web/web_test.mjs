@@ -189,8 +189,9 @@ async function checkLayout(page, what) {
     const keys = [...document.querySelectorAll('#stage button[data-key]')].map((b) => b.id);
     if (keys.length === 0) found.push('the page has no key buttons');
     for (const id of keys) {
-      const b = document.getElementById(id).getBoundingClientRect();
+      const e = document.getElementById(id), b = e.getBoundingClientRect();
       if (!inView(b)) found.push(`${id} is not in view`);
+      if (e.scrollWidth > e.clientWidth) found.push(`${id}'s label "${e.textContent}" spills past its button`);
       if (b.width < 44 || b.height < 44) found.push(`${id} is ${b.width}x${b.height}, too small to tap`);
       if (b.right > c.left && b.left < c.right && b.bottom > c.top && b.top < c.bottom)
         found.push(`${id} overlaps the screens`);
@@ -687,6 +688,25 @@ scenario('stock hosts', async () => {
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
+});
+
+// A program's longest key names, START and SELECT, fit their buttons in each view (the demo's
+// buttons relabelled: the page fits whatever label its words give a button).
+for (const view of [views[0], views[5]]) scenario(`long key labels ${view.name}`, async () => {
+  const what = `${view.name}, buttons labelled SELECT and START`;
+  const { page, finish } = await openPage(browser, url, view);
+  await firstPicture(page).catch(() => fail(`${what}: no picture`));
+  await page.evaluate(() => {
+    document.getElementById('button-l').textContent = 'SELECT';
+    document.getElementById('button-r').textContent = 'START';
+  });
+  // A new layout, as at any change of the view, and one more back at the view's own size.
+  await chosen.emulate(page, { ...view, width: view.width + 1 });
+  await laidOut(page);
+  await chosen.emulate(page, view);
+  await laidOut(page);
+  await checkLayout(page, what);
+  await finish();
 });
 
 // Views too small for the screens: the heading begins the first view, and every control is

@@ -149,12 +149,26 @@ function placeButtons(best, x, y, w, h) {
       if (width < box.width) b.style.width = `${width}px`;
       place(b, x + ((i + 0.5) * w) / all.length - width / 2, y + h + (BUTTON_ROW - box.height) / 2);
     });
+    fitLabels(all);
     return;
   }
+  fitLabels(all);
   const column = (keys, cx) => keys.forEach((key, i) => place(buttons[key], cx - box.width / 2,
     y + h / 2 + (i - (keys.length - 1) / 2) * BUTTON_ROW - box.height / 2));
   column(leftKeys, x - BUTTON_COLUMN / 2);
   column(rightKeys, x + w + BUTTON_COLUMN / 2);
+}
+// A label wider than its button (START, SELECT, or any in a narrowed row) is set smaller, a step
+// at a time, until it fits.
+const LABEL_SIZES = [22, 18, 15, 13, 11, 9];
+function fitLabels(all) {
+  for (const b of all) {
+    b.style.fontSize = '';
+    for (const size of LABEL_SIZES) {
+      b.style.fontSize = `${size}px`;
+      if (b.scrollWidth <= b.clientWidth) break;
+    }
+  }
 }
 function place(element, x, y) {
   element.style.left = `${x}px`;
