@@ -17,8 +17,10 @@
 
 namespace {
 
-// What a frame may cost headless, on average.
+// What a frame may cost headless, on average; and at worst, the console's frame time, within which
+// a window shows every frame in its time.
 constexpr double kTargetMs = 5;
+constexpr double kWorstTargetMs = 1000 / FRAMES_PER_SECOND;
 
 using Clock = std::chrono::steady_clock;
 
@@ -67,9 +69,9 @@ int main(int argc, char** argv) {
         frames = int(n);
     }
     std::printf("Milliseconds a frame on each machine, %d frames after the first, R or L once a "
-                "second (target: at most %.0f ms a frame headless; a window at the console's "
-                "%.2f frames a second has %.2f ms)\n",
-                frames, kTargetMs, FRAMES_PER_SECOND, 1000 / FRAMES_PER_SECOND);
+                "second (targets: at most %.0f ms a frame headless on average, and at worst the "
+                "%.2f ms a window at the console's %.2f frames a second has for each)\n",
+                frames, kTargetMs, kWorstTargetMs, FRAMES_PER_SECOND);
     std::printf("%-10s %10s %10s %10s %10s\n", "machine", "start ms", "mean ms", "median ms",
                 "worst ms");
     int status = 0;
@@ -77,8 +79,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         try {
             const Pace p = measure(kind, rom, frames);
+            const std::string missed = std::string(p.meanMs > kTargetMs ? " mean" : "") +
+                                       (p.worstMs > kWorstTargetMs ? " worst" : "");
             std::printf("%-10s %10.1f %10.3f %10.3f %10.2f%s\n", kind.name, p.startMs, p.meanMs,
-                        p.medianMs, p.worstMs, p.meanMs > kTargetMs ? "  << MISSED (mean)" : "");
+                        p.medianMs, p.worstMs,
+                        missed.empty() ? "" : ("  << MISSED:" + missed).c_str());
         } catch (const std::exception& e) {
             std::printf("%-10s %s\n", kind.name, e.what());
             status = 1;
