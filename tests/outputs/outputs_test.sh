@@ -133,7 +133,7 @@ for machine in $(echo "$listed" | cut -d' ' -f1); do
         >/dev/null 2>"$work/progress" &
     pid=$!
     # Bounded at ten minutes, for a viewer that never says it: beside a busy loop on every CPU,
-    # under the sanitizers, DeSmuME's start has taken more than two.
+    # under the sanitizers, DeSmuME's start can take more than two.
     started=$(date +%s)
     while [ $(($(date +%s) - started)) -lt 600 ]; do
         grep -q " frames after " "$work/progress" && break

@@ -154,7 +154,7 @@ function shownText(page, id, pattern, timeout) {
 
 // How long a picture or a name that follows a press, a resize or a click may take to show: a few
 // frames on any machine, and the bound only there so that one never shown fails (a loaded
-// machine has taken seconds).
+// machine takes seconds).
 const SHOWN = 30000;
 
 // Waits until both screens show picture exactly; returns the milliseconds it took, or null.

@@ -34,8 +34,8 @@ trap cleanup EXIT
 . "$here/xvfb.sh"
 start_xvfb "$screen" "$work" || exit 1
 # The window manager is ready once it runs the command given to it with --startup. Openbox
-# announces itself on the root window earlier, and a window mapped between the two has been seen
-# never to be framed (in 1 of 8 starts, with 16 at once); one that exits at start gets three tries.
+# announces itself on the root window earlier, and a window mapped between the two may never be
+# framed (in 1 of 8 starts, with 16 at once); one that exits at start gets three tries.
 # Its settings and cache are the test's own, never the user's, nor shared with another test's.
 start_wm() {
     mkdir -p "$work/config" "$work/cache"
@@ -70,7 +70,7 @@ watch=$!
 window=$(find_window || true)
 [ -n "$window" ] || { echo "no window appeared"; cat "$work/view.log"; exit 1; }
 [ -n "$late" ] && sleep 0.5 && start_wm
-# A window manager maps the window once it has framed it: on a loaded new system that has taken
+# A window manager maps the window once it has framed it: on a loaded new system that takes
 # many seconds. One started late finds the window already mapped on the root window, and unmaps
 # it for a moment while it moves it into its frame: under one, the window is ready only once it
 # is in a frame and viewable there. The frame is asked for first: a window seen viewable on the

@@ -54,7 +54,7 @@ function checkShapes(values) {
 
 // The one place in the core's static memory with the shape of the record of the frame it shows.
 function findFrameRecord(frontend) {
-  // Static memory lies below the heap; the record has been seen at about 1.3 MB.
+  // Static memory lies below the heap; the pinned build keeps the record at about 1.3 MB.
   const STATIC_LIMIT = 16 << 20;
   const PASSES = 10;
   for (let i = 0; i < PASSES; i++) frontend.pass(i === PASSES / 2 ? 1 << KEYS.R : 0);
