@@ -17,6 +17,12 @@ template <typename T>
 RegisterRow row(const char* name, Register<T> reg, Behaviour behaviour, u32 writeMask = ~0u) {
     return {name, reg.address, int(sizeof(T)), behaviour, writeMask & T(~T(0))};
 }
+// A read-only register's row: what the CPU writes to it is the behaviour's to keep or drop.
+template <typename T>
+RegisterRow row(const char* name, ReadOnlyRegister<T> reg, Behaviour behaviour,
+                u32 writeMask = ~0u) {
+    return row(name, reg.forReading(), behaviour, writeMask);
+}
 
 // DISPSTAT's status bits are the console's, and bit 6 is unused; the ARM9 and ARM7 each have one.
 constexpr u32 kDispstatWritable =

@@ -79,47 +79,70 @@ $cc $arm9 -nostartfiles -Wl,--gc-sections -Wl,--no-warn-rwx-segments -T "$kit/ar
     "$work/all.o" "$kit/vexlo-console.o" -o "$work/all.elf" 2>"$work/err" ||
     fail "a C program of every operation does not link: $(cat "$work/err")"
 
-# Every register of nds/io.h at its own width, from C (REG) and from C++ (Register<T>): an
-# access wider than the register stores over its neighbours.
-# (A register is a name with both an _ADDR and a _BITS; a family such as TIMER has a width only.)
-io=$platform/include/nds/io.h
-names=$(for name in $(sed -n 's/^#define \([A-Z0-9_]*\)_BITS .*/\1/p' "$io"); do
-    grep -q "^#define ${name}_ADDR " "$io" && echo "$name"
-done)
-[ -n "$names" ] || fail "no register widths found in nds/io.h"
-{
-    echo '#include <nds.h>'
-    for name in $names; do
-        echo "_Static_assert(sizeof(REG($name)) * 8 == ${name}_BITS, \"REG($name) is not ${name}_BITS wide\");"
-    done
-} >"$work/widths.c"
-{
-    echo '#include <nds.h>'
-    echo 'template <typename T> constexpr int bitsOf(Register<T>) { return int(sizeof(T)) * 8; }'
-    for name in $names; do
-        echo "static_assert(bitsOf($name) == ${name}_BITS, \"$name is not ${name}_BITS wide\");"
-    done
-} >"$work/widths.cpp"
+# Every register of nds/io.h's table at its own width, from C (REG) and from C++ (its typed
+# value), read-only where its row says so: an access wider than the register stores over its
+# neighbours. The rows are the table's own (NDS_IO_REGISTERS), never read off the header's text.
+cat >"$work/widths.c" <<'C'
+#include <nds.h>
+#define CHECK(name, address, width, access)                                                        \
+    _Static_assert(sizeof(REG(name)) * 8 == width, "REG(" #name ") is not its width");             \
+    _Static_assert(name##_ADDR == (address) && name##_WIDTH == (width), #name "'s constants");
+NDS_IO_REGISTERS(CHECK)
+C
+cat >"$work/widths.cpp" <<'C'
+#include <nds.h>
+template <typename T> constexpr int bitsOf(Register<T>) { return int(sizeof(T)) * 8; }
+template <typename T> constexpr int bitsOf(ReadOnlyRegister<T>) { return -int(sizeof(T)) * 8; }
+#define CHECK(name, at, width, access)                                                             \
+    static_assert(bitsOf(name) == (NDS_READ_ONLY_##access ? -(width) : (width)),                   \
+                  #name " is not its width, or not as read-only as its row");                     \
+    static_assert(name.address == (at), #name "'s address");
+NDS_IO_REGISTERS(CHECK)
+C
 # shellcheck disable=SC2086
 $cc $arm9 -std=c11 -Wall -Wextra -Werror -I"$platform/include" -I"$platform/console/include" \
-    -fsyntax-only "$work/widths.c" 2>"$work/err" || fail "register widths from C: $(cat "$work/err")"
+    -c "$work/widths.c" -o "$work/widths.o" 2>"$work/err" || fail "register widths from C: $(cat "$work/err")"
 # shellcheck disable=SC2086
 arm-none-eabi-g++ $arm9 -std=c++20 -Wall -Wextra -Werror -I"$platform/include" \
     -I"$platform/console/include" -fsyntax-only "$work/widths.cpp" 2>"$work/err" ||
     fail "register widths from C++: $(cat "$work/err")"
-echo "every register of nds/io.h ($(echo $names | wc -w)) is accessed at its own width from C and C++"
+count=$(printf '#include <nds.h>\n#define COUNT(n, a, w, r) +1\nregisters = 0 NDS_IO_REGISTERS(COUNT)\n' |
+    $cc $arm9 -I"$platform/include" -I"$platform/console/include" -E -P - | sed -n 's/^registers = //p' |
+    tr -cd '+' | wc -c)
+[ "$count" -gt 40 ] || fail "nds/io.h's table has $count registers"
+echo "every register of nds/io.h's table ($count) is accessed at its own width from C and C++"
 
-# A register of one's own, declared as nds/io.h declares one, from C and C++; a name that is no
-# register is refused with a type named for what is missing.
+# A read-only register is refused for writing, from C and from C++, saying so; it reads as any.
+printf '#include <nds.h>\nint main(void) { REG(KEYINPUT) = 0; return 0; }\n' >"$work/ro.c"
+printf '#include <nds.h>\nint main() { writeReg(KEYINPUT, 0); return 0; }\n' >"$work/ro.cpp"
+printf '#include <nds.h>\nint main() { writeReg(DIV_RESULT_L, readReg(DIV_NUMER_L)); return 0; }\n' >"$work/ro-bits.cpp"
+# shellcheck disable=SC2086
+if $cc $arm9 -std=c11 -I"$platform/include" -I"$platform/console/include" -fsyntax-only \
+    "$work/ro.c" 2>"$work/err"; then
+    fail "a write of KEYINPUT compiled in C"
+fi
+grep -q "read-only" "$work/err" || fail "a write of KEYINPUT in C said: $(cat "$work/err")"
+for program in ro.cpp ro-bits.cpp; do
+    # shellcheck disable=SC2086
+    if arm-none-eabi-g++ $arm9 -std=c++20 -I"$platform/include" -I"$platform/console/include" \
+        -fsyntax-only "$work/$program" 2>"$work/err"; then
+        fail "$program: a write of a read-only register compiled in C++"
+    fi
+    grep -q "this register is read-only (RO in nds/io.h)" "$work/err" ||
+        fail "$program: a write of a read-only register in C++ said: $(cat "$work/err")"
+done
+echo "a write of a read-only register fails to compile in C and C++, saying so"
+
+# A register of one's own, declared as nds/io.h's rows are, from C and C++; a name that is no
+# register is refused, naming what is missing.
 cat >"$work/own.c" <<'C'
 #include <nds.h>
-#define BLDCNT_ADDR 0x04000050
-#define BLDCNT_BITS 16
+NDS_REGISTER(BLDCNT, 0x04000050, 16, RW);
 int main(void) { REG(BLDCNT) = 0; return REG(BLDCNT); }
 C
 cat >"$work/own.cpp" <<'C'
 #include <nds.h>
-inline constexpr Register<u16> BLDCNT{0x04000050};
+NDS_REGISTER(BLDCNT, 0x04000050, 16, RW);
 int main() { writeReg(BLDCNT, 0); return readReg(BLDCNT); }
 C
 # shellcheck disable=SC2086
@@ -135,8 +158,7 @@ if $cc $arm9 -std=c11 -I"$platform/include" -I"$platform/console/include" -fsynt
     "$work/none.c" 2>"$work/err"; then
     fail "REG of a name that is no register compiled"
 fi
-grep -q "no_register_width_BLDALPHA_BITS_defined" "$work/err" ||
-    fail "REG of a name that is no register said: $(cat "$work/err")"
+grep -q "BLDALPHA_WIDTH" "$work/err" || fail "REG of a name that is no register said: $(cat "$work/err")"
 
 # The C library's printf and snprintf, which need a console and a heap the kit lacks, fail to link
 # on one name that says where to turn.

@@ -134,8 +134,8 @@ TEST(SimScreens, FadeByTheMasterBrightness) {
     };
     EXPECT_EQ(faded(0, 16), colour) << "mode 0: as it is";
     EXPECT_EQ(faded(1, 8), u16(20 | 25 << 5 | 17 << 10)) << "halfway to white, rounded down";
-    EXPECT_EQ(faded(1, 16), 0x7FFF);
-    EXPECT_EQ(faded(1, 31), 0x7FFF) << "a factor above 16 is 16";
+    EXPECT_EQ(faded(1, 16), kWhite);
+    EXPECT_EQ(faded(1, 31), kWhite) << "a factor above 16 is 16";
     EXPECT_EQ(faded(2, 8), u16(5 | 10 << 5 | 2 << 10)) << "halfway to black";
     EXPECT_EQ(faded(2, 3), u16(9 | 17 << 5 | 4 << 10)) << "c - c * 3 / 16, rounded down";
     EXPECT_EQ(faded(2, 16), 0);

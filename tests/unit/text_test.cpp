@@ -129,7 +129,7 @@ TEST(TextFormat, CutsAtItsBufferAndSaysWhatItWouldHaveWritten) {
 
 TEST(TextDraw, PaintsWholeCellsAndClipsAtTheEdges) {
     std::vector<u16> screen(SCREEN_PIXELS, 0x1234);
-    const u16 ink = 0x7FFF, paper = 0;
+    const u16 ink = kWhite, paper = 0;
     // "I" in the last column, then cut off; nothing drawn off the screen.
     EXPECT_EQ(textDraw(screen.data(), TEXT_COLUMNS - 1, TEXT_ROWS - 1, ink, paper, "IJ"), 1);
     EXPECT_EQ(textDraw(screen.data(), 0, TEXT_ROWS, ink, paper, "A"), 0);

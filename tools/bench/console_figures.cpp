@@ -1,9 +1,9 @@
 // vexlo-console-bench: the console figures, in bus cycles, read from the screens of ROMs that
 // time themselves with two cascaded hardware timers, in DeSmuME and in melonDS; and the time to
 // the first picture in frames. Run from make bench.
-#include "bench_rom.h"
 #include "common/standard_streams.h"
 #include "common/terminal_text.h"
+#include "console/bench_rom.h"
 #include "lines/rasterisers.h"
 #include "machine/machine.h"
 #include "nds/figures.h"

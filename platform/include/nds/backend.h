@@ -58,6 +58,25 @@ template <typename T>
 inline T readReg(Register<T> reg);
 template <typename T>
 inline void writeReg(Register<T> reg, typename RegisterValue<T>::type value);
+
+// A register the CPU only reads (RO in its row of nds/io.h): read as any register is, and a write
+// fails to compile, saying so.
+template <typename T>
+struct ReadOnlyRegister {
+    static_assert(T(~T(0)) > T(0) && sizeof(T) <= 4, "registers are 8, 16 or 32 bits wide");
+    uint32 address;
+    // Where it is read as a plain register (a back end's own table of them).
+    constexpr Register<T> forReading() const { return {address}; }
+};
+template <typename T>
+inline T readReg(ReadOnlyRegister<T> reg) {
+    return readReg(reg.forReading());
+}
+template <typename T, typename V>
+void writeReg(ReadOnlyRegister<T>, V) {
+    static_assert(!sizeof(V*), "this register is read-only (RO in nds/io.h): the CPU cannot write "
+                               "it");
+}
 // Plain memory at a console address, such as a VRAM bank.
 template <typename T>
 inline T* memoryAt(uint32 address);

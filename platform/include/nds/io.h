@@ -1,11 +1,13 @@
 #ifndef NDS_IO_H
 #define NDS_IO_H
-/* The console's I/O registers, each named once as the hardware documentation names it: its
-   address (_ADDR), its width in bits (_BITS, one for every register, which C's REG() and C++'s
-   typed registers both take), and its fields as REGISTER_FIELD, a mask for one bit
-   or _MASK and _SHIFT for a wider field. Plain integers only, so that assembly start-up files
-   (.S, through the C preprocessor) include it as C and C++ do; registers.h gives C++ its typed
-   registers from the same lines. ARM9 registers unless marked ARM7. */
+/* The console's I/O registers, each named once, as the hardware documentation names it, in a row
+   of a table: R(NAME, its address, its width in bits, RW or RO for one the CPU only reads). The
+   tables of a section come before its fields, as NAME_FIELD, a mask for one bit, or NAME_FIELD_MASK
+   and NAME_FIELD_SHIFT for a wider one. From the rows come NAME_ADDR, NAME_WIDTH and
+   NAME_READ_ONLY (at the end of this file): constants in C and C++, symbols in assembly start-up
+   files (.S, through the C preprocessor), and through registers.h C++'s typed registers and C's
+   REG(NAME). A width is NAME_WIDTH, since NAME_BITS is a field's mask in other SDKs. ARM9
+   registers unless marked ARM7. */
 #include "nds/memory_map.h"
 
 /* Display: each screen 256 by 192 pixels */
@@ -23,8 +25,7 @@
 #define LINES_PER_FRAME 263
 #define FRAME_BUS_CYCLES (BUS_CYCLES_PER_LINE * LINES_PER_FRAME)
 #define FRAMES_PER_SECOND ((double)BUS_CLOCK_HZ / FRAME_BUS_CYCLES)
-#define DISPCNT_ADDR 0x04000000 /* main engine */
-#define DISPCNT_BITS 32
+#define NDS_DISPLAY_REGISTERS(R) R(DISPCNT, 0x04000000, 32, RW) /* main engine */
 #define DISPCNT_MODE_SHIFT 16 /* 0 off (white), 1 normal, 2 VRAM framebuffer, 3 main memory */
 #define DISPCNT_MODE_MASK (3 << 16)
 #define DISPCNT_MODE_NORMAL 1
@@ -32,8 +33,7 @@
 #define DISPCNT_VRAM_BANK_SHIFT 18 /* the bank mode 2 shows: 0 = A */
 #define DISPCNT_VRAM_BANK_MASK (3 << 18)
 
-#define DISPSTAT_ADDR 0x04000004
-#define DISPSTAT_BITS 16
+#define NDS_DISPLAY_STATUS_REGISTERS(R) R(DISPSTAT, 0x04000004, 16, RW)
 #define DISPSTAT_IN_VBLANK (1 << 0)    /* read-only */
 #define DISPSTAT_IN_HBLANK (1 << 1)    /* read-only */
 #define DISPSTAT_VCOUNT_MATCH (1 << 2) /* read-only */
@@ -43,24 +43,25 @@
 #define DISPSTAT_VCOUNT_LINE_HIGH (1 << 7) /* bit 8 of the line the VCOUNT interrupt comes at */
 #define DISPSTAT_VCOUNT_LINE_SHIFT 8       /* its bits 0-7 */
 
-#define VCOUNT_ADDR 0x04000006 /* current line, 0-262 */
-#define VCOUNT_BITS 16
+#define NDS_LINE_REGISTERS(R) R(VCOUNT, 0x04000006, 16, RW) /* current line, 0-262 */
 
-#define DISPCNT_SUB_ADDR 0x04001000 /* sub engine; zero shows white */
-#define DISPCNT_SUB_BITS 32
-#define DISPCNT_BG_MODE_MASK (7 << 0) /* 0: four text backgrounds; 5: 2 and 3 may be bitmaps */
+#define NDS_SUB_DISPLAY_REGISTERS(R)                                                               \
+    R(DISPCNT_SUB, 0x04001000, 32, RW) /* sub engine; zero shows white */
+#define DISPCNT_BG_MODE_MASK (7 << 0)  /* 0: four text backgrounds; 5: 2 and 3 may be bitmaps */
 #define DISPCNT_BG_MODE_5 5
 #define DISPCNT_OBJ_1D (1 << 4) /* sprite tiles one after another, not a sheet of 32 by 32 */
 #define DISPCNT_BG0 (1 << 8)    /* background n shown: DISPCNT_BG0 << n */
 #define DISPCNT_BG3 (1 << 11)
-#define DISPCNT_OBJ (1 << 12) /* sprites shown */
+#define DISPCNT_OBJ (1 << 12)            /* sprites shown */
 #define DISPCNT_OBJ_1D_BOUNDARY_SHIFT 20 /* a sprite's tile number counts 32 << n bytes */
 #define DISPCNT_OBJ_1D_BOUNDARY_MASK (3 << 20)
 
 /* The text backgrounds' controls, BG0CNT to BG3CNT at BG0CNT_ADDR + 2n (the sub engine's 0x1000
-   above), and their scroll, BGnHOFS and BGnVOFS at BG0HOFS_ADDR + 4n and + 2 (write-only, 9 bits) */
-#define BG0CNT_ADDR 0x04000008
-#define BG0CNT_BITS 16
+   above), and their scroll, BGnHOFS and BGnVOFS at BG0HOFS_ADDR + 4n and + 2 (write-only, 9
+   bits) */
+#define NDS_BACKGROUND_REGISTERS(R)                                                                \
+    R(BG0CNT, 0x04000008, 16, RW)                                                                  \
+    R(BG0HOFS, 0x04000010, 16, RW)
 #define BGCNT_SUB_OFFSET 0x1000
 #define BGCNT_PRIORITY_MASK (3 << 0) /* 0 in front */
 #define BGCNT_TILE_BASE_SHIFT 2      /* its tiles' start in its engine's VRAM, in 16 KB */
@@ -69,8 +70,6 @@
 #define BGCNT_MAP_BASE_SHIFT 8     /* its map's start, in 2 KB */
 #define BGCNT_MAP_BASE_MASK (31 << 8)
 #define BGCNT_SIZE_MASK (3 << 14) /* text: 256x256, 512x256, 256x512, 512x512 */
-#define BG0HOFS_ADDR 0x04000010
-#define BG0HOFS_BITS 16
 #define BGOFS_MASK 0x1FF
 /* A map entry: the tile, its flips and (16-colour tiles) its palette */
 #define MAP_TILE_MASK 0x3FF
@@ -102,37 +101,29 @@
 
 /* The sub engine's background 3 as a rotatable bitmap: its control, then its transform (a 1.0
    of 256 on the diagonal shows the bitmap pixel for pixel) and its origin */
-#define BG3CNT_SUB_ADDR 0x0400100E
-#define BG3CNT_SUB_BITS 16
+#define NDS_SUB_BITMAP_REGISTERS(R)                                                                \
+    R(BG3CNT_SUB, 0x0400100E, 16, RW)                                                              \
+    R(BG3PA_SUB, 0x04001030, 16, RW)                                                               \
+    R(BG3PB_SUB, 0x04001032, 16, RW)                                                               \
+    R(BG3PC_SUB, 0x04001034, 16, RW)                                                               \
+    R(BG3PD_SUB, 0x04001036, 16, RW)                                                               \
+    R(BG3X_SUB, 0x04001038, 32, RW)                                                                \
+    R(BG3Y_SUB, 0x0400103C, 32, RW)
 #define BGCNT_DIRECT_COLOUR (1 << 2) /* with BGCNT_BITMAP: 16-bit pixels, bit 15 opaque */
 #define BGCNT_BITMAP (1 << 7)
 #define BGCNT_BASE_SHIFT 8 /* the bitmap's start in its engine's VRAM, in 16 KB */
 #define BGCNT_SIZE_SHIFT 14
 #define BGCNT_SIZE_256X256 1
-#define BG3PA_SUB_ADDR 0x04001030
-#define BG3PA_SUB_BITS 16
-#define BG3PB_SUB_ADDR 0x04001032
-#define BG3PB_SUB_BITS 16
-#define BG3PC_SUB_ADDR 0x04001034
-#define BG3PC_SUB_BITS 16
-#define BG3PD_SUB_ADDR 0x04001036
-#define BG3PD_SUB_BITS 16
-#define BG3X_SUB_ADDR 0x04001038
-#define BG3X_SUB_BITS 32
-#define BG3Y_SUB_ADDR 0x0400103C
-#define BG3Y_SUB_BITS 32
 
 /* Master brightness of each engine; applies to the framebuffer mode too */
-#define MASTER_BRIGHT_ADDR 0x0400006C
-#define MASTER_BRIGHT_BITS 16
-#define MASTER_BRIGHT_SUB_ADDR 0x0400106C
-#define MASTER_BRIGHT_SUB_BITS 16
+#define NDS_BRIGHTNESS_REGISTERS(R)                                                                \
+    R(MASTER_BRIGHT, 0x0400006C, 16, RW)                                                           \
+    R(MASTER_BRIGHT_SUB, 0x0400106C, 16, RW)
 #define MASTER_BRIGHT_FACTOR_MASK (31 << 0) /* 0-16 */
 #define MASTER_BRIGHT_MODE_SHIFT 14         /* 0 off, 1 towards white, 2 towards black */
 #define MASTER_BRIGHT_MODE_MASK (3 << 14)
 
-#define POWCNT1_ADDR 0x04000304
-#define POWCNT1_BITS 16
+#define NDS_POWER_REGISTERS(R) R(POWCNT1, 0x04000304, 16, RW)
 #define POWCNT1_LCD (1 << 0) /* never clear it */
 #define POWCNT1_2D_A (1 << 1)
 #define POWCNT1_RENDER_3D (1 << 2)
@@ -141,24 +132,16 @@
 #define POWCNT1_SWAP (1 << 15) /* 1: engine A on the upper screen */
 
 /* VRAM bank controls, 8 bits each: A-G, then WRAMCNT (not ours to touch), then H and I */
-#define VRAMCNT_A_ADDR 0x04000240
-#define VRAMCNT_A_BITS 8
-#define VRAMCNT_B_ADDR 0x04000241
-#define VRAMCNT_B_BITS 8
-#define VRAMCNT_C_ADDR 0x04000242
-#define VRAMCNT_C_BITS 8
-#define VRAMCNT_D_ADDR 0x04000243
-#define VRAMCNT_D_BITS 8
-#define VRAMCNT_E_ADDR 0x04000244
-#define VRAMCNT_E_BITS 8
-#define VRAMCNT_F_ADDR 0x04000245
-#define VRAMCNT_F_BITS 8
-#define VRAMCNT_G_ADDR 0x04000246
-#define VRAMCNT_G_BITS 8
-#define VRAMCNT_H_ADDR 0x04000248
-#define VRAMCNT_H_BITS 8
-#define VRAMCNT_I_ADDR 0x04000249
-#define VRAMCNT_I_BITS 8
+#define NDS_VRAM_BANK_REGISTERS(R)                                                                 \
+    R(VRAMCNT_A, 0x04000240, 8, RW)                                                                \
+    R(VRAMCNT_B, 0x04000241, 8, RW)                                                                \
+    R(VRAMCNT_C, 0x04000242, 8, RW)                                                                \
+    R(VRAMCNT_D, 0x04000243, 8, RW)                                                                \
+    R(VRAMCNT_E, 0x04000244, 8, RW)                                                                \
+    R(VRAMCNT_F, 0x04000245, 8, RW)                                                                \
+    R(VRAMCNT_G, 0x04000246, 8, RW)                                                                \
+    R(VRAMCNT_H, 0x04000248, 8, RW)                                                                \
+    R(VRAMCNT_I, 0x04000249, 8, RW)
 #define VRAMCNT_MST_SHIFT 0
 #define VRAMCNT_MST_MASK (7 << 0)
 #define VRAMCNT_OFFSET_SHIFT 3
@@ -166,18 +149,15 @@
 #define VRAMCNT_ENABLE (1 << 7)
 
 /* Keys: a bit reads 0 while its button is down (nds/keys.h names them) */
-#define KEYINPUT_ADDR 0x04000130
-#define KEYINPUT_BITS 16
+#define NDS_KEY_REGISTERS(R) R(KEYINPUT, 0x04000130, 16, RO)
 #define KEYINPUT_KEYS_MASK 0x03FF /* A..L; X, Y, touch and the lid reach the ARM7 only */
 
 /* Interrupts, the same addresses on both processors */
-#define IME_ADDR 0x04000208
-#define IME_BITS 16
+#define NDS_INTERRUPT_REGISTERS(R)                                                                 \
+    R(IME, 0x04000208, 16, RW)                                                                     \
+    R(IE, 0x04000210, 32, RW)                                                                      \
+    R(IF, 0x04000214, 32, RW) /* write 1 to acknowledge */
 #define IME_ENABLE (1 << 0)
-#define IE_ADDR 0x04000210
-#define IE_BITS 32
-#define IF_ADDR 0x04000214 /* write 1 to acknowledge */
-#define IF_BITS 32
 #define IRQ_VBLANK (1 << 0) /* bits of IE and IF */
 #define IRQ_VCOUNT (1 << 2) /* VCOUNT reached DISPSTAT's line */
 #define IRQ_TIMER0 (1 << 3) /* timer n: bit 3 + n */
@@ -188,8 +168,7 @@
 #define IRQ_LID_OPEN (1 << 22) /* ARM7: the screens unfolded */
 
 /* Link between the processors: bits 0-3 read the other side's bits 8-11 */
-#define IPCSYNC_ADDR 0x04000180
-#define IPCSYNC_BITS 16
+#define NDS_IPC_SYNC_REGISTERS(R) R(IPCSYNC, 0x04000180, 16, RW)
 #define IPCSYNC_IN_MASK (15 << 0)
 #define IPCSYNC_OUT_SHIFT 8
 #define IPCSYNC_OUT_MASK (15 << 8)
@@ -199,31 +178,29 @@
 /* A FIFO of 16 words each way between the processors: each side sends into its own and
    receives from the other's. A read of an empty one reads the last word again and sets
    IPCFIFOCNT_ERROR */
-#define IPCFIFOCNT_ADDR 0x04000184
-#define IPCFIFOCNT_BITS 16
+#define NDS_IPC_FIFO_REGISTERS(R)                                                                  \
+    R(IPCFIFOCNT, 0x04000184, 16, RW)                                                              \
+    R(IPCFIFOSEND, 0x04000188, 32, RW) /* write-only */                                            \
+    R(IPCFIFORECV, 0x04100000, 32, RO) /* read-only */
 #define IPCFIFOCNT_SEND_EMPTY (1 << 0) /* read-only */
 #define IPCFIFOCNT_SEND_FULL (1 << 1)  /* read-only */
 #define IPCFIFOCNT_SEND_CLEAR (1 << 3) /* write-only: empties our send FIFO */
 #define IPCFIFOCNT_RECV_EMPTY (1 << 8) /* read-only */
 #define IPCFIFOCNT_ERROR (1 << 14)     /* write 1 to acknowledge */
 #define IPCFIFOCNT_ENABLE (1 << 15)
-#define IPCFIFOSEND_ADDR 0x04000188 /* write-only */
-#define IPCFIFOSEND_BITS 32
-#define IPCFIFORECV_ADDR 0x04100000 /* read-only */
-#define IPCFIFORECV_BITS 32
 
 /* ARM7: the keys beyond KEYINPUT, and the hinge; a bit reads 0 while pressed (the pen: while the
    screen is touched) */
-#define EXTKEYIN_ADDR 0x04000136
-#define EXTKEYIN_BITS 16
+#define NDS_ARM7_KEY_REGISTERS(R) R(EXTKEYIN, 0x04000136, 16, RO)
 #define EXTKEYIN_X (1 << 0)
 #define EXTKEYIN_Y (1 << 1)
 #define EXTKEYIN_PEN_UP (1 << 6)
 #define EXTKEYIN_LID_CLOSED (1 << 7) /* 1 while closed */
 
 /* ARM7: the serial bus to the power-management chip, the firmware and the touch screen */
-#define SPICNT_ADDR 0x040001C0
-#define SPICNT_BITS 16
+#define NDS_SPI_REGISTERS(R)                                                                       \
+    R(SPICNT, 0x040001C0, 16, RW)                                                                  \
+    R(SPIDATA, 0x040001C2, 16, RW) /* 8 bits of data; each write starts a transfer */
 #define SPICNT_RATE_2MHZ 1
 #define SPICNT_RATE_1MHZ 2
 #define SPICNT_BUSY (1 << 7)
@@ -233,8 +210,6 @@
 #define SPICNT_DEVICE_TOUCH 2
 #define SPICNT_HOLD (1 << 11) /* keep the chip selected after this byte */
 #define SPICNT_ENABLE (1 << 15)
-#define SPIDATA_ADDR 0x040001C2 /* 8 bits of data; each write starts a transfer */
-#define SPIDATA_BITS 16
 
 /* Registers of the power-management chip, reached through SPI: an index byte (with
    POWER_READ to read), then the value */
@@ -261,8 +236,16 @@
 #define FIRMWARE_TOUCH_CALIBRATION_ADDR (FIRMWARE_USER_SETTINGS_ADDR + 0x58)
 
 /* Divider; the 64-bit registers are used as two 32-bit halves */
-#define DIVCNT_ADDR 0x04000280
-#define DIVCNT_BITS 16
+#define NDS_DIVIDER_REGISTERS(R)                                                                   \
+    R(DIVCNT, 0x04000280, 16, RW)                                                                  \
+    R(DIV_NUMER_L, 0x04000290, 32, RW)                                                             \
+    R(DIV_NUMER_H, 0x04000294, 32, RW)                                                             \
+    R(DIV_DENOM_L, 0x04000298, 32, RW)                                                             \
+    R(DIV_DENOM_H, 0x0400029C, 32, RW)                                                             \
+    R(DIV_RESULT_L, 0x040002A0, 32, RO)                                                            \
+    R(DIV_RESULT_H, 0x040002A4, 32, RO)                                                            \
+    R(DIVREM_RESULT_L, 0x040002A8, 32, RO)                                                         \
+    R(DIVREM_RESULT_H, 0x040002AC, 32, RO)
 #define DIVCNT_MODE_SHIFT 0
 #define DIVCNT_MODE_MASK (3 << 0)
 #define DIVCNT_MODE_32_32 0
@@ -270,22 +253,6 @@
 #define DIVCNT_MODE_64_64 2
 #define DIVCNT_BY_ZERO (1 << 14) /* read-only */
 #define DIVCNT_BUSY (1 << 15)    /* read-only */
-#define DIV_NUMER_L_ADDR 0x04000290
-#define DIV_NUMER_L_BITS 32
-#define DIV_NUMER_H_ADDR 0x04000294
-#define DIV_NUMER_H_BITS 32
-#define DIV_DENOM_L_ADDR 0x04000298
-#define DIV_DENOM_L_BITS 32
-#define DIV_DENOM_H_ADDR 0x0400029C
-#define DIV_DENOM_H_BITS 32
-#define DIV_RESULT_L_ADDR 0x040002A0
-#define DIV_RESULT_L_BITS 32
-#define DIV_RESULT_H_ADDR 0x040002A4
-#define DIV_RESULT_H_BITS 32
-#define DIVREM_RESULT_L_ADDR 0x040002A8
-#define DIVREM_RESULT_L_BITS 32
-#define DIVREM_RESULT_H_ADDR 0x040002AC
-#define DIVREM_RESULT_H_BITS 32
 
 /* DMA channel n: source, destination, then control at +8 */
 #define DMA_BASE_ADDR 0x040000B0
@@ -293,7 +260,7 @@
 #define DMA_SOURCE_OFFSET 0
 #define DMA_DESTINATION_OFFSET 4
 #define DMA_CONTROL_OFFSET 8
-#define DMA_CONTROL_BITS 32
+#define DMA_CONTROL_WIDTH 32
 #define DMA_CONTROL_ENABLE 0x80000000
 #define DMA_CONTROL_COUNT_MASK 0x001FFFFF /* units to move */
 #define DMA_CONTROL_SOURCE_FIXED (2 << 23)
@@ -303,13 +270,13 @@
 #define DMA_CONTROL_START_VBLANK (1 << 27) /* start timing 1: at each vertical blank */
 /* ARM9: a word each channel n can take as its fixed source, for a fill */
 #define DMA_FILL_BASE_ADDR 0x040000E0 /* + 4n */
-#define DMA_FILL_BITS 32
+#define DMA_FILL_WIDTH 32
 
 /* Timer n: counter (reload on write) at +0, control at +2 */
 #define TIMER_BASE_ADDR 0x04000100
 #define TIMER_STRIDE 4
 #define TIMER_CONTROL_OFFSET 2
-#define TIMER_BITS 16
+#define TIMER_WIDTH 16
 #define TIMER_PRESCALER_MASK (3 << 0) /* counts at the bus clock over 1, 64, 256 or 1024 */
 #define TIMER_DIV_1 0
 #define TIMER_DIV_64 1
@@ -321,10 +288,9 @@
 
 /* Words the BIOS keeps at the top of DTCM: the interrupt flags its VBlankIntrWait reads, and the
    handler its IRQ vector calls */
-#define BIOS_IRQ_FLAGS_ADDR (DTCM_BASE + DTCM_SIZE - 8)
-#define BIOS_IRQ_FLAGS_BITS 32
-#define BIOS_IRQ_HANDLER_ADDR (DTCM_BASE + DTCM_SIZE - 4)
-#define BIOS_IRQ_HANDLER_BITS 32
+#define NDS_BIOS_REGISTERS(R)                                                                      \
+    R(BIOS_IRQ_FLAGS, (DTCM_BASE + DTCM_SIZE - 8), 32, RW)                                         \
+    R(BIOS_IRQ_HANDLER, (DTCM_BASE + DTCM_SIZE - 4), 32, RW)
 
 /* VRAM banks A-D in their LCDC mapping, 128 KB each */
 #define VRAM_A_ADDR 0x06800000
@@ -349,5 +315,50 @@
 #define VRAM_G_ADDR 0x06894000
 #define VRAM_H_ADDR 0x06898000
 #define VRAM_I_ADDR 0x068A0000
+
+/* Every register of the tables above, once: R(NAME, address, width in bits, RW or RO) */
+/* clang-format off */
+#define NDS_IO_REGISTERS(R) \
+    NDS_DISPLAY_REGISTERS(R) \
+    NDS_DISPLAY_STATUS_REGISTERS(R) \
+    NDS_LINE_REGISTERS(R) \
+    NDS_SUB_DISPLAY_REGISTERS(R) \
+    NDS_BACKGROUND_REGISTERS(R) \
+    NDS_SUB_BITMAP_REGISTERS(R) \
+    NDS_BRIGHTNESS_REGISTERS(R) \
+    NDS_POWER_REGISTERS(R) \
+    NDS_VRAM_BANK_REGISTERS(R) \
+    NDS_KEY_REGISTERS(R) \
+    NDS_INTERRUPT_REGISTERS(R) \
+    NDS_IPC_SYNC_REGISTERS(R) \
+    NDS_IPC_FIFO_REGISTERS(R) \
+    NDS_ARM7_KEY_REGISTERS(R) \
+    NDS_SPI_REGISTERS(R) \
+    NDS_DIVIDER_REGISTERS(R) \
+    NDS_BIOS_REGISTERS(R)
+/* clang-format on */
+
+/* Each register's NAME_ADDR and NAME_WIDTH, and NAME_READ_ONLY (1 for a register the CPU only
+   reads, whose write the compiler refuses), in every language that includes this file: constants
+   in C and C++, symbols in assembly */
+#define NDS_READ_ONLY_RO 1
+#define NDS_READ_ONLY_RW 0
+#if defined(__ASSEMBLER__)
+#define NDS_IO_SYMBOLS(name, address, width, access) .equ name##_ADDR, address;
+NDS_IO_REGISTERS(NDS_IO_SYMBOLS)
+#undef NDS_IO_SYMBOLS
+#elif defined(__cplusplus)
+#define NDS_IO_CONSTANTS(name, address, width, access)                                             \
+    inline constexpr unsigned name##_ADDR = address;                                               \
+    inline constexpr int name##_WIDTH = width;                                                     \
+    inline constexpr int name##_READ_ONLY = NDS_READ_ONLY_##access;
+NDS_IO_REGISTERS(NDS_IO_CONSTANTS)
+#undef NDS_IO_CONSTANTS
+#else
+#define NDS_IO_CONSTANTS(name, address, width, access)                                             \
+    name##_ADDR = address, name##_WIDTH = width, name##_READ_ONLY = NDS_READ_ONLY_##access,
+enum { NDS_IO_REGISTERS(NDS_IO_CONSTANTS) };
+#undef NDS_IO_CONSTANTS
+#endif
 
 #endif

@@ -23,9 +23,9 @@ inline u32 readCycleCounter() {
     }
 }
 #else
-#define NDS_TIMER_COUNTER(n) NDS_REG_AT(TIMER_BITS, TIMER_BASE_ADDR + TIMER_STRIDE * (n))
+#define NDS_TIMER_COUNTER(n) NDS_REG_AT(TIMER_WIDTH, TIMER_BASE_ADDR + TIMER_STRIDE * (n))
 #define NDS_TIMER_CONTROL(n)                                                                       \
-    NDS_REG_AT(TIMER_BITS, TIMER_BASE_ADDR + TIMER_CONTROL_OFFSET + TIMER_STRIDE * (n))
+    NDS_REG_AT(TIMER_WIDTH, TIMER_BASE_ADDR + TIMER_CONTROL_OFFSET + TIMER_STRIDE * (n))
 
 static inline void startCycleCounter(void) {
     NDS_TIMER_CONTROL(0) = 0;
