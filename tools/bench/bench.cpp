@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,67 +118,61 @@ void BM_clear(benchmark::State& state) {
     }
 }
 
+// The peers, each a drawer of one segment by its own library into the framebuffer, made ready
+// once: the same drawer for Google Benchmark's runs and for the interleaved batches.
+
 // SDL2_gfx on SDL's software renderer over an RGB565 surface of the framebuffer.
 struct SdlTarget {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(framebuffer, kWidth, kHeight, 16,
                                                               kWidth * 2, SDL_PIXELFORMAT_RGB565);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SdlTarget() = default;
+    SdlTarget(const SdlTarget&) = delete;
+    SdlTarget& operator=(const SdlTarget&) = delete;
     ~SdlTarget() {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
 };
 
-void BM_sdl2gfx_plain(benchmark::State& state) {
-    SdlTarget t;
-    const Segment s = segmentOf(state);
-    for (auto _ : state) {
-        lineRGBA(t.renderer, Sint16(std::clamp(s.x0, -32768, 32767)), Sint16(s.y0),
+struct SdlPlain : SdlTarget {
+    void operator()(const Segment& s) {
+        lineRGBA(renderer, Sint16(std::clamp(s.x0, -32768, 32767)), Sint16(s.y0),
                  Sint16(std::clamp(s.x1, -32768, 32767)), Sint16(s.y1), 255, 255, 255, 255);
-        benchmark::ClobberMemory();
     }
-    label(state);
-}
+};
 
-void BM_sdl2gfx_aa(benchmark::State& state) {
-    SdlTarget t;
-    const Segment s = segmentOf(state);
-    for (auto _ : state) {
-        aalineRGBA(t.renderer, Sint16(s.x0), Sint16(s.y0), Sint16(s.x1), Sint16(s.y1), 255, 255,
-                   255, 255);
-        benchmark::ClobberMemory();
+struct SdlAa : SdlTarget {
+    void operator()(const Segment& s) {
+        aalineRGBA(renderer, Sint16(s.x0), Sint16(s.y0), Sint16(s.x1), Sint16(s.y1), 255, 255, 255,
+                   255);
     }
-    label(state);
-}
+};
 
-void cairoLine(benchmark::State& state, cairo_antialias_t antialias) {
+template <cairo_antialias_t antialias>
+struct CairoLine {
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(framebuffer),
                                             CAIRO_FORMAT_RGB16_565, kWidth, kHeight, kWidth * 2);
     cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, antialias);
-    cairo_set_line_width(cr, 1.0);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    const Segment s = segmentOf(state);
-    for (auto _ : state) {
+    CairoLine() {
+        cairo_set_antialias(cr, antialias);
+        cairo_set_line_width(cr, 1.0);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+    }
+    CairoLine(const CairoLine&) = delete;
+    CairoLine& operator=(const CairoLine&) = delete;
+    ~CairoLine() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    void operator()(const Segment& s) {
         // Pixel centres, as the rasterisers place them.
         cairo_move_to(cr, s.x0 + 0.5, s.y0 + 0.5);
         cairo_line_to(cr, s.x1 + 0.5, s.y1 + 0.5);
         cairo_stroke(cr);
-        benchmark::ClobberMemory();
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    label(state);
-}
-
-void BM_cairo_plain(benchmark::State& state) {
-    cairoLine(state, CAIRO_ANTIALIAS_NONE);
-}
-
-void BM_cairo_aa(benchmark::State& state) {
-    cairoLine(state, CAIRO_ANTIALIAS_DEFAULT);
-}
+};
 
 struct AggTarget {
     agg::rendering_buffer buffer{reinterpret_cast<agg::int8u*>(framebuffer), kWidth, kHeight,
@@ -186,69 +181,130 @@ struct AggTarget {
     agg::renderer_base<agg::pixfmt_rgb565> base{pixels};
 };
 
-void BM_agg_plain(benchmark::State& state) {
-    AggTarget t;
-    agg::renderer_primitives<agg::renderer_base<agg::pixfmt_rgb565>> primitives(t.base);
-    primitives.line_color(agg::rgba8(255, 255, 255));
-    const Segment s = segmentOf(state);
-    for (auto _ : state) {
+struct AggPlain : AggTarget {
+    agg::renderer_primitives<agg::renderer_base<agg::pixfmt_rgb565>> primitives{base};
+    AggPlain() { primitives.line_color(agg::rgba8(255, 255, 255)); }
+    void operator()(const Segment& s) {
         primitives.line(primitives.coord(s.x0), primitives.coord(s.y0), primitives.coord(s.x1),
                         primitives.coord(s.y1), true);
-        benchmark::ClobberMemory();
     }
-    label(state);
-}
+};
 
-void BM_agg_aa(benchmark::State& state) {
-    AggTarget t;
-    agg::line_profile_aa profile(1.0, agg::gamma_none());
-    agg::renderer_outline_aa<agg::renderer_base<agg::pixfmt_rgb565>> renderer(t.base, profile);
-    renderer.color(agg::rgba8(255, 255, 255));
-    agg::rasterizer_outline_aa<decltype(renderer)> rasterizer(renderer);
-    const Segment s = segmentOf(state);
-    for (auto _ : state) {
+struct AggAa : AggTarget {
+    agg::line_profile_aa profile{1.0, agg::gamma_none()};
+    agg::renderer_outline_aa<agg::renderer_base<agg::pixfmt_rgb565>> renderer{base, profile};
+    agg::rasterizer_outline_aa<decltype(renderer)> rasterizer{renderer};
+    AggAa() { renderer.color(agg::rgba8(255, 255, 255)); }
+    void operator()(const Segment& s) {
         rasterizer.move_to_d(s.x0 + 0.5, s.y0 + 0.5);
         rasterizer.line_to_d(s.x1 + 0.5, s.y1 + 0.5);
         rasterizer.render(false);
+    }
+};
+
+template <typename Drawer>
+void peer(benchmark::State& state) {
+    Drawer draw;
+    const Segment s = segmentOf(state);
+    for (auto _ : state) {
+        draw(s);
         benchmark::ClobberMemory();
     }
     label(state);
 }
 
+// A drawer behind one call, for the interleaved batches.
+struct Contender {
+    virtual ~Contender() = default;
+    virtual void draw(const Segment& s) = 0;
+};
+template <typename Drawer>
+struct DrawerContender : Contender {
+    Drawer drawer;
+    void draw(const Segment& s) override { drawer(s); }
+};
+template <typename Drawer>
+std::unique_ptr<Contender> contender() {
+    return std::make_unique<DrawerContender<Drawer>>();
+}
+
+// Each peer, of the rasteriser whose id in the list it shares (plain, aa): in Google Benchmark's
+// runs as BM_<name>_<kind>, and in the interleaved batches.
+struct Peer {
+    const char* name;
+    const char* kind;
+    void (*benchmark)(benchmark::State&);
+    std::unique_ptr<Contender> (*make)();
+};
+const Peer kPeers[] = {
+    {"sdl2gfx", "plain", peer<SdlPlain>, contender<SdlPlain>},
+    {"cairo", "plain", peer<CairoLine<CAIRO_ANTIALIAS_NONE>>,
+     contender<CairoLine<CAIRO_ANTIALIAS_NONE>>},
+    {"agg", "plain", peer<AggPlain>, contender<AggPlain>},
+    {"sdl2gfx", "aa", peer<SdlAa>, contender<SdlAa>},
+    {"cairo", "aa", peer<CairoLine<CAIRO_ANTIALIAS_DEFAULT>>,
+     contender<CairoLine<CAIRO_ANTIALIAS_DEFAULT>>},
+    {"agg", "aa", peer<AggAa>, contender<AggAa>},
+};
+
 } // namespace
 
-BENCHMARK(BM_sdl2gfx_plain)->Apply(nameCases);
-BENCHMARK(BM_cairo_plain)->Apply(nameCases);
-BENCHMARK(BM_agg_plain)->Apply(nameCases);
-BENCHMARK(BM_sdl2gfx_aa)->Apply(nameCases);
-BENCHMARK(BM_cairo_aa)->Apply(nameCases);
-BENCHMARK(BM_agg_aa)->Apply(nameCases);
 BENCHMARK(BM_clear);
 
 namespace {
 
-// Our rasterisers against their store-only loops by the interleaved minimum: many short batches
-// of each, taken in turn so that both meet the same noise, and the fastest batch of each kept,
-// since noise only ever adds time. A single median is not enough here: code alignment alone moves
-// a loop of stores by up to 1.8x between builds.
-void interleavedRatios() {
+// Our rasterisers against their store-only loops and their peers by the interleaved minimum:
+// many short batches of each, taken in turn so that all meet the same noise, and the fastest
+// batch of each kept, since noise only ever adds time. A single median is not enough here: code
+// alignment alone moves a loop of stores by up to 1.8x between builds. A batch is of about the
+// same time for each (a peer's slowest line takes milliseconds): 32 of ours, as many of the
+// others as that time holds, at least one; and the rounds stop at kRounds or kBudget a segment.
+void interleaved() {
     using Clock = std::chrono::steady_clock;
+    using Ns = std::chrono::duration<double, std::nano>;
     constexpr int kBatch = 32, kRounds = 4000;
-    std::printf("ours against the store-only loop, fastest of %d interleaved batches of %d; ns "
-                "per line\n",
-                kRounds, kBatch);
-    std::printf("%-14s %-13s %8s %8s %10s\n", "rasteriser", "segment", "ours", "limit",
-                "ours/limit");
+    constexpr double kBudgetNs = 0.5e9;
+    std::printf("each rasteriser against its store-only loop and its peers, fastest of at most %d "
+                "interleaved batches of each (32 lines of ours); ns per line; below 1 ours is "
+                "faster\n",
+                kRounds);
     for (const RasteriserRow& r : kRasterisers) {
+        std::vector<const Peer*> peers;
+        std::vector<std::unique_ptr<Contender>> drawers;
+        for (const Peer& p : kPeers)
+            if (std::string(p.kind) == r.id) {
+                peers.push_back(&p);
+                drawers.push_back(p.make());
+            }
+        std::printf("\n%s\n%-13s %8s %8s %10s", r.function, "segment", "ours", "limit",
+                    "ours/limit");
+        for (const Peer* p : peers)
+            std::printf(" %10s %12s", p->name, ("ours/" + std::string(p->name)).c_str());
+        std::printf("\n");
         for (const Segment& s : kSegments) {
             const std::vector<uint32_t> list = storesOf(r, s);
             const uint32_t* places[kPlaces];
             for (int p = 0; p < kPlaces; ++p)
                 places[p] = placeOffsets(list, p);
             const size_t count = list.size();
+            // A batch of each peer as long as 32 of ours, from one timed line of each.
+            Clock::time_point t0 = Clock::now();
+            for (int k = 0; k < kBatch; ++k)
+                draw(r, s);
+            const double batchNs = Ns(Clock::now() - t0).count();
+            std::vector<int> sizes;
+            for (const std::unique_ptr<Contender>& d : drawers) {
+                t0 = Clock::now();
+                d->draw(s);
+                const double one = Ns(Clock::now() - t0).count();
+                sizes.push_back(std::clamp(int(batchNs / std::max(one, 1.0)), 1, kBatch));
+            }
             double ours = 1e300, limit = 1e300;
-            for (int round = 0; round < kRounds; ++round) {
-                const Clock::time_point t0 = Clock::now();
+            std::vector<double> theirs(drawers.size(), 1e300);
+            const Clock::time_point begun = Clock::now();
+            for (int round = 0; round < kRounds && Ns(Clock::now() - begun).count() < kBudgetNs;
+                 ++round) {
+                t0 = Clock::now();
                 for (int k = 0; k < kBatch; ++k) {
                     draw(r, s);
                     benchmark::ClobberMemory();
@@ -258,23 +314,38 @@ void interleavedRatios() {
                 for (int k = 0; k < kBatch; ++k)
                     storeOnly(offsets, count);
                 const Clock::time_point t2 = Clock::now();
-                ours = std::min(ours, std::chrono::duration<double, std::nano>(t1 - t0).count());
-                limit = std::min(limit, std::chrono::duration<double, std::nano>(t2 - t1).count());
+                ours = std::min(ours, Ns(t1 - t0).count() / kBatch);
+                limit = std::min(limit, Ns(t2 - t1).count() / kBatch);
+                for (size_t i = 0; i < drawers.size(); ++i) {
+                    const Clock::time_point p0 = Clock::now();
+                    for (int k = 0; k < sizes[i]; ++k) {
+                        drawers[i]->draw(s);
+                        benchmark::ClobberMemory();
+                    }
+                    theirs[i] = std::min(theirs[i], Ns(Clock::now() - p0).count() / sizes[i]);
+                }
             }
-            std::printf("%-14s %-13s %8.0f %8.0f %10.2f\n", r.function, s.name, ours / kBatch,
-                        limit / kBatch, ours / limit);
+            std::printf("%-13s %8.0f %8.0f %10.2f", s.name, ours, limit, ours / limit);
+            for (double t : theirs)
+                std::printf(" %10.0f %12.4f", t, ours / t);
+            std::printf("\n");
         }
     }
 }
 
 } // namespace
 
-// --interleaved: the ratios alone, by the interleaved minimum; otherwise Google Benchmark.
+// --interleaved: every figure by the interleaved minimum, one table a rasteriser; otherwise
+// Google Benchmark's runs of each, the peers' too.
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--interleaved") {
-        interleavedRatios();
+        interleaved();
         return 0;
     }
+    for (const Peer& p : kPeers)
+        benchmark::RegisterBenchmark(("BM_" + std::string(p.name) + "_" + p.kind).c_str(),
+                                     p.benchmark)
+            ->Apply(nameCases);
     // Each rasteriser of the list, named BM_ours_<id> as the peers' BM_<peer>_<id>; report.py
     // finds each function's name in the context. Its store-only limit is the interleaved one.
     for (const RasteriserRow& r : kRasterisers) {
