@@ -1,9 +1,10 @@
 #pragma once
 // What runs the demo: a console that runs one displayed frame at a time with the keys held (and
 // the lower screen touched) through it and shows two screens. Every back end (the simulated
-// console, each emulator) is one file of this folder, NAME_machine.cpp, and one row of the table in
-// machines.cpp; the viewer, the end-to-end cases, the soak runs and the console figures take them
-// from the table.
+// console, each emulator) is one file of tools/machine, NAME_machine.cpp, and one row of the table
+// in machines.cpp; the viewer, the end-to-end cases, the soak runs and the console figures take
+// them from the table, and the scripts and CMake files from its copy that `vexlo-view
+// --list-machines` prints.
 #include "machine/screens.h"
 #include "machine/touch.h"
 #include <memory>
