@@ -104,17 +104,17 @@ async function move(version, romPath) {
   if (!SHAPES.VERSION.test(version)) fail(`'${version}' is not a version (4.2.3)`, 2);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vexlo-pin-'));
   process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
-  const spec = `${pin.PACKAGE}@${version}`;
+  const packageAt = `${pin.PACKAGE}@${version}`;
   const said = [];
-  const integrity = run('npm', ['view', '--cache', path.join(work, 'npm-cache'), spec, 'dist.integrity'],
-                        `asking the registry for ${spec}`);
-  if (!SHAPES.INTEGRITY.test(integrity)) fail(`the registry published no sha512 integrity for ${spec}: '${integrity}'`);
-  said.push(`the registry publishes ${spec} with the integrity ${integrity}`);
-  run('sh', [path.join(here, '..', 'setup', 'npm-fetch.sh'), spec, integrity, path.join(work, 'package')],
-      `fetching ${spec}`);
+  const integrity = run('npm', ['view', '--cache', path.join(work, 'npm-cache'), packageAt, 'dist.integrity'],
+                        `asking the registry for ${packageAt}`);
+  if (!SHAPES.INTEGRITY.test(integrity)) fail(`the registry published no sha512 integrity for ${packageAt}: '${integrity}'`);
+  said.push(`the registry publishes ${packageAt} with the integrity ${integrity}`);
+  run('sh', [path.join(here, '..', 'setup', 'npm-fetch.sh'), packageAt, integrity, path.join(work, 'package')],
+      `fetching ${packageAt}`);
   said.push('its tarball, fetched, has that integrity');
   const data = path.join(work, 'package', 'melonds-wasm.data');
-  if (!fs.existsSync(data)) fail(`${spec} has no melonds-wasm.data: the core is no longer packed as fetch.sh unpacks it`);
+  if (!fs.existsSync(data)) fail(`${packageAt} has no melonds-wasm.data: the core is no longer packed as fetch.sh unpacks it`);
   const dataSha = sha256(data);
   said.push(`its archive melonds-wasm.data has the digest ${dataSha}`);
   run('7z', ['x', '-y', `-o${path.join(work, 'core')}`, data], 'unpacking melonds-wasm.data');
