@@ -143,6 +143,7 @@ C
 cat >"$work/own.cpp" <<'C'
 #include <nds.h>
 NDS_REGISTER(BLDCNT, 0x04000050, 16, RW);
+static_assert(BLDCNT_ADDR == 0x04000050 && BLDCNT_WIDTH == 16 && !BLDCNT_READ_ONLY);
 int main() { writeReg(BLDCNT, 0); return readReg(BLDCNT); }
 C
 # shellcheck disable=SC2086

@@ -114,17 +114,18 @@ bool converted(retro_pixel_format format) {
 void videoRefresh(const void* data, unsigned width, unsigned height, size_t pitch) {
     if (!data)
         return; // a repeated frame: the last picture stands
-    const std::string core = std::string("the ") + session->core->name + " core's frame";
+    // Only a frame at fault pays for its message.
+    const auto core = [] { return std::string("the ") + session->core->name + " core's frame"; };
     if (width != unsigned(SCREEN_WIDTH) || height != 2u * SCREEN_HEIGHT) {
-        session->frameFault = core + " is " + std::to_string(width) + "x" + std::to_string(height) +
-                              ", not " + std::to_string(SCREEN_WIDTH) + "x" +
-                              std::to_string(2 * SCREEN_HEIGHT) + " (the screens stacked " +
+        session->frameFault = core() + " is " + std::to_string(width) + "x" +
+                              std::to_string(height) + ", not " + std::to_string(SCREEN_WIDTH) +
+                              "x" + std::to_string(2 * SCREEN_HEIGHT) + " (the screens stacked " +
                               "with no gap: its description's " + session->core->frameOptions +
                               " lay it out)";
         return;
     }
     if (pitch < width * sizeof(uint16_t)) {
-        session->frameFault = core + "'s rows are " + std::to_string(pitch) +
+        session->frameFault = core() + "'s rows are " + std::to_string(pitch) +
                               " bytes apart, fewer than its " + std::to_string(width) +
                               " pixels of " + formatName(session->format) + " take";
         return;

@@ -50,21 +50,15 @@ std::string touchMachines() {
 std::string windowHelp() {
     std::string help = "In the window, the console's keys (the demo switches its rendering at L "
                        "or R;\na controller's buttons count by where they sit):\n";
-    // The map's rows come a console key at a time.
-    for (size_t i = 0; i < std::size(controls::kKeyboard); ++i) {
-        const controls::KeyboardKey& k = controls::kKeyboard[i];
-        if (i > 0 && controls::kKeyboard[i - 1].key == k.key)
+    // Each console key once, in the map's order.
+    uint16_t said = 0;
+    for (const controls::KeyboardKey& k : controls::kKeyboard) {
+        if (said & k.key)
             continue;
+        said |= k.key;
         std::string line = std::string("  ") + controls::keyName(k.key);
         line.resize(25, ' ');
-        for (size_t j = i;
-             j < std::size(controls::kKeyboard) && controls::kKeyboard[j].key == k.key; ++j) {
-            // The arrows as the page says them too: "the Left arrow".
-            const std::string name = controls::kKeyboard[j].name;
-            line += (j > i ? " or " : "") +
-                    (name.rfind("Arrow", 0) == 0 ? "the " + name.substr(5) + " arrow" : name);
-        }
-        help += line + "\n";
+        help += line + controls::keyboardKeysOf(k.key, " or ") + "\n";
     }
     return help + "  F12                    save a screenshot (vexlo-DATE-TIME.png)\n"
                   "  Esc                    close";

@@ -20,23 +20,16 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr double kFrameRate = FRAMES_PER_SECOND;
-// The console key's keyboard keys, as the key map has them: "L/Q".
-std::string keyboardKeysOf(uint16_t key) {
-    std::string names;
-    for (const controls::KeyboardKey& k : controls::kKeyboard)
-        if (k.key == key)
-            names += (names.empty() ? "" : "/") + std::string(k.name);
-    return names;
-}
-
 // The demo's window says how to use it; another ROM's names the ROM, whose keys are its own.
 std::string windowTitle(const ViewOptions& options) {
     if (options.rom.empty())
-        return "vexlo - L or R (keys " + keyboardKeysOf(KEY_L) + " and " + keyboardKeysOf(KEY_R) +
+        return "vexlo - L or R (keys " + controls::keyboardKeysOf(KEY_L, "/") + " and " +
+               controls::keyboardKeysOf(KEY_R, "/") +
                ", or the shoulder buttons) switches the rendering - F12 screenshot, Esc quits";
     // Escaped: a file's name may hold anything.
     return "vexlo - " +
@@ -237,12 +230,18 @@ class Window {
     std::vector<SDL_GameController*> controllers_;
 };
 
-// The console keys a keyboard key presses, by the key map.
+// The console keys a keyboard key presses, by the key map, its names looked up once.
 uint16_t keyBits(SDL_Keycode key) {
+    static const std::vector<std::pair<SDL_Keycode, uint16_t>> keys = [] {
+        std::vector<std::pair<SDL_Keycode, uint16_t>> found;
+        for (const controls::KeyboardKey& k : controls::kKeyboard)
+            found.emplace_back(SDL_GetKeyFromName(k.sdlName), k.key);
+        return found;
+    }();
     uint16_t bits = 0;
-    for (const controls::KeyboardKey& k : controls::kKeyboard)
-        if (SDL_GetKeyFromName(k.sdlName) == key)
-            bits |= k.key;
+    for (const auto& [sdl, console] : keys)
+        if (sdl == key)
+            bits |= console;
     return bits;
 }
 
@@ -254,12 +253,18 @@ Touch lowerScreenAt(int x, int y) {
     return {true, uint8_t(x), uint8_t(y - SCREEN_HEIGHT)};
 }
 
-// The console key a controller's button presses, by the key map.
+// The console key a controller's button presses, by the key map, its names looked up once.
 uint16_t buttonBits(uint8_t button) {
+    static const std::vector<std::pair<int, uint16_t>> buttons = [] {
+        std::vector<std::pair<int, uint16_t>> found;
+        for (const controls::ControllerButton& b : controls::kController)
+            found.emplace_back(SDL_GameControllerGetButtonFromString(b.sdlName), b.key);
+        return found;
+    }();
     uint16_t bits = 0;
-    for (const controls::ControllerButton& b : controls::kController)
-        if (SDL_GameControllerGetButtonFromString(b.sdlName) == button)
-            bits |= b.key;
+    for (const auto& [sdl, console] : buttons)
+        if (sdl == button)
+            bits |= console;
     return bits;
 }
 

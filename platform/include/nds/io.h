@@ -338,27 +338,29 @@
     NDS_BIOS_REGISTERS(R)
 /* clang-format on */
 
-/* Each register's NAME_ADDR and NAME_WIDTH, and NAME_READ_ONLY (1 for a register the CPU only
-   reads, whose write the compiler refuses), in every language that includes this file: constants
-   in C and C++, symbols in assembly */
+/* A row's NAME_ADDR and NAME_WIDTH, and NAME_READ_ONLY (1 for a register the CPU only reads,
+   whose write the compiler refuses), in every language that includes this file: constants in C
+   and C++ (registers.h's NDS_REGISTER makes them for a register of one's own too), symbols in
+   assembly */
 #define NDS_READ_ONLY_RO 1
 #define NDS_READ_ONLY_RW 0
 #if defined(__ASSEMBLER__)
-#define NDS_IO_SYMBOLS(name, address, width, access) .equ name##_ADDR, address;
-NDS_IO_REGISTERS(NDS_IO_SYMBOLS)
-#undef NDS_IO_SYMBOLS
-#elif defined(__cplusplus)
-#define NDS_IO_CONSTANTS(name, address, width, access)                                             \
+#define NDS_REGISTER_CONSTANTS(name, address, width, access) .equ name##_ADDR, address;
+NDS_IO_REGISTERS(NDS_REGISTER_CONSTANTS)
+#else
+#if defined(__cplusplus)
+#define NDS_REGISTER_CONSTANTS(name, address, width, access)                                       \
     inline constexpr unsigned name##_ADDR = address;                                               \
     inline constexpr int name##_WIDTH = width;                                                     \
-    inline constexpr int name##_READ_ONLY = NDS_READ_ONLY_##access;
-NDS_IO_REGISTERS(NDS_IO_CONSTANTS)
-#undef NDS_IO_CONSTANTS
+    inline constexpr int name##_READ_ONLY = NDS_READ_ONLY_##access
 #else
-#define NDS_IO_CONSTANTS(name, address, width, access)                                             \
-    name##_ADDR = address, name##_WIDTH = width, name##_READ_ONLY = NDS_READ_ONLY_##access,
-enum { NDS_IO_REGISTERS(NDS_IO_CONSTANTS) };
-#undef NDS_IO_CONSTANTS
+#define NDS_REGISTER_CONSTANTS(name, address, width, access)                                       \
+    enum { name##_ADDR = address, name##_WIDTH = width, name##_READ_ONLY = NDS_READ_ONLY_##access }
+#endif
+#define NDS_REGISTER_CONSTANTS_ROW(name, address, width, access)                                   \
+    NDS_REGISTER_CONSTANTS(name, address, width, access);
+NDS_IO_REGISTERS(NDS_REGISTER_CONSTANTS_ROW)
+#undef NDS_REGISTER_CONSTANTS_ROW
 #endif
 
 #endif

@@ -30,7 +30,7 @@
 // A register nds/io.h lacks, declared as its rows are: NDS_REGISTER(BLDCNT, 0x04000050, 16, RW);
 // at file scope, then REG(BLDCNT).
 #define NDS_REGISTER(name, address, width, access)                                                 \
-    enum { name##_ADDR = address, name##_WIDTH = width, name##_READ_ONLY = NDS_READ_ONLY_##access }
+    NDS_REGISTER_CONSTANTS(name, address, width, access)
 #else
 #include "nds/backend.h"
 
@@ -59,16 +59,21 @@ struct RegisterOfRow<bits, true> {
     typedef ReadOnlyRegister<typename RegisterWord<bits>::type> type;
 };
 
+// The typed register of a row; nds/io.h has made its constants.
 #define NDS_TYPED_REGISTER(name, address, width, access)                                           \
-    inline constexpr RegisterOfRow<width, NDS_READ_ONLY_##access>::type name{address};
-NDS_IO_REGISTERS(NDS_TYPED_REGISTER)
-#undef NDS_TYPED_REGISTER
-// A register nds/io.h lacks, declared as its rows are: NDS_REGISTER(BLDCNT, 0x04000050, 16, RW);
-// at namespace scope, then readReg(BLDCNT) and writeReg(BLDCNT, v).
-#define NDS_REGISTER(name, address, width, access)                                                 \
     inline constexpr RegisterOfRow<width, NDS_READ_ONLY_##access>::type name {                     \
         address                                                                                    \
     }
+#define NDS_TYPED_REGISTER_ROW(name, address, width, access)                                       \
+    NDS_TYPED_REGISTER(name, address, width, access);
+NDS_IO_REGISTERS(NDS_TYPED_REGISTER_ROW)
+#undef NDS_TYPED_REGISTER_ROW
+// A register nds/io.h lacks, declared as its rows are: NDS_REGISTER(BLDCNT, 0x04000050, 16, RW);
+// at namespace scope, then readReg(BLDCNT) and writeReg(BLDCNT, v), and BLDCNT_ADDR and the
+// others as in C.
+#define NDS_REGISTER(name, address, width, access)                                                 \
+    NDS_REGISTER_CONSTANTS(name, address, width, access);                                          \
+    NDS_TYPED_REGISTER(name, address, width, access)
 
 inline constexpr Register<RegisterWord<DMA_CONTROL_WIDTH>::type> dmaSource(int channel) {
     return {DMA_BASE_ADDR + DMA_SOURCE_OFFSET + DMA_STRIDE * static_cast<uint32>(channel)};

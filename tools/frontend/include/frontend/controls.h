@@ -5,6 +5,7 @@
 // tools/facts/frontend.mjs (written by vexlo-console-facts).
 #include "nds/keys.h"
 #include <cstdint>
+#include <string>
 
 namespace controls {
 
@@ -67,6 +68,20 @@ constexpr const char* keyName(uint16_t key) {
     NDS_KEYS(CONTROLS_KEY_NAME)
 #undef CONTROLS_KEY_NAME
     return "?";
+}
+
+// The keyboard keys that press a console key, as a person reads them, between each two: "L/Q",
+// "the Left arrow".
+inline std::string keyboardKeysOf(uint16_t key, const char* between) {
+    std::string names;
+    for (const KeyboardKey& k : kKeyboard) {
+        if (k.key != key)
+            continue;
+        const std::string name = k.name;
+        names += (names.empty() ? "" : between) +
+                 (name.rfind("Arrow", 0) == 0 ? "the " + name.substr(5) + " arrow" : name);
+    }
+    return names;
 }
 
 // The pace is judged over each run of this many frames shown but the first (the window being
