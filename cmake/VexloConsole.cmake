@@ -130,18 +130,34 @@ if(NOT VEXLO_PACK)
     find_program(VEXLO_PACK vexlo-pack HINTS ${VEXLO_KIT_DIR}/build/host)
 endif()
 
-# An empty string after a keyword, which cmake_parse_arguments drops (before CMake 3.31), where
-# it would leave the default without a word: refused in the caller's words, from its arguments as
-# given (quoted, so that the empty ones are kept).
-function(vexlo_refuse_empty_values caller keywords arguments)
+# A keyword given no value, where it would leave the default without a word: one with nothing
+# after it (missing, cmake_parse_arguments's KEYWORDS_MISSING_VALUES), or an empty string after
+# it, which cmake_parse_arguments drops (before CMake 3.31), found in the arguments as given
+# (quoted, so that the empty ones are kept). Refused in the caller's words; a required keyword
+# has no default to leave it out for.
+function(vexlo_refuse_empty_values caller keywords required missing arguments)
+    set(empty "")
+    # Only the keywords that must have a value: another may be left empty on purpose.
+    foreach(keyword IN LISTS missing)
+        if(keyword IN_LIST keywords)
+            list(APPEND empty ${keyword})
+        endif()
+    endforeach()
     set(previous "")
     foreach(argument IN LISTS arguments)
         if(previous IN_LIST keywords AND argument STREQUAL "")
-            message(FATAL_ERROR "${caller}: ${previous} is given no value (an empty string, or a "
-                                "variable that is not set): give it one, or leave ${previous} "
-                                "out for the default")
+            list(APPEND empty ${previous})
         endif()
         set(previous "${argument}")
+    endforeach()
+    list(REMOVE_DUPLICATES empty)
+    foreach(keyword IN LISTS empty)
+        set(fix "give it one")
+        if(NOT keyword IN_LIST required)
+            set(fix "give it one, or leave ${keyword} out for the default")
+        endif()
+        message(FATAL_ERROR "${caller}: ${keyword} is given no value (an empty string, or a "
+                            "variable that is not set): ${fix}")
     endforeach()
 endfunction()
 
@@ -160,10 +176,8 @@ function(vexlo_tiles target name)
     if(TILES_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "${caller}: unknown arguments: ${TILES_UNPARSED_ARGUMENTS}")
     endif()
-    foreach(keyword ${TILES_KEYWORDS_MISSING_VALUES})
-        message(FATAL_ERROR "${caller}: ${keyword} is given no value")
-    endforeach()
-    vexlo_refuse_empty_values("${caller}" "PICTURE;SPRITE;COLOURS;PALETTE" "${ARGV}")
+    vexlo_refuse_empty_values("${caller}" "PICTURE;SPRITE;COLOURS;PALETTE" "PICTURE;SPRITE"
+                              "${TILES_KEYWORDS_MISSING_VALUES}" "${ARGV}")
     if(NOT TARGET "${target}")
         message(FATAL_ERROR "${caller}: '${target}' is no target: name the program the tiles go "
                             "into, as vexlo_arm9_program made it, before this call")
@@ -244,13 +258,9 @@ function(vexlo_rom name)
     endif()
     # An empty value, or a variable that is not set, would leave the ROM the demo's own title,
     # banner or icon without a word.
-    foreach(keyword ${ROM_KEYWORDS_MISSING_VALUES})
-        message(FATAL_ERROR "vexlo_rom(${name}): ${keyword} is given no value (an empty string, "
-                            "or a variable that is not set): give it one, or leave ${keyword} out "
-                            "for the default")
-    endforeach()
     vexlo_refuse_empty_values("vexlo_rom(${name})"
-                              "ARM9;ARM7;OUTPUT;TITLE;BANNER_TITLE;ICON;GAME_CODE;LOGO" "${ARGV}")
+                              "ARM9;ARM7;OUTPUT;TITLE;BANNER_TITLE;ICON;GAME_CODE;LOGO" "ARM9;OUTPUT"
+                              "${ROM_KEYWORDS_MISSING_VALUES}" "${ARGV}")
     if(NOT ROM_ARM9 OR NOT ROM_OUTPUT)
         message(FATAL_ERROR "vexlo_rom(${name}): ARM9 and OUTPUT are required")
     endif()

@@ -60,7 +60,8 @@ endfunction()
 function(vexlo_web name)
     cmake_parse_arguments(PARSE_ARGV 1 WEB "" "ROM;TITLE;TEXT;OUTPUT" "KEYS")
     # An empty TEXT is a page of no words; an empty anything else means nothing.
-    vexlo_refuse_empty_values("vexlo_web(${name})" "ROM;TITLE;OUTPUT;KEYS" "${ARGV}")
+    vexlo_refuse_empty_values("vexlo_web(${name})" "ROM;TITLE;OUTPUT;KEYS" "ROM;TITLE;KEYS"
+                              "${WEB_KEYWORDS_MISSING_VALUES}" "${ARGV}")
     if(WEB_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "vexlo_web(${name}): unknown arguments: ${WEB_UNPARSED_ARGUMENTS}")
     endif()

@@ -394,7 +394,9 @@ for case in "KEYS A|KEYS A Q|no console key 'Q'" "KEYS A|KEYS A A|a key named tw
     "EXPECT 2 |EXPECT x |EXPECT's frame 'x' is not a whole number" \
     "7 expected\/red.png)|7 ..)|EXPECT's picture" "2 expected\/blue.png|2 .|EXPECT's picture" \
     "KEYS A@4 EXPECT|KEYS \"\" EXPECT|vexlo_rom_test(fill-test): KEYS is given no value" \
-    "OUTPUT web|OUTPUT \"\"|vexlo_web(fill-web): OUTPUT is given no value"; do
+    "OUTPUT web|OUTPUT \"\"|vexlo_web(fill-web): OUTPUT is given no value" \
+    "OUTPUT fill.nds|OUTPUT \"\"|OUTPUT is given no value (an empty string, or a variable that is not set): give it one Call" \
+    "GAME_CODE HFLA|GAME_CODE HFLA LOGO \"\"|LOGO is given no value (an empty string, or a variable that is not set): give it one, or leave LOGO out for the default"; do
     from=${case%%|*} rest=${case#*|}
     to=${rest%%|*} message=${rest#*|}
     ! configure_changed "$from" "$to" || fail "the example with '$to' for '$from' configured"
@@ -405,6 +407,7 @@ for case in "PICTURE land.png|PICTURE .|is a folder, not a file: name the file" 
     "land PICTURE land.png|land PICTURE nothere.png|nothere.png does not exist: make it" \
     "SPRITE 16x16|SPRITE ..|SPRITE '..' is no WxH" "COLOURS 256|COLOURS 255|COLOURS '255' is neither" \
     "PALETTE 15|PALETTE 16|PALETTE '16' is none of the 16" \
+    "PICTURE land.png|PICTURE \"\"|PICTURE is given no value (an empty string, or a variable that is not set): give it one Call" \
     "vexlo_tiles(picture land|vexlo_tiles(. land|'.' is no target" \
     "vexlo_tiles(picture land|vexlo_tiles(picture 9land|'9land' is no C name"; do
     from=${case%%|*} rest=${case#*|}
